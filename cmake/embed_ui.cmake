@@ -1,0 +1,36 @@
+# Builds the interface with npm into dist/ and embeds every file of it,
+# brotli-compressed, in the library tavrun_ui_assets.
+set(TAVRUN_DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
+set(TAVRUN_UI_STAMP ${CMAKE_BINARY_DIR}/ui_build.stamp)
+set(TAVRUN_ASSET_OUT ${CMAKE_BINARY_DIR}/generated/ui_assets)
+
+if(TAVRUN_BUILD_UI)
+  file(GLOB_RECURSE TAVRUN_UI_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/ui/*.ts ${CMAKE_SOURCE_DIR}/ui/*.tsx ${CMAKE_SOURCE_DIR}/ui/*.css
+    ${CMAKE_SOURCE_DIR}/ui/*.html ${CMAKE_SOURCE_DIR}/ui/public/*)
+  list(FILTER TAVRUN_UI_SOURCES EXCLUDE REGEX "\\.test\\.tsx?$")
+  add_custom_command(
+    OUTPUT ${TAVRUN_UI_STAMP}
+    COMMAND npm run build --silent
+    COMMAND ${CMAKE_COMMAND} -E touch ${TAVRUN_UI_STAMP}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    DEPENDS ${TAVRUN_UI_SOURCES} ${CMAKE_SOURCE_DIR}/package.json ${CMAKE_SOURCE_DIR}/package-lock.json
+    COMMENT "Building the interface (npm run build)"
+    VERBATIM)
+else()
+  add_custom_command(OUTPUT ${TAVRUN_UI_STAMP}
+    COMMAND ${CMAKE_COMMAND} -E touch ${TAVRUN_UI_STAMP})
+endif()
+
+add_executable(embed_assets ${CMAKE_SOURCE_DIR}/tools/embed_assets.cpp)
+target_compile_features(embed_assets PRIVATE cxx_std_20)
+target_link_libraries(embed_assets PRIVATE PkgConfig::BROTLIENC)
+
+add_custom_command(
+  OUTPUT ${TAVRUN_ASSET_OUT}/ui_assets.S ${TAVRUN_ASSET_OUT}/ui_assets_table.cpp
+  COMMAND embed_assets ${TAVRUN_DIST_DIR} ${TAVRUN_ASSET_OUT}
+  DEPENDS embed_assets ${TAVRUN_UI_STAMP}
+  COMMENT "Embedding the interface"
+  VERBATIM)
+set_source_files_properties(${TAVRUN_ASSET_OUT}/ui_assets.S PROPERTIES
+  OBJECT_DEPENDS ${TAVRUN_UI_STAMP})

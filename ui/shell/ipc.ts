@@ -1,0 +1,71 @@
+// The interface's one way to reach the host: named commands, events from the
+// host, and progress channels. The host injects its bridge object into our own
+// pages only; outside the desktop shell (the browser preview) it is absent.
+//
+// Bridge contract (must match the host's bridge script):
+//   window.__TAVRUN_IPC__.invoke(cmd, body, headers) -> Promise<unknown>
+//     body: a JSON-able value (sent as JSON) or a Uint8Array (sent raw);
+//     resolves with the command's JSON value, rejects with its error value.
+//   window.__TAVRUN_IPC__.listen(event, handler) -> number (listener id)
+//   window.__TAVRUN_IPC__.unlisten(event, id)
+//   window.__TAVRUN_IPC__.channel(handler) -> number (channel id); a channel is
+//     passed as an argument in the form {"__channel__": id}.
+
+export interface BridgeObject {
+  invoke(cmd: string, body: unknown, headers?: Record<string, string>): Promise<unknown>;
+  listen(event: string, handler: (payload: unknown) => void): number;
+  unlisten(event: string, id: number): void;
+  channel(handler: (message: unknown) => void): number;
+}
+
+declare global {
+  interface Window {
+    __TAVRUN_IPC__?: BridgeObject;
+  }
+}
+
+function bridge(): BridgeObject {
+  const found = typeof window !== 'undefined' ? window.__TAVRUN_IPC__ : undefined;
+  if (!found) throw new Error('Ikke i skrivebordsappen');
+  return found;
+}
+
+/** True only inside the desktop shell, where the host's bridge object exists. */
+export function inDesktopShell(): boolean {
+  return typeof window !== 'undefined' && window.__TAVRUN_IPC__ !== undefined;
+}
+
+/** Calls a host command with named (camelCase) arguments. */
+export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+  return bridge().invoke(cmd, args) as Promise<T>;
+}
+
+/** Calls a host command whose request body is raw bytes, with request headers. */
+export function invokeRaw<T = unknown>(
+  cmd: string,
+  body: Uint8Array,
+  headers: Record<string, string>,
+): Promise<T> {
+  return bridge().invoke(cmd, body, headers) as Promise<T>;
+}
+
+/** Listens for a host event; resolves with the function that stops listening. */
+export async function listen<T = unknown>(event: string, handler: (payload: T) => void): Promise<() => void> {
+  const b = bridge();
+  const id = b.listen(event, handler as (payload: unknown) => void);
+  return () => b.unlisten(event, id);
+}
+
+/** A progress channel: pass it as a command argument, receive the host's messages. */
+export class Channel<T = unknown> {
+  onmessage: (message: T) => void = () => {};
+  readonly id: number;
+
+  constructor() {
+    this.id = bridge().channel((message) => this.onmessage(message as T));
+  }
+
+  toJSON(): { __channel__: number } {
+    return { __channel__: this.id };
+  }
+}
