@@ -32,5 +32,5 @@ add_custom_command(
   DEPENDS embed_assets ${TAVRUN_UI_STAMP}
   COMMENT "Embedding the interface"
   VERBATIM)
-set_source_files_properties(${TAVRUN_ASSET_OUT}/ui_assets.S PROPERTIES
-  OBJECT_DEPENDS ${TAVRUN_UI_STAMP})
+# The generated files are used by config/; a target carries the rule there.
+add_custom_target(tavrun_ui_embed DEPENDS ${TAVRUN_ASSET_OUT}/ui_assets.S ${TAVRUN_ASSET_OUT}/ui_assets_table.cpp)

@@ -107,7 +107,11 @@ int main(int argc, char** argv) {
           << "  return std::span<const shell::EmbeddedFile>(kFiles, " << paths.size() << "u);\n}\n\n"
           << "}  // namespace tavrun::config\n";
 
-    write_if_changed(out / "ui_assets.S", assembly.str());
+    // Always rewritten: the blobs it pulls in may change while it stays the same.
+    {
+      std::ofstream assembly_file(out / "ui_assets.S", std::ios::trunc);
+      assembly_file << assembly.str();
+    }
     write_if_changed(out / "ui_assets_table.cpp", table.str());
     std::cout << "embedded " << paths.size() << " files\n";
   } catch (const std::exception& error) {

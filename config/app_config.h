@@ -1,0 +1,41 @@
+// The application's fixed description: identity, the one window and the
+// content security policy. Compiled in; nothing is read from a file.
+#pragma once
+
+#include <string_view>
+
+#include "shell/shell_config.h"
+
+namespace tavrun::config {
+
+inline constexpr std::string_view kIdentifier = "dk.belkar.tavrun";
+inline constexpr std::string_view kProductName = "TAVRUN";
+inline constexpr std::string_view kPackageName = "TAVRUN";
+inline constexpr std::string_view kVersion = "1.3.4";
+inline constexpr std::string_view kAuthors = "BELKAR";
+inline constexpr std::string_view kDescription = "TAVRUN by BELKAR \u2014 offline study and knowledge app";
+
+// The plain-HTTP origin of the command channel, for web views without custom
+// schemes; ours uses the ipc: scheme, but the policy admits both.
+inline constexpr std::string_view kIpcHttpOrigin = "http://ipc.localhost";
+
+// Seven directives, in this order, sent with every page the shell serves.
+inline constexpr std::string_view kContentSecurityPolicy =
+    "default-src 'self'; "
+    "img-src 'self' blob: data: asset:; "
+    "style-src 'self' 'unsafe-inline'; "
+    "font-src 'self' data:; "
+    "script-src 'self' 'wasm-unsafe-eval'; "
+    "frame-src 'self' blob:; "
+    "connect-src 'self' ipc: http://ipc.localhost";
+
+// The window `main`.
+shell::WindowConfig main_window();
+
+// The release feed's public key as built (the CMake cache variable), untrimmed.
+std::string_view updater_pubkey();
+
+// The loopback address of the dev server, in development builds only.
+std::optional<std::string> dev_server_url();
+
+}  // namespace tavrun::config
