@@ -116,6 +116,9 @@ int Application::run() {
   if (!create_window()) return 1;
   loop_ = g_main_loop_new(nullptr, FALSE);
   g_signal_connect_swapped(window_, "destroy", G_CALLBACK(+[](Application* app) { app->exit(0); }), this);
+  // The automation session closes its browsing context this way; ending the
+  // loop normally lets WebKit write the page's storage to disk.
+  g_signal_connect_swapped(web_view_, "close", G_CALLBACK(+[](Application* app) { app->exit(0); }), this);
   webkit_web_view_load_uri(web_view_, start_url(config_).c_str());
   gtk_widget_show_all(GTK_WIDGET(window_));
   if (!exit_requested_.load()) g_main_loop_run(loop_);
