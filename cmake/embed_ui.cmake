@@ -26,11 +26,20 @@ add_executable(embed_assets ${CMAKE_SOURCE_DIR}/tools/embed_assets.cpp)
 target_compile_features(embed_assets PRIVATE cxx_std_20)
 target_link_libraries(embed_assets PRIVATE PkgConfig::BROTLIENC)
 
-add_custom_command(
-  OUTPUT ${TAVRUN_ASSET_OUT}/ui_assets.S ${TAVRUN_ASSET_OUT}/ui_assets_table.cpp
-  COMMAND embed_assets ${TAVRUN_DIST_DIR} ${TAVRUN_ASSET_OUT}
-  DEPENDS embed_assets ${TAVRUN_UI_STAMP}
-  COMMENT "Embedding the interface"
-  VERBATIM)
-# The generated files are used by config/; a target carries the rule there.
-add_custom_target(tavrun_ui_embed DEPENDS ${TAVRUN_ASSET_OUT}/ui_assets.S ${TAVRUN_ASSET_OUT}/ui_assets_table.cpp)
+# An object library holding the files of `dist_dir`, embedded. Objects reach
+# only the targets that link it directly: the executable (or a benchmark's
+# variant of it) chooses which interface it carries.
+function(tavrun_embed_assets target dist_dir out_dir)
+  set(extra_depends ${ARGN})
+  add_custom_command(
+    OUTPUT ${out_dir}/ui_assets.S ${out_dir}/ui_assets_table.cpp
+    COMMAND embed_assets ${dist_dir} ${out_dir}
+    DEPENDS embed_assets ${extra_depends}
+    COMMENT "Embedding ${dist_dir}"
+    VERBATIM)
+  add_library(${target} OBJECT ${out_dir}/ui_assets.S ${out_dir}/ui_assets_table.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE tavrun_options)
+endfunction()
+
+tavrun_embed_assets(tavrun_ui_assets ${TAVRUN_DIST_DIR} ${TAVRUN_ASSET_OUT} ${TAVRUN_UI_STAMP})

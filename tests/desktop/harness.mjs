@@ -1,0 +1,170 @@
+// Starts the real desktop binary under its own Xvfb, driven by WebKitWebDriver,
+// with a private data folder per test.
+import { spawn, execFile } from 'node:child_process';
+import { mkdir, mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+
+import { WebDriverClient } from './webdriver.mjs';
+
+const execFileAsync = promisify(execFile);
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+export const BINARY = process.env.TAVRUN_BINARY ?? path.join(root, 'build/src/tavrun');
+export const IDENTIFIER = 'dk.belkar.tavrun';
+export const SCREEN = { width: 1440, height: 900 };
+// Screenshots outlive the test's data folder, so a person can look at them.
+export const SHOTS_DIR = process.env.TAVRUN_SCREENSHOTS ?? path.join(root, 'build/e2e-screenshots');
+
+export function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+/** Polls `check` until it answers a truthy value or the time is up. */
+export async function waitFor(check, { timeout = 15000, interval = 100, what = 'condition' } = {}) {
+  const end = Date.now() + timeout;
+  let lastError;
+  while (Date.now() < end) {
+    try {
+      const value = await check();
+      if (value) return value;
+    } catch (error) {
+      lastError = error;
+    }
+    await sleep(interval);
+  }
+  throw new Error(`timed out waiting for ${what}${lastError ? `: ${lastError.message}` : ''}`);
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.unref();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+/** An X server of our own, so tests never touch the user's display. */
+export async function startDisplay({ width = SCREEN.width, height = SCREEN.height } = {}) {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+  });
+  const number = await new Promise((resolve, reject) => {
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(text.trim());
+    });
+    xvfb.on('exit', (code) => reject(new Error(`Xvfb exited with ${code}`)));
+  });
+  const env = { ...process.env, DISPLAY: `:${number}`, WEBKIT_DISABLE_COMPOSITING_MODE: '1' };
+  delete env.WAYLAND_DISPLAY;
+  return {
+    env,
+    display: `:${number}`,
+    async stop() {
+      xvfb.kill('SIGTERM');
+      await new Promise((resolve) => (xvfb.exitCode !== null ? resolve() : xvfb.once('exit', resolve)));
+    },
+  };
+}
+
+export async function makeDataHome() {
+  return mkdtemp(path.join(tmpdir(), 'tavrun-e2e-'));
+}
+
+/** Pids of the host processes whose data folder lies under `dataHome`. */
+export async function appPids(dataHome) {
+  const wanted = `XDG_DATA_HOME=${dataHome}`;
+  const pids = [];
+  for (const entry of await readdir('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const comm = (await readFile(`/proc/${entry}/comm`, 'utf8')).trim();
+      if (comm !== 'tavrun') continue;
+      const environ = (await readFile(`/proc/${entry}/environ`, 'utf8')).split('\0');
+      if (environ.includes(wanted)) pids.push(Number(entry));
+    } catch {
+      // The process ended while we looked.
+    }
+  }
+  return pids;
+}
+
+function appEnv(display, dataHome) {
+  return { ...display.env, XDG_DATA_HOME: dataHome };
+}
+
+/** Starts the binary directly, without WebDriver. */
+export function launchBinary(display, { dataHome, args = [] } = {}) {
+  const child = spawn(BINARY, args, { env: appEnv(display, dataHome), stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (chunk) => (output += chunk));
+  child.stderr.on('data', (chunk) => (output += chunk));
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal, output })));
+  return { child, exited, output: () => output };
+}
+
+/** Takes a picture of the whole X screen (WebDriver's own screenshot hangs under Xvfb). */
+export async function screenshot(display, name) {
+  await mkdir(SHOTS_DIR, { recursive: true });
+  const file = path.join(SHOTS_DIR, `${name}.png`);
+  await execFileAsync('import', ['-display', display.display, '-window', 'root', file]);
+  return file;
+}
+
+/** The real app under WebKitWebDriver, with a fresh data folder unless one is given. */
+export async function startApp(display, { dataHome, args = [], waitRendered = true, binary = BINARY } = {}) {
+  dataHome ??= await makeDataHome();
+  const port = await freePort();
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: appEnv(display, dataHome),
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let driverLog = '';
+  driverProcess.stderr.on('data', (chunk) => (driverLog += chunk));
+  const client = new WebDriverClient(`http://127.0.0.1:${port}`);
+  await waitFor(() => client.status().then(() => true), { what: 'WebKitWebDriver', timeout: 10000 });
+  const session = await client.newSession({
+    'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] },
+  });
+  await session.setTimeouts({ script: 30000 });
+  if (waitRendered) {
+    await waitFor(() => session.execute('return document.documentElement.dataset.rendered === "true";'), {
+      what: 'the first screen',
+      timeout: 20000,
+    });
+  }
+  let shots = 0;
+  return {
+    session,
+    dataHome,
+    dataDir: path.join(dataHome, IDENTIFIER),
+    driverLog: () => driverLog,
+    execute: (script, ...a) => session.execute(script, ...a),
+    executeAsync: (script, ...a) => session.executeAsync(script, ...a),
+    title: () => session.title(),
+    navigate: (url) => session.navigate(url),
+    windowRect: () => session.windowRect(),
+    pids: () => appPids(dataHome),
+    screenshot: (name = `screen-${++shots}`) => screenshot(display, name),
+    /** Ends the session; the app quits normally. Answers when no host process is left. */
+    async stop({ removeData = false } = {}) {
+      try {
+        await session.delete();
+      } catch {
+        // The app may already be gone.
+      }
+      await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to exit', timeout: 15000 });
+      driverProcess.kill('SIGTERM');
+      if (removeData) await rm(dataHome, { recursive: true, force: true });
+    },
+  };
+}
