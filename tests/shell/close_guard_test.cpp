@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <future>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +78,8 @@ const Case kCases[] = {
     {"exiting_close_button", State::exiting, Input::close_button, {}, {}, 0, false},
     {"exiting_exit_app", State::exiting, Input::exit_app, {}, {0}, 0, false},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class StateTable : public testing::TestWithParam<Case> {};
 
