@@ -1,6 +1,8 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 
+import { startCloseGuard } from './shell/closeGuard';
+
 // Placeholder root until the interface's start-up order is in place.
 function Root() {
   return (
@@ -10,6 +12,10 @@ function Root() {
     </main>
   );
 }
+
+// Before rendering and not awaited: a quit during start-up still finds the
+// guard, and a guard that cannot be installed never holds up the interface.
+startCloseGuard();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
