@@ -1,0 +1,62 @@
+// The exit handshake as the application wires it: the quit item's events,
+// the system's exit requests, the window's close button and the two commands
+// the page calls. The rules themselves live in shell/close_guard.h.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "shell/app_handle.h"
+#include "shell/close_guard.h"
+#include "shell/command_table.h"
+
+namespace tavrun::lib {
+
+// The id of our own quit item, which replaces the platform's quit entry so its
+// shortcut goes through the handshake.
+inline constexpr std::string_view kQuitItemId = "tavrun-quit";
+inline constexpr std::string_view kQuitItemLabel = "Afslut TAVRUN";
+inline constexpr std::string_view kQuitAccelerator = "CmdOrCtrl+Q";
+
+// The running application as the handshake reaches it: events and exits go
+// through the app, the watchdog runs on a detached thread of its own.
+class AppExitHost final : public shell::ExitHost {
+ public:
+  explicit AppExitHost(shell::AppHandle& app) : app_(app) {}
+  void emit_to_page(std::string_view event) override;
+  void exit_process(int code) override;
+  // Ends the process at once when no thread can be started: without the
+  // watchdog a frozen page could keep it alive for ever.
+  void start_watchdog(std::function<void()> fire) override;
+
+ private:
+  shell::AppHandle& app_;
+};
+
+// The handshake's entry points for the menu, the run loop and the window.
+// Made once by `run`; it and the guard must live as long as the process,
+// since the watchdog holds them.
+class ExitHandshake {
+ public:
+  ExitHandshake(shell::AppHandle& app, shell::CloseGuard& guard) : host_(app), guard_(guard) {}
+
+  void request_exit() { shell::request_exit(guard_, host_); }
+  // A menu item was chosen; only the quit item matters here.
+  void on_menu_event(std::string_view item_id);
+  // The shell is about to end: empty `exit_code` for the student's or the
+  // system's quit, a code when the program asked (exit_app, watchdog, restart).
+  shell::ExitVerdict on_run_event(std::optional<int> exit_code);
+  // The window's close button; answers whether the window may close now.
+  bool on_close_button();
+
+ private:
+  AppExitHost host_;
+  shell::CloseGuard& guard_;
+};
+
+// closeguard_ready and exit_app, inline, with the guard under the argument
+// name `state`.
+shell::CommandSpec closeguard_ready_command();
+shell::CommandSpec exit_app_command();
+
+}  // namespace tavrun::lib
