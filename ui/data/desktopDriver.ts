@@ -1,0 +1,38 @@
+// The desktop driver: reads through the host's SQL plugin, writes as one
+// `db_batch` call per batch, so a batch commits whole or not at all in the
+// host's transaction.
+
+import { invoke } from '../shell/ipc';
+import type { DbDriver, StatementPair } from './driver';
+
+const DATABASE_FILE = 'tavrun.db';
+
+/** One statement as the host's batch command reads it (must match src/db). */
+interface HostStatement {
+  sql: string;
+  params: readonly unknown[];
+}
+
+export async function createDesktopDriver(): Promise<DbDriver> {
+  const db = await invoke<string>('plugin:sql|load', { db: `sqlite:${DATABASE_FILE}` });
+  const execute = async (query: string, values: readonly unknown[] = []) => {
+    await invoke('plugin:sql|execute', { db, query, values });
+  };
+  await execute('PRAGMA foreign_keys = ON');
+  await execute('PRAGMA journal_mode = WAL');
+
+  return {
+    kind: 'desktop',
+    execute,
+    select: (query, values = []) => invoke('plugin:sql|select', { db, query, values }),
+    batch: async (stmts: readonly StatementPair[]) => {
+      if (stmts.length === 0) return;
+      const hostStmts: HostStatement[] = stmts.map(([sql, params = []]) => ({ sql, params }));
+      await invoke('db_batch', { db, stmts: hostStmts });
+    },
+    location: async () => {
+      const folder = await invoke<string>('plugin:path|resolve_directory', { directory: 'AppConfig' });
+      return invoke<string>('plugin:path|join', { paths: [folder, DATABASE_FILE] });
+    },
+  };
+}

@@ -1,0 +1,74 @@
+// The one database driver every data operation goes through, and the opening
+// sequence it passes before anything reads or writes: version check,
+// automatic snapshot (desktop only), migration. The desktop and preview
+// drivers live in modules of their own, loaded on demand, so the desktop never
+// fetches the preview's WebAssembly engine.
+
+import { autoBackup } from '../backup/autoBackup';
+import { inDesktopShell } from '../shell/ipc';
+import { migrate, readUserVersion } from './migrations';
+import { SCHEMA_VERSION } from './schema';
+
+export { inDesktopShell };
+
+/** A parameter value as both drivers bind it. */
+export type SqlValue = string | number | null;
+
+/** One statement of a batch: SQL text and its values in order. */
+export type StatementPair = readonly [sql: string, params?: readonly SqlValue[]];
+
+/** A result row keyed by column name or alias. */
+export type Row = Record<string, SqlValue>;
+
+export interface DbDriver {
+  readonly kind: 'desktop' | 'preview';
+  /** Runs one statement outside any batch. */
+  execute(sql: string, params?: readonly SqlValue[]): Promise<void>;
+  /** Runs the statements as one transaction; an empty list does nothing. */
+  batch(stmts: readonly StatementPair[]): Promise<void>;
+  /** Runs one query; INTEGER and REAL come back as numbers, TEXT as text. */
+  select<T = Row>(sql: string, params?: readonly SqlValue[]): Promise<T[]>;
+  /** Where the data lives, in words for the settings page. */
+  location(): Promise<string>;
+}
+
+let shared: Promise<DbDriver> | null = null;
+
+/**
+ * The shared, opened and migrated driver. The first call creates it; every
+ * later call answers the same promise, so a failed opening stays failed until
+ * the page is reloaded.
+ */
+export function getDriver(): Promise<DbDriver> {
+  shared ??= createDriver().then(openDatabase);
+  return shared;
+}
+
+/** Tests put their own driver in place of the shared one; null forgets it. */
+export function setDriverForTesting(driver: DbDriver | null): void {
+  shared = driver ? Promise.resolve(driver) : null;
+}
+
+async function createDriver(): Promise<DbDriver> {
+  if (inDesktopShell()) {
+    const { createDesktopDriver } = await import('./desktopDriver');
+    return createDesktopDriver();
+  }
+  const { createWebDriver } = await import('./previewDriver');
+  return createWebDriver();
+}
+
+/**
+ * Brings the driver's database to the current schema. On the desktop the host
+ * is first asked for its automatic snapshot, so that a migration always has a
+ * copy of the data from before it; a failed snapshot request only logs.
+ * Rejects with the migration's error (DatabaseTooNewError for a newer file).
+ */
+export async function openDatabase(driver: DbDriver): Promise<DbDriver> {
+  if (driver.kind === 'desktop') {
+    const version = await readUserVersion(driver);
+    await autoBackup({ pendingMigration: version > 0 && version < SCHEMA_VERSION });
+  }
+  await migrate(driver);
+  return driver;
+}

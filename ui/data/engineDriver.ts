@@ -1,0 +1,104 @@
+// Wraps an in-page SQLite database (sql.js) as a driver: the browser preview
+// uses it over IndexedDB, tests use it in memory. Writes run one after another
+// in call order; reads run at once and see the state before queued writes.
+
+import type { Database, Statement } from 'sql.js';
+import type { DbDriver, SqlValue, StatementPair } from './driver';
+
+export interface EngineDriverOptions {
+  kind?: DbDriver['kind'];
+  /** Stores the database after a write; its failure rejects that write. */
+  persist?: () => Promise<void>;
+  location?: string;
+}
+
+export function makeEngineDriver(db: Database, options: EngineDriverOptions = {}): DbDriver {
+  const { kind = 'preview', persist, location = 'I hukommelsen' } = options;
+  const enableForeignKeys = () => db.exec('PRAGMA foreign_keys = ON');
+  enableForeignKeys();
+
+  let tail: Promise<unknown> = Promise.resolve();
+  // A failed write rejects its own caller only; the queue goes on.
+  function enqueue(work: () => Promise<void>): Promise<void> {
+    const run = tail.then(work);
+    tail = run.catch(() => undefined);
+    return run;
+  }
+
+  function runOne(sql: string, params: readonly SqlValue[] = []): void {
+    const stmt = prepareSingle(db, sql);
+    try {
+      stmt.run(params as SqlValue[]);
+    } finally {
+      stmt.free();
+    }
+  }
+
+  async function afterWrite(): Promise<void> {
+    if (!persist) return;
+    try {
+      await persist();
+    } finally {
+      // Exporting the file reopens the in-page database, which drops the
+      // connection's settings.
+      enableForeignKeys();
+    }
+  }
+
+  return {
+    kind,
+    execute: (sql, params = []) =>
+      enqueue(async () => {
+        runOne(sql, params);
+        await afterWrite();
+      }),
+    batch: (stmts: readonly StatementPair[]) =>
+      enqueue(async () => {
+        if (stmts.length === 0) return;
+        db.exec('BEGIN');
+        try {
+          for (const [sql, params] of stmts) runOne(sql, params);
+          db.exec('COMMIT');
+        } catch (error) {
+          try {
+            db.exec('ROLLBACK');
+          } catch {
+            // A failed COMMIT may already have ended the transaction.
+          }
+          throw error;
+        }
+        await afterWrite();
+      }),
+    select: async <T>(sql: string, params: readonly SqlValue[] = []) => {
+      const stmt = prepareSingle(db, sql);
+      try {
+        stmt.bind(params as SqlValue[]);
+        const rows: T[] = [];
+        while (stmt.step()) rows.push(stmt.getAsObject() as T);
+        return rows;
+      } finally {
+        stmt.free();
+      }
+    },
+    location: async () => location,
+  };
+}
+
+/**
+ * Prepares a text that must hold exactly one statement. The engine's own
+ * prepare silently ignores everything after the first statement, which would
+ * drop writes without a word; the desktop host refuses such a text, and so do
+ * we, before anything of it runs.
+ */
+function prepareSingle(db: Database, sql: string): Statement {
+  let count = 0;
+  for (const stmt of db.iterateStatements(sql)) {
+    count++;
+    if (count > 1) {
+      stmt.free();
+      throw new Error(`SQL-teksten indeholder mere end én sætning: ${sql}`);
+    }
+  }
+  if (count === 0) throw new Error('SQL-teksten indeholder ingen sætning');
+  return db.prepare(sql);
+}

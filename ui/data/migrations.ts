@@ -1,0 +1,59 @@
+// Brings a database to the current schema by running the missing steps, each
+// with its version number in the same transaction, so a step lands whole or
+// not at all. Migration batches go straight to the driver and publish nothing.
+
+import type { DbDriver } from './driver';
+import { MIGRATIONS, SCHEMA_VERSION } from './schema';
+
+/** The file was written by a newer version of the app; it is left untouched. */
+export class DatabaseTooNewError extends Error {
+  readonly found: number;
+  readonly supported: number;
+
+  constructor(found: number, supported: number) {
+    super(
+      `Databasen er fra en nyere version af appen (skema ${found}, denne version kender op til ${supported}).`,
+    );
+    this.name = 'DatabaseTooNewError';
+    this.found = found;
+    this.supported = supported;
+  }
+}
+
+/** The file carries a schema number no version of the app writes. */
+export class InvalidSchemaVersionError extends Error {
+  readonly found: number;
+
+  constructor(found: number) {
+    super(`Databasen har et ugyldigt skemanummer (${found}) og kan ikke åbnes. Gendan en sikkerhedskopi i stedet.`);
+    this.name = 'InvalidSchemaVersionError';
+    this.found = found;
+  }
+}
+
+/** The stored schema version (PRAGMA user_version). */
+export async function readUserVersion(driver: DbDriver): Promise<number> {
+  const rows = await driver.select<{ user_version: number }>('PRAGMA user_version');
+  return Number(rows[0]?.user_version ?? 0);
+}
+
+/**
+ * Runs the steps from the stored version up to `target`. Rejects without
+ * changing anything for a version above the known steps or below zero; a
+ * failing step rejects with the driver's error and leaves the steps before it
+ * applied, with the version of the last complete one.
+ */
+export async function migrate(driver: DbDriver, target: number = SCHEMA_VERSION): Promise<void> {
+  const found = await readUserVersion(driver);
+  if (found > MIGRATIONS.length) throw new DatabaseTooNewError(found, MIGRATIONS.length);
+  // A negative number is a damaged or foreign file: running steps over it
+  // would only make it worse, and counting up from it would index no step.
+  if (!Number.isInteger(found) || found < 0) throw new InvalidSchemaVersionError(found);
+  const last = Math.min(target, MIGRATIONS.length);
+  for (let version = found; version < last; version++) {
+    await driver.batch([
+      ...MIGRATIONS[version].map((sql) => [sql, []] as const),
+      [`PRAGMA user_version = ${version + 1}`, []],
+    ]);
+  }
+}
