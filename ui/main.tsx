@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 
+import { exposeForAutomation } from './shell/automationHooks';
 import { startCloseGuard } from './shell/closeGuard';
 
 // Placeholder root until the interface's start-up order is in place.
@@ -16,6 +17,7 @@ function Root() {
 // Before rendering and not awaited: a quit during start-up still finds the
 // guard, and a guard that cannot be installed never holds up the interface.
 startCloseGuard();
+exposeForAutomation();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
