@@ -1,0 +1,84 @@
+// The active education and school year that the sidebar and most pages work
+// in. The stored ids can go stale (a delete elsewhere, a year moved between
+// educations), so every resolution checks them against the data and writes
+// back a repaired pair when they no longer fit.
+
+import { queryOne } from './db';
+import { getEducation, type EducationRow } from './educations';
+import { getSetting, setSettings } from './settings';
+import { getYear, YEAR_SELECT, type YearRow } from './years';
+
+export const ACTIVE_EDUCATION_KEY = 'activeEducationId';
+export const ACTIVE_YEAR_KEY = 'activeSchoolYearId';
+
+export interface ActiveContext {
+  education: EducationRow | null;
+  /** Belongs to `education` whenever it is not null. */
+  year: YearRow | null;
+}
+
+/**
+ * An education's current year: a year that is not archived before an
+ * archived one, then the highest sort, then the newest; null when it has none.
+ */
+export function latestYearOf(educationId: string): Promise<YearRow | null> {
+  return queryOne<YearRow>(
+    `${YEAR_SELECT} WHERE y.education_id = ? ORDER BY (y.archived_at IS NULL) DESC, y.sort DESC, y.created_at DESC LIMIT 1`,
+    [educationId],
+  );
+}
+
+async function fallbackEducation(): Promise<EducationRow | null> {
+  return (
+    (await queryOne<EducationRow>('SELECT * FROM education WHERE archived_at IS NULL ORDER BY created_at DESC LIMIT 1')) ??
+    (await queryOne<EducationRow>('SELECT * FROM education ORDER BY created_at DESC LIMIT 1'))
+  );
+}
+
+/** Resolves the active pair and stores it again when the stored ids no longer fit. */
+export async function getActiveContext(): Promise<ActiveContext> {
+  const storedEducationId = await getSetting(ACTIVE_EDUCATION_KEY);
+  const storedYearId = await getSetting(ACTIVE_YEAR_KEY);
+
+  let year = storedYearId !== null ? await getYear(storedYearId) : null;
+  let education = storedEducationId !== null ? await getEducation(storedEducationId) : null;
+  if (!education && year) education = await getEducation(year.education_id);
+  if (!education) education = await fallbackEducation();
+
+  if (!education) year = null;
+  else if (!year || year.education_id !== education.id) year = await latestYearOf(education.id);
+
+  const educationId = education?.id ?? null;
+  const yearId = year?.id ?? null;
+  if (educationId !== storedEducationId || yearId !== storedYearId) {
+    await setSettings([
+      [ACTIVE_EDUCATION_KEY, educationId],
+      [ACTIVE_YEAR_KEY, yearId],
+    ]);
+  }
+  return { education, year };
+}
+
+/** Re-resolves the active pair for its repair; run after deleting an education or a year. */
+export async function repairActiveContext(): Promise<void> {
+  await getActiveContext();
+}
+
+/** Makes the education active together with its current year. */
+export async function setActiveEducation(educationId: string): Promise<void> {
+  const year = await latestYearOf(educationId);
+  await setSettings([
+    [ACTIVE_EDUCATION_KEY, educationId],
+    [ACTIVE_YEAR_KEY, year?.id ?? null],
+  ]);
+}
+
+/** Makes the year and its education active; an unknown id writes nothing. */
+export async function setActiveYear(yearId: string): Promise<void> {
+  const year = await getYear(yearId);
+  if (!year) return;
+  await setSettings([
+    [ACTIVE_EDUCATION_KEY, year.education_id],
+    [ACTIVE_YEAR_KEY, year.id],
+  ]);
+}
