@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 #include <typeindex>
+#include <utility>
 
 #include "lib/fatal.h"
 
@@ -12,24 +13,32 @@ void AppExitHost::emit_to_page(std::string_view event) { app_.emit(event, nullpt
 
 void AppExitHost::exit_process(int code) { app_.exit(code); }
 
-void AppExitHost::start_watchdog(std::function<void()> fire) {
+void AppExitHost::start_watchdog(std::function<void(shell::ExitHost&)> fire) {
   try {
-    shell::run_detached_after(shell::kExitWatchdogDelay, std::move(fire));
+    shell::run_detached_after(shell::kExitWatchdogDelay,
+                              [host = *this, fire = std::move(fire)]() mutable { fire(host); });
   } catch (const std::system_error& error) {
     die(std::string("TAVRUN: cannot start the exit watchdog: ") + error.what());
   }
 }
 
-void ExitHandshake::on_menu_event(std::string_view item_id) {
-  if (item_id == kQuitItemId) request_exit();
+void request_exit(shell::AppHandle& app, shell::CloseGuard& guard) {
+  AppExitHost host(app);
+  shell::request_exit(guard, host);
 }
 
-shell::ExitVerdict ExitHandshake::on_run_event(std::optional<int> exit_code) {
-  return shell::on_exit_request(guard_, exit_code, host_);
+void on_menu_event(shell::AppHandle& app, shell::CloseGuard& guard, std::string_view item_id) {
+  if (item_id == kQuitItemId) request_exit(app, guard);
 }
 
-bool ExitHandshake::on_close_button() {
-  return shell::on_close_button(guard_, host_) == shell::CloseVerdict::close_window;
+shell::ExitVerdict on_run_event(shell::AppHandle& app, shell::CloseGuard& guard, std::optional<int> exit_code) {
+  AppExitHost host(app);
+  return shell::on_exit_request(guard, exit_code, host);
+}
+
+bool keep_window_open(shell::AppHandle& app, shell::CloseGuard& guard) {
+  AppExitHost host(app);
+  return shell::on_close_button(guard, host) == shell::CloseVerdict::keep_open;
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // The exit handshake as the application wires it: the quit item's events,
-// the system's exit requests, the window's close button and the two commands
+// the shell's exit requests, the window's close button and the two commands
 // the page calls. The rules themselves live in shell/close_guard.h.
 #pragma once
 
@@ -12,8 +12,8 @@
 
 namespace tavrun::lib {
 
-// The id of our own quit item, which replaces the platform's quit entry so its
-// shortcut goes through the handshake.
+// Our own quit item replaces the platform's quit entry, so its shortcut goes
+// through the handshake before the page sees the key.
 inline constexpr std::string_view kQuitItemId = "tavrun-quit";
 inline constexpr std::string_view kQuitItemLabel = "Afslut TAVRUN";
 inline constexpr std::string_view kQuitAccelerator = "CmdOrCtrl+Q";
@@ -27,32 +27,26 @@ class AppExitHost final : public shell::ExitHost {
   void exit_process(int code) override;
   // Ends the process at once when no thread can be started: without the
   // watchdog a frozen page could keep it alive for ever.
-  void start_watchdog(std::function<void()> fire) override;
+  void start_watchdog(std::function<void(shell::ExitHost&)> fire) override;
 
  private:
   shell::AppHandle& app_;
 };
 
-// The handshake's entry points for the menu, the run loop and the window.
-// Made once by `run`; it and the guard must live as long as the process,
-// since the watchdog holds them.
-class ExitHandshake {
- public:
-  ExitHandshake(shell::AppHandle& app, shell::CloseGuard& guard) : host_(app), guard_(guard) {}
+// A quit from the quit item, its shortcut or the system.
+void request_exit(shell::AppHandle& app, shell::CloseGuard& guard);
 
-  void request_exit() { shell::request_exit(guard_, host_); }
-  // A menu item was chosen; only the quit item matters here.
-  void on_menu_event(std::string_view item_id);
-  // The shell is about to end: empty `exit_code` for the student's or the
-  // system's quit, a code when the program asked (exit_app, watchdog, restart).
-  shell::ExitVerdict on_run_event(std::optional<int> exit_code);
-  // The window's close button; answers whether the window may close now.
-  bool on_close_button();
+// A menu item was chosen; only the quit item matters here.
+void on_menu_event(shell::AppHandle& app, shell::CloseGuard& guard, std::string_view item_id);
 
- private:
-  AppExitHost host_;
-  shell::CloseGuard& guard_;
-};
+// The shell is about to end: empty `exit_code` for the student's or the
+// system's quit, a code when the program asked (exit_app, watchdog, restart).
+// Answers prevent when the page must flush first.
+shell::ExitVerdict on_run_event(shell::AppHandle& app, shell::CloseGuard& guard, std::optional<int> exit_code);
+
+// The window's close button; answers true when the window must stay open
+// because the page now flushes and exits.
+bool keep_window_open(shell::AppHandle& app, shell::CloseGuard& guard);
 
 // closeguard_ready and exit_app, inline, with the guard under the argument
 // name `state`.

@@ -12,7 +12,7 @@ namespace {
 bool start_handshake(CloseGuard& guard, ExitHost& host, std::string_view event) {
   if (guard.flush_pending.exchange(true)) return false;
   host.emit_to_page(event);
-  host.start_watchdog([&guard, &host] {
+  host.start_watchdog([&guard](ExitHost& host) {
     // It does not look at what the page did: if the page had called exit_app,
     // the process would be gone already.
     guard.exit_allowed.store(true);

@@ -35,8 +35,8 @@ struct CloseGuard {
   std::atomic<bool> flush_pending{false};
 };
 
-// What the handshake does to the world. The guard and the host are held by the
-// watchdog, so both must live as long as the process.
+// What the handshake does to the world. The guard is held by the watchdog, so
+// it must live as long as the process (it is managed state).
 class ExitHost {
  public:
   virtual ~ExitHost() = default;
@@ -45,8 +45,9 @@ class ExitHost {
   virtual void emit_to_page(std::string_view event) = 0;
   // Ends the event loop and so the process with `code`. Safe from any thread.
   virtual void exit_process(int code) = 0;
-  // Calls `fire` once, kExitWatchdogDelay from now, on a thread of its own.
-  virtual void start_watchdog(std::function<void()> fire) = 0;
+  // Calls `fire` once, kExitWatchdogDelay from now, on a thread of its own,
+  // with a host that is still valid then (a copy of this one, say).
+  virtual void start_watchdog(std::function<void(ExitHost&)> fire) = 0;
 };
 
 // A quit from the quit item, its shortcut or the system.

@@ -22,7 +22,8 @@ class FakeHost : public ExitHost {
  public:
   void emit_to_page(std::string_view event) override { events.emplace_back(event); }
   void exit_process(int code) override { exits.push_back(code); }
-  void start_watchdog(std::function<void()> fire) override { watchdogs.push_back(std::move(fire)); }
+  void start_watchdog(std::function<void(ExitHost&)> fire) override { watchdogs.push_back(std::move(fire)); }
+  void fire_watchdog(size_t index = 0) { watchdogs.at(index)(*this); }
 
   void forget() {
     events.clear();
@@ -31,7 +32,7 @@ class FakeHost : public ExitHost {
 
   std::vector<std::string> events;
   std::vector<int> exits;
-  std::vector<std::function<void()>> watchdogs;
+  std::vector<std::function<void(ExitHost&)>> watchdogs;
 };
 
 enum class State { not_ready, ready, flushing, exiting };
@@ -147,7 +148,7 @@ TEST(CloseGuard, WatchdogEndsTheProcessWhenThePageNeverAnswers) {
   ASSERT_EQ(host.watchdogs.size(), 1u);
   EXPECT_FALSE(guard.exit_allowed.load());
 
-  host.watchdogs.front()();
+  host.fire_watchdog();
   EXPECT_TRUE(guard.exit_allowed.load());
   EXPECT_EQ(host.exits, std::vector<int>{0});
   // Further quits find the exit under way.
@@ -166,7 +167,7 @@ TEST(CloseGuard, CloseButtonOnAFrozenPageIsEndedByTheWatchdog) {
   EXPECT_EQ(host.events, std::vector<std::string>{kClose});
   ASSERT_EQ(host.watchdogs.size(), 1u);
 
-  host.watchdogs.front()();
+  host.fire_watchdog();
   EXPECT_EQ(host.exits, std::vector<int>{0});
 }
 
