@@ -1,0 +1,108 @@
+#include "db/connection.h"
+
+#include <climits>
+
+namespace tavrun::db {
+
+std::string sql_error_text(int code, std::string_view message) {
+  return "(code: " + std::to_string(code) + ") " + std::string(message);
+}
+
+std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file, std::string& error) {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    error = sql_error_text(db ? sqlite3_extended_errcode(db) : rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    return nullptr;
+  }
+  std::unique_ptr<Connection> connection(new Connection(db));
+  sqlite3_extended_result_codes(db, 1);
+  // The page's SQL is outside input: it must reach this one file only, load no
+  // code, and be unable to write a corrupt file on purpose (writable_schema
+  // and the like). VACUUM INTO attaches its target, so refusing ATTACH and
+  // allowing no attached database at all stops it too.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+  sqlite3_set_authorizer(db, &Connection::authorize, connection.get());
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // The data layer's deletes rely on ON DELETE CASCADE and SET NULL.
+  if (auto status = connection->exec("PRAGMA foreign_keys = ON"); !status.ok()) {
+    error = status.error;
+    return nullptr;
+  }
+  return connection;
+}
+
+Connection::~Connection() { sqlite3_close_v2(db_); }
+
+int Connection::authorize(void* self, int action, const char*, const char*, const char*, const char*) {
+  switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+      return SQLITE_DENY;
+    case SQLITE_TRANSACTION:
+      return static_cast<Connection*>(self)->transaction_control_refused_ ? SQLITE_DENY : SQLITE_OK;
+    default:
+      return SQLITE_OK;
+  }
+}
+
+std::string Connection::last_error() const { return sql_error_text(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)); }
+
+SqlStatus Connection::exec(const char* sql) {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return SqlStatus::success();
+  std::string text = sql_error_text(sqlite3_extended_errcode(db_), message ? message : sqlite3_errstr(rc));
+  sqlite3_free(message);
+  return SqlStatus::failure(std::move(text));
+}
+
+namespace {
+
+bool only_blanks(const char* begin, const char* end) {
+  for (const char* p = begin; p < end; ++p) {
+    if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\f' && *p != '\v') return false;
+  }
+  return true;
+}
+
+constexpr const char* kMoreThanOne = "SQL-teksten indeholder mere end én sætning";
+
+}  // namespace
+
+SqlStatus Connection::prepare_one(std::string_view sql, PreparedStatement& statement) {
+  statement.reset(nullptr);
+  // SQLite stops reading at a NUL byte, so whatever follows one would be
+  // dropped without a word.
+  if (sql.find('\0') != std::string_view::npos) return SqlStatus::failure("SQL-teksten indeholder et NUL-tegn");
+  if (sql.size() > static_cast<size_t>(INT_MAX)) return SqlStatus::failure(sql_error_text(SQLITE_TOOBIG, "string or blob too big"));
+
+  // SQLite itself decides what counts as a statement, by preparing it; apart
+  // from the one statement there may only be blanks, comments and semicolons.
+  const char* pos = sql.data();
+  const char* end = pos + sql.size();
+  while (pos < end && !only_blanks(pos, end)) {
+    sqlite3_stmt* next = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, pos, static_cast<int>(end - pos), &next, &tail) != SQLITE_OK) {
+      const bool is_first = !statement;
+      statement.reset(nullptr);
+      return SqlStatus::failure(is_first ? last_error() : kMoreThanOne);
+    }
+    if (next != nullptr && statement) {
+      sqlite3_finalize(next);
+      statement.reset(nullptr);
+      return SqlStatus::failure(kMoreThanOne);
+    }
+    if (next != nullptr) statement.reset(next);
+    if (tail == nullptr || tail <= pos) break;
+    pos = tail;
+  }
+  return SqlStatus::success();
+}
+
+}  // namespace tavrun::db

@@ -1,0 +1,92 @@
+// One SQLite connection of the SQL plugin, opened with the settings every
+// connection that runs the page's SQL must have: foreign keys on, a busy
+// timeout, no extension loading, and no way to reach any file but its own
+// (ATTACH, DETACH and so VACUUM INTO are refused).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tavrun::db {
+
+// The outcome of one SQL call: empty `error` means it worked. Error texts are
+// the SQL layer's own (SQLite's result code and message) unless said otherwise.
+struct [[nodiscard]] SqlStatus {
+  std::string error;
+  bool ok() const { return error.empty(); }
+  static SqlStatus success() { return {}; }
+  static SqlStatus failure(std::string message) { return {std::move(message)}; }
+};
+
+// How long a statement waits for another connection's write lock.
+inline constexpr int kBusyTimeoutMs = 5000;
+
+class PreparedStatement;
+
+class Connection {
+ public:
+  // Opens (creating when missing) the database file. Answers nullptr and fills
+  // `error` when the file cannot be opened or set up; nothing is left open then.
+  static std::unique_ptr<Connection> open(const std::filesystem::path& file, std::string& error);
+
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  sqlite3* handle() const { return db_; }
+
+  // Runs SQL text of our own (no parameters, no rows wanted).
+  SqlStatus exec(const char* sql);
+
+  // Prepares exactly one statement. Text that holds a second statement after
+  // the first, or a NUL byte, is refused so that no part of it runs.
+  // `statement` is empty (and the status ok) for text that holds no statement
+  // at all, only blanks or comments.
+  SqlStatus prepare_one(std::string_view sql, PreparedStatement& statement);
+
+  // While on, statements that begin, commit or roll back a transaction are
+  // refused at prepare time: a batch owns its transaction.
+  void set_transaction_control_refused(bool refused) { transaction_control_refused_ = refused; }
+
+  // True when a transaction is open on the connection.
+  bool in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+  // The SQL layer's text for the connection's last error.
+  std::string last_error() const;
+
+ private:
+  explicit Connection(sqlite3* db) : db_(db) {}
+  static int authorize(void* self, int action, const char*, const char*, const char*, const char*);
+
+  sqlite3* db_;
+  bool transaction_control_refused_ = false;
+};
+
+// Owns a prepared statement and finalizes it.
+class PreparedStatement {
+ public:
+  PreparedStatement() = default;
+  ~PreparedStatement() { sqlite3_finalize(stmt_); }
+  PreparedStatement(const PreparedStatement&) = delete;
+  PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+  sqlite3_stmt* get() const { return stmt_; }
+  explicit operator bool() const { return stmt_ != nullptr; }
+  void reset(sqlite3_stmt* stmt) {
+    sqlite3_finalize(stmt_);
+    stmt_ = stmt;
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The SQL layer's error text for a result code and message, e.g.
+// "(code: 787) FOREIGN KEY constraint failed".
+std::string sql_error_text(int code, std::string_view message);
+
+}  // namespace tavrun::db

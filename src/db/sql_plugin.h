@@ -1,0 +1,60 @@
+// The SQL plugin: the page's load, execute and select commands over SQLite,
+// and the table of open databases that db_batch runs on. The page may open
+// exactly one database, tavrun.db in the data folder, under the connection
+// string "sqlite:tavrun.db"; every other string is refused, so no page text
+// can name another file.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+
+#include "db/connection_pool.h"
+#include "shell/command.h"
+
+namespace tavrun::db {
+
+// The one connection string the page may load.
+inline constexpr std::string_view kConnectionString = "sqlite:tavrun.db";
+inline constexpr std::string_view kDatabaseFileName = "tavrun.db";
+// Prefix of the rejection for a connection string that is not loaded.
+inline constexpr std::string_view kNotLoaded = "Databasen er ikke indlæst: ";
+
+class SqlPlugin {
+ public:
+  explicit SqlPlugin(std::filesystem::path data_dir);
+
+  // `plugin:sql|load` {db}: opens tavrun.db (creating the folder and the file
+  // when missing) and answers the connection string. Loading it again answers
+  // the same string and keeps the open pool.
+  shell::CommandResult load(const shell::Json& args);
+
+  // `plugin:sql|execute` {db, query, values = []}: runs one statement outside
+  // any batch and answers [rows affected, last inserted id].
+  shell::CommandResult execute(const shell::Json& args);
+
+  // `plugin:sql|select` {db, query, values = []}: runs one query and answers
+  // its rows, each an object keyed by column name.
+  shell::CommandResult select(const shell::Json& args);
+
+  using Work = std::function<shell::CommandResult(Connection&)>;
+
+  // Runs `work` on a pooled connection of the database loaded under `db`
+  // (exact, case-sensitive match), holding the read side of the table's lock
+  // throughout, so the table cannot change under it. Answers
+  // kNotLoaded + db when it is not loaded, the SQL layer's text when no
+  // connection can be had, else what `work` answers. The connection goes
+  // back to the pool clean, whatever `work` left open.
+  shell::CommandResult with_connection(std::string_view db, const Work& work);
+
+ private:
+  const std::filesystem::path data_dir_;
+  std::shared_mutex instances_lock_;
+  std::map<std::string, std::unique_ptr<ConnectionPool>, std::less<>> instances_;
+};
+
+}  // namespace tavrun::db

@@ -1,0 +1,150 @@
+// Plugin connections and their pool: one statement per text; the settings
+// every pooled connection has (foreign keys, no other files, no extensions);
+// a connection handed back with a transaction open is rolled back.
+#include "db/connection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "db/connection_pool.h"
+#include "temp_data_dir.h"
+
+namespace tavrun::db {
+namespace {
+
+namespace fs = std::filesystem;
+using shell::Json;
+
+// The first column of the first row, as text ("" for no row).
+std::string scalar(Connection& connection, const char* sql) {
+  PreparedStatement statement;
+  EXPECT_TRUE(connection.prepare_one(sql, statement).ok()) << sql;
+  if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return "";
+  const auto* text = sqlite3_column_text(statement.get(), 0);
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+class ConnectionTest : public ::testing::Test {
+ protected:
+  ConnectionTest() : dir_(testing::make_temp_dir()) { fs::create_directories(dir_); }
+  ~ConnectionTest() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(ConnectionTest, PreparesExactlyOneStatement) {
+  struct Case {
+    const char* sql;
+    bool ok;
+    bool has_statement;
+  };
+  const Case cases[] = {
+      {"SELECT 1", true, true},
+      {"SELECT 1;", true, true},
+      {"  SELECT 1 ;  \n\t ", true, true},
+      {"SELECT 1; -- trailing comment", true, true},
+      {"SELECT 1; /* block */ ;;", true, true},
+      {"; SELECT 1", true, true},
+      {"-- only a comment", true, false},
+      {"", true, false},
+      {"SELECT 1; SELECT 2", false, false},
+      {"SELECT 1;SELECT 2;", false, false},
+      {"SELECT 1; /* c */ DROP TABLE x", false, false},
+      {"SELECT 1; garbage here", false, false},
+      {"SELEC 1", false, false},
+  };
+  std::string error;
+  auto connection = Connection::open(dir_ / "t.db", error);
+  ASSERT_TRUE(connection) << error;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    PreparedStatement statement;
+    EXPECT_EQ(connection->prepare_one(c.sql, statement).ok(), c.ok);
+    EXPECT_EQ(static_cast<bool>(statement), c.has_statement);
+  }
+  PreparedStatement statement;
+  EXPECT_FALSE(connection->prepare_one(std::string_view("SELECT 1;\0DROP TABLE x", 22), statement).ok());
+}
+
+TEST_F(ConnectionTest, PooledConnectionsHaveForeignKeysAndABusyTimeout) {
+  std::string error;
+  auto pool = ConnectionPool::open(dir_ / "t.db", error);
+  ASSERT_TRUE(pool) << error;
+  auto first = pool->acquire(error);
+  auto second = pool->acquire(error);
+  ASSERT_TRUE(first && second) << error;
+  EXPECT_EQ(pool->open_count(), 2u);
+  for (Connection* connection : {&**first, &**second}) {
+    EXPECT_EQ(scalar(*connection, "PRAGMA foreign_keys"), "1");
+    EXPECT_EQ(scalar(*connection, "PRAGMA busy_timeout"), std::to_string(kBusyTimeoutMs));
+  }
+}
+
+TEST_F(ConnectionTest, ConnectionHandedBackInATransactionIsRolledBack) {
+  std::string error;
+  auto pool = ConnectionPool::open(dir_ / "t.db", error);
+  ASSERT_TRUE(pool) << error;
+  {
+    auto connection = pool->acquire(error);
+    ASSERT_TRUE((*connection)->exec("CREATE TABLE v (x)").ok());
+    ASSERT_TRUE((*connection)->exec("BEGIN").ok());
+    ASSERT_TRUE((*connection)->exec("INSERT INTO v VALUES (1)").ok());
+    (*connection)->set_transaction_control_refused(true);
+  }
+  auto again = pool->acquire(error);
+  EXPECT_FALSE((*again)->in_transaction());
+  EXPECT_EQ(scalar(**again, "SELECT count(*) FROM v"), "0");
+  PreparedStatement statement;
+  EXPECT_TRUE((*again)->prepare_one("BEGIN", statement).ok()) << "transaction control refusal must not outlive the lease";
+}
+
+TEST_F(ConnectionTest, MissingFolderFailsToOpenWithTheSqlText) {
+  std::string error;
+  EXPECT_FALSE(Connection::open(dir_ / "no" / "such" / "t.db", error));
+  EXPECT_EQ(error, "(code: 14) unable to open database file");
+}
+
+// The page's SQL through every plugin path must not reach another file.
+class PageSqlSafety : public testing::PluginTest {
+ protected:
+  void SetUp() override { load(); }
+};
+
+TEST_F(PageSqlSafety, CannotReachOtherFilesOrLoadCode) {
+  const fs::path other = dir_ / "other.db";
+  const std::string statements[] = {
+      "ATTACH DATABASE '" + other.string() + "' AS o",
+      "ATTACH '" + other.string() + "' AS o",
+      "DETACH DATABASE main",
+      "DETACH temp",
+      "VACUUM INTO '" + other.string() + "'",
+      "VACUUM main INTO '" + other.string() + "'",
+      "SELECT load_extension('/usr/lib/x86_64-linux-gnu/libsqlite3.so.0')",
+  };
+  for (const auto& sql : statements) {
+    SCOPED_TRACE(sql);
+    EXPECT_FALSE(execute(sql).ok());
+    EXPECT_FALSE(select(sql).ok());
+    EXPECT_FALSE(batch(Json::array({{{"sql", sql}}})).ok());
+  }
+  EXPECT_FALSE(fs::exists(other));
+}
+
+TEST_F(PageSqlSafety, CannotWriteTheSchemaTableDirectly) {
+  ASSERT_TRUE(execute("CREATE TABLE t (a)").ok());
+  auto result = batch(Json::array({{{"sql", "PRAGMA writable_schema = ON"}},
+                                   {{"sql", "UPDATE sqlite_schema SET sql = 'CREATE TABLE t (' WHERE name = 't'"}}}));
+  EXPECT_EQ(result.value(), "(code: 1) table sqlite_master may not be modified");
+  EXPECT_EQ(rows("PRAGMA integrity_check"), Json::parse(R"j([{"integrity_check":"ok"}])j"));
+}
+
+TEST_F(PageSqlSafety, TheInterfacesOwnPragmasStillWork) {
+  ASSERT_TRUE(batch(Json::array({{{"sql", "CREATE TABLE t (a)"}}, {{"sql", "PRAGMA user_version = 6"}}})).ok());
+  EXPECT_EQ(rows("PRAGMA user_version"), Json::parse(R"j([{"user_version":6}])j"));
+  EXPECT_EQ(rows("PRAGMA foreign_keys"), Json::parse(R"j([{"foreign_keys":1}])j"));
+  EXPECT_EQ(rows("PRAGMA journal_mode"), Json::parse(R"j([{"journal_mode":"wal"}])j"));
+  EXPECT_EQ(rows("PRAGMA integrity_check"), Json::parse(R"j([{"integrity_check":"ok"}])j"));
+}
+
+}  // namespace
+}  // namespace tavrun::db
