@@ -1,27 +1,41 @@
+// The interface's entry. The theme is settled before React draws anything, so
+// the very first frame already has the right colours.
+
 import { StrictMode } from 'react';
+import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
-
-import { exposeForAutomation } from './shell/automationHooks';
+import './fonts';
+import './index.css';
+import './shell/kit/kit.css';
+import './shell/layout.css';
+import { App } from './App';
 import { startCloseGuard } from './shell/closeGuard';
+import { applyTheme, followSystemTheme, readTheme } from './shell/theme';
 
-// Placeholder root until the interface's start-up order is in place.
-function Root() {
-  return (
-    <main style={{ fontFamily: 'system-ui, sans-serif', padding: 32 }}>
-      <h1>TAVRUN</h1>
-      <p>Offline studie- og videnapp</p>
-    </main>
-  );
-}
+followSystemTheme();
+applyTheme(readTheme());
 
 // Before rendering and not awaited: a quit during start-up still finds the
 // guard, and a guard that cannot be installed never holds up the interface.
 startCloseGuard();
-exposeForAutomation();
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <Root />
-  </StrictMode>,
+// Drawn at once rather than scheduled, so the mark below follows a frame
+// that holds the first screen.
+const root = createRoot(document.getElementById('root')!);
+flushSync(() =>
+  root.render(
+    <StrictMode>
+      <App />
+    </StrictMode>,
+  ),
 );
-document.documentElement.dataset.rendered = 'true';
+
+// The desktop tests and the start-up benchmark wait for this mark: the first
+// screen (the loading mark or the ready frame) has been painted. A task
+// queued from the frame callback runs after that frame's paint; the timer
+// covers a web view that draws no frames while hidden.
+const markRendered = () => {
+  document.documentElement.dataset.rendered = 'true';
+};
+requestAnimationFrame(() => setTimeout(markRendered, 0));
+setTimeout(markRendered, 1000);

@@ -1,0 +1,33 @@
+// The active education and school year for the whole interface, resolved (and
+// repaired) by the data layer and kept live, so a switch anywhere updates
+// every page at once.
+
+import { createContext, useContext, useMemo, type ReactNode } from 'react';
+import { getActiveContext } from '../data/activeContext';
+import type { EducationRow } from '../data/educations';
+import { useLiveQuery } from '../data/useLiveQuery';
+import type { YearRow } from '../data/years';
+
+export interface ActiveContextValue {
+  education: EducationRow | null;
+  year: YearRow | null;
+  /** True only until the first answer; later reloads keep the previous pair. */
+  loading: boolean;
+}
+
+const ContextOfActive = createContext<ActiveContextValue>({ education: null, year: null, loading: true });
+
+const TABLES = ['setting', 'education', 'school_year'];
+
+export function ActiveContextProvider({ children }: { children: ReactNode }) {
+  const { data } = useLiveQuery(getActiveContext, [], { tables: TABLES });
+  const value = useMemo<ActiveContextValue>(
+    () => ({ education: data?.education ?? null, year: data?.year ?? null, loading: data === undefined }),
+    [data],
+  );
+  return <ContextOfActive.Provider value={value}>{children}</ContextOfActive.Provider>;
+}
+
+export function useActiveContext(): ActiveContextValue {
+  return useContext(ContextOfActive);
+}
