@@ -31,7 +31,7 @@ export async function createDesktopDriver(): Promise<DbDriver> {
       await invoke('db_batch', { db, stmts: hostStmts });
     },
     location: async () => {
-      const folder = await invoke<string>('plugin:path|resolve_directory', { directory: 'AppConfig' });
+      const folder = await invoke<string>('plugin:path|resolve_directory', { directory: 'appConfig' });
       return invoke<string>('plugin:path|join', { paths: [folder, DATABASE_FILE] });
     },
   };

@@ -27,7 +27,7 @@ export async function createWebDriver(): Promise<DbDriver> {
 export async function openPreviewDriver(SQL: SqlJsStatic): Promise<DbDriver> {
   const stored = await previewStoreGet<Uint8Array>('db', DATABASE_KEY);
   const database = stored ? new SQL.Database(new Uint8Array(stored)) : new SQL.Database();
-  return makeEngineDriver(database, { kind: 'preview', persist: makeSaver(database), location: PREVIEW_LOCATION });
+  return makeEngineDriver(database, { kind: 'preview', persist: makePreviewSaver(database), location: PREVIEW_LOCATION });
 }
 
 /**
@@ -35,7 +35,7 @@ export async function openPreviewDriver(SQL: SqlJsStatic): Promise<DbDriver> {
  * one runs is taken up by one further pass of it, which stores the state as
  * it is then. Answers the running save.
  */
-function makeSaver(database: Database): () => Promise<void> {
+export function makePreviewSaver(database: Database): () => Promise<void> {
   let dirty = false;
   let running: Promise<void> | null = null;
 

@@ -1,0 +1,165 @@
+// The desktop driver and the opening sequence, against a stand-in host that
+// runs the plugin and batch commands on the real engine. Groups: what goes
+// over the channel (load, the two PRAGMAs, `db_batch` arguments), the
+// automatic snapshot before migrating for each stored version, and the one
+// shared driver promise, which stays failed once it failed.
+
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { BridgeObject } from '../shell/ipc';
+import { getDriver, setDriverForTesting, type SqlValue, type StatementPair } from './driver';
+import { makeEngineDriver } from './engineDriver';
+import { DatabaseTooNewError } from './migrations';
+import { loadTestEngine } from './testing';
+
+type Call = { cmd: string; args: Record<string, unknown>; userVersion: number };
+
+// A host with one database under "sqlite:tavrun.db"; a command named in
+// `fail` (also settable later) rejects with the text given.
+async function standInHost(options: { userVersion?: number; fail?: Record<string, unknown> } = {}) {
+  const SQL = await loadTestEngine();
+  const database = new SQL.Database();
+  database.exec(`PRAGMA user_version = ${options.userVersion ?? 0}`);
+  const engine = makeEngineDriver(database, { kind: 'desktop' });
+  const calls: Call[] = [];
+  const fail: Record<string, unknown> = { ...options.fail };
+  const version = () => Number(database.exec('PRAGMA user_version')[0].values[0][0]);
+
+  const commands: Record<string, (args: Record<string, unknown>) => Promise<unknown>> = {
+    'plugin:sql|load': async (args) => args.db,
+    'plugin:sql|execute': async (args) => {
+      await engine.execute(args.query as string, args.values as SqlValue[]);
+      return [0, 0];
+    },
+    'plugin:sql|select': (args) => engine.select(args.query as string, args.values as SqlValue[]),
+    db_batch: async (args) => {
+      if (args.db !== 'sqlite:tavrun.db') throw `Databasen er ikke indlæst: ${String(args.db)}`;
+      const stmts = args.stmts as { sql: string; params: SqlValue[] }[];
+      await engine.batch(stmts.map(({ sql, params }): StatementPair => [sql, params]));
+      return null;
+    },
+    backup_auto: async () => null,
+    'plugin:path|resolve_directory': async (args) => `/home/elev/.local/share/dk.belkar.tavrun#${String(args.directory)}`,
+    'plugin:path|join': async (args) => (args.paths as string[]).join('/'),
+  };
+  const bridge: BridgeObject = {
+    invoke: async (cmd, body) => {
+      const args = body as Record<string, unknown>;
+      calls.push({ cmd, args, userVersion: version() });
+      if (cmd in fail) throw fail[cmd];
+      const command = commands[cmd];
+      if (!command) throw `Ukendt kommando: ${cmd}`;
+      return command(args);
+    },
+    listen: () => 0,
+    unlisten: () => {},
+    channel: () => 0,
+  };
+  vi.stubGlobal('window', { __TAVRUN_IPC__: bridge });
+  return { calls, version, fail };
+}
+
+afterEach(() => {
+  setDriverForTesting(null);
+  vi.unstubAllGlobals();
+});
+
+describe('over the channel', () => {
+  it('loads tavrun.db, switches on foreign keys and then the write-ahead log', async () => {
+    const host = await standInHost({ userVersion: 6 });
+    const driver = await getDriver();
+    expect(driver.kind).toBe('desktop');
+    expect(host.calls.slice(0, 3)).toMatchObject([
+      { cmd: 'plugin:sql|load', args: { db: 'sqlite:tavrun.db' } },
+      { cmd: 'plugin:sql|execute', args: { db: 'sqlite:tavrun.db', query: 'PRAGMA foreign_keys = ON', values: [] } },
+      { cmd: 'plugin:sql|execute', args: { db: 'sqlite:tavrun.db', query: 'PRAGMA journal_mode = WAL', values: [] } },
+    ]);
+  });
+
+  it('sends a batch as one db_batch call, an absent value list as empty, and an empty batch not at all', async () => {
+    const host = await standInHost();
+    const driver = await getDriver();
+    host.calls.length = 0;
+    await driver.batch([
+      ["INSERT INTO setting (key, value) VALUES ('guide', 'done')"],
+      ['UPDATE setting SET value = ? WHERE key = ?', ['show', 'guide']],
+    ]);
+    await driver.batch([]);
+    expect(host.calls).toEqual([
+      {
+        cmd: 'db_batch',
+        args: {
+          db: 'sqlite:tavrun.db',
+          stmts: [
+            { sql: "INSERT INTO setting (key, value) VALUES ('guide', 'done')", params: [] },
+            { sql: 'UPDATE setting SET value = ? WHERE key = ?', params: ['show', 'guide'] },
+          ],
+        },
+        userVersion: 6,
+      },
+    ]);
+    expect(await driver.select('SELECT value FROM setting')).toEqual([{ value: 'show' }]);
+  });
+
+  it('answers the database file in the configuration folder as its location', async () => {
+    await standInHost({ userVersion: 6 });
+    const driver = await getDriver();
+    expect(await driver.location()).toBe('/home/elev/.local/share/dk.belkar.tavrun#appConfig/tavrun.db');
+  });
+
+  it('passes the host text of a failed batch on as it came', async () => {
+    const host = await standInHost();
+    const driver = await getDriver();
+    host.fail.db_batch = 'UNIQUE constraint failed: tag.name';
+    await expect(driver.batch([["INSERT INTO tag (id, name) VALUES ('1', 'a')"]])).rejects.toBe(
+      'UNIQUE constraint failed: tag.name',
+    );
+  });
+});
+
+describe('the opening sequence', () => {
+  it.each([
+    { stored: 0, pendingMigration: false, steps: 6 },
+    { stored: 3, pendingMigration: true, steps: 3 },
+    { stored: 6, pendingMigration: false, steps: 0 },
+  ])('at version $stored asks for a snapshot (pending $pendingMigration) before $steps steps', async (example) => {
+    const host = await standInHost({ userVersion: example.stored });
+    await getDriver();
+    const commands = host.calls.map((call) => call.cmd);
+    const backupAt = commands.indexOf('backup_auto');
+    expect(host.calls[backupAt]).toEqual({
+      cmd: 'backup_auto',
+      args: { pendingMigration: example.pendingMigration },
+      userVersion: example.stored,
+    });
+    expect(commands.filter((cmd) => cmd === 'db_batch')).toHaveLength(example.steps);
+    expect(commands.indexOf('db_batch') === -1 || commands.indexOf('db_batch') > backupAt).toBe(true);
+    expect(host.version()).toBe(6);
+  });
+
+  it('still opens when the snapshot command fails or is not there yet', async () => {
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const host = await standInHost({ fail: { backup_auto: 'Ukendt kommando: backup_auto' } });
+    await getDriver();
+    expect(host.version()).toBe(6);
+    expect(logged).toHaveBeenCalledWith('Automatic backup failed', 'Ukendt kommando: backup_auto');
+  });
+
+  it('at version 7 asks for no pending migration, then stays failed with DatabaseTooNewError', async () => {
+    const host = await standInHost({ userVersion: 7 });
+    const first = getDriver();
+    await expect(first).rejects.toBeInstanceOf(DatabaseTooNewError);
+    expect(getDriver()).toBe(first);
+    expect(host.calls.filter((call) => call.cmd === 'backup_auto')).toMatchObject([
+      { args: { pendingMigration: false } },
+    ]);
+    expect(host.calls.some((call) => call.cmd === 'db_batch')).toBe(false);
+  });
+
+  it('shares one opening: a failed load is not tried again', async () => {
+    const host = await standInHost({ fail: { 'plugin:sql|load': 'unable to open database file' } });
+    const first = getDriver();
+    await expect(first).rejects.toBe('unable to open database file');
+    await expect(getDriver()).rejects.toBe('unable to open database file');
+    expect(host.calls.filter((call) => call.cmd === 'plugin:sql|load')).toHaveLength(1);
+  });
+});
