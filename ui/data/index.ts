@@ -15,3 +15,20 @@ export {
 } from './changes';
 export { DatabaseTooNewError, InvalidSchemaVersionError } from './migrations';
 export { SCHEMA_VERSION } from './schema';
+
+// The data operations, one module per table family.
+export * from './settings';
+export * from './activeContext';
+export * from './educations';
+export * from './years';
+export * from './subjects';
+export * from './folders';
+export * from './notes';
+export * from './noteLinks';
+export * from './tags';
+export * from './assignments';
+export * from './sources';
+export * from './planEvents';
+export * from './cueCards';
+export * from './terms';
+export * from './orphanAttachments';
