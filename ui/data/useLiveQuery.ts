@@ -35,7 +35,6 @@ export function useLiveQuery<T>(
   const latestRequest = useRef(0);
 
   // The caller's dependency list decides when the fetch is new.
-  // eslint-disable-next-line react-hooks/exhaustive-deps
   const currentFetch = useCallback(fetch, deps);
 
   const reload = useCallback(() => {
@@ -59,7 +58,6 @@ export function useLiveQuery<T>(
 
   // Compared by name, so a new array with the same names is not a change.
   const tablesKey = tables?.join(',');
-  // eslint-disable-next-line react-hooks/exhaustive-deps
   const watched = useMemo(() => tables, [tablesKey]);
 
   useEffect(() => {
