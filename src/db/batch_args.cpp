@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "db/command_args.h"
 
@@ -13,64 +14,34 @@ namespace {
 
 constexpr std::string_view kCommand = "db_batch";
 
-// A first pass over the text that only looks for repeated keys among the
-// fields we read: db and stmts at the top, sql and params in a statement.
-class RepeatedKeyCheck : public nlohmann::json_sax<Json> {
+// Watches the parse for repeated keys among the fields we read: db and stmts
+// at the top, sql and params in a statement. It runs as the parser's
+// callback, so the text is read once.
+class RepeatedKeyCheck {
  public:
   const std::string& error() const { return error_; }
   const std::string& argument() const { return argument_; }
 
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-
-  bool start_object(std::size_t) override {
-    Role role = Role::other;
-    if (frames_.empty()) {
-      role = Role::arguments;
-    } else if (frames_.back().role == Role::statements) {
-      role = Role::statement;
-      ++frames_.back().count;
+  bool operator()(int, nlohmann::json::parse_event_t event, Json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    switch (event) {
+      case Event::object_start:
+        start(true);
+        break;
+      case Event::array_start:
+        start(false);
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        frames_.pop_back();
+        break;
+      case Event::key:
+        key(parsed.get_ref<const std::string&>());
+        break;
+      case Event::value:
+        break;
     }
-    frames_.push_back({role});
     return true;
-  }
-  bool start_array(std::size_t) override {
-    const bool is_stmts =
-        !frames_.empty() && frames_.back().role == Role::arguments && frames_.back().last_key == "stmts";
-    frames_.push_back({is_stmts ? Role::statements : Role::other});
-    return true;
-  }
-  bool end_object() override { return pop(); }
-  bool end_array() override { return pop(); }
-
-  bool key(string_t& name) override {
-    Frame& frame = frames_.back();
-    frame.last_key = name;
-    const bool watched = (frame.role == Role::arguments && (name == "db" || name == "stmts")) ||
-                         (frame.role == Role::statement && (name == "sql" || name == "params"));
-    if (!watched) return true;
-    if (std::find(frame.seen.begin(), frame.seen.end(), name) != frame.seen.end()) {
-      if (frame.role == Role::statement) {
-        argument_ = "stmts";
-        error_ = "duplicate field `" + name + "` in statement " + std::to_string(frames_[frames_.size() - 2].count);
-      } else {
-        argument_ = name;
-        error_ = "duplicate field `" + name + "`";
-      }
-      return false;
-    }
-    frame.seen.push_back(name);
-    return true;
-  }
-
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    error_ = ex.what();
-    return false;
   }
 
  private:
@@ -79,11 +50,39 @@ class RepeatedKeyCheck : public nlohmann::json_sax<Json> {
     Role role;
     std::vector<std::string> seen = {};
     std::string last_key = {};
-    std::size_t count = 0;  // statements seen so far, in the stmts array
+    std::size_t count = 0;  // statements begun so far, in the stmts array
   };
-  bool pop() {
-    frames_.pop_back();
-    return true;
+
+  void start(bool is_object) {
+    Role role = Role::other;
+    if (frames_.empty()) {
+      role = is_object ? Role::arguments : Role::other;
+    } else if (Frame& parent = frames_.back(); parent.role == Role::statements) {
+      ++parent.count;
+      if (is_object) role = Role::statement;
+    } else if (!is_object && parent.role == Role::arguments && parent.last_key == "stmts") {
+      role = Role::statements;
+    }
+    frames_.push_back({role});
+  }
+
+  void key(const std::string& name) {
+    Frame& frame = frames_.back();
+    frame.last_key = name;
+    const bool watched = (frame.role == Role::arguments && (name == "db" || name == "stmts")) ||
+                         (frame.role == Role::statement && (name == "sql" || name == "params"));
+    if (!watched || !error_.empty()) return;
+    if (std::find(frame.seen.begin(), frame.seen.end(), name) == frame.seen.end()) {
+      frame.seen.push_back(name);
+      return;
+    }
+    if (frame.role == Role::statement) {
+      argument_ = "stmts";
+      error_ = "duplicate field `" + name + "` in statement " + std::to_string(frames_[frames_.size() - 2].count);
+    } else {
+      argument_ = name;
+      error_ = "duplicate field `" + name + "`";
+    }
   }
 
   std::vector<Frame> frames_;
@@ -120,11 +119,17 @@ bool decode_statement(Json& value, std::size_t number, BatchStatement& out, std:
 
 bool decode_batch_args(std::string_view raw_args, BatchArgs& out, std::string& error) {
   RepeatedKeyCheck check;
-  if (!Json::sax_parse(raw_args, &check)) {
+  Json args;
+  try {
+    args = Json::parse(raw_args, std::ref(check));
+  } catch (const nlohmann::json::exception& ex) {
+    error = argument_error(kCommand, "", ex.what());
+    return false;
+  }
+  if (!check.error().empty()) {
     error = argument_error(kCommand, check.argument(), check.error());
     return false;
   }
-  Json args = Json::parse(raw_args, nullptr, /*allow_exceptions=*/false);
   if (!text_argument(args, kCommand, "db", out.db, error)) return false;
   auto stmts = args.find("stmts");
   if (stmts == args.end() || !stmts->is_array()) {

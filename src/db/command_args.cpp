@@ -4,8 +4,9 @@ namespace tavrun::db {
 
 std::string argument_error(std::string_view command, std::string_view name, std::string_view reason) {
   std::string text = "invalid args ";
-  if (!name.empty()) text += "`" + std::string(name) + "` ";
-  return text + "for command `" + std::string(command) + "`: " + std::string(reason);
+  if (!name.empty()) text.append("`").append(name).append("` ");
+  text.append("for command `").append(command).append("`: ").append(reason);
+  return text;
 }
 
 bool text_argument(const shell::Json& args, std::string_view command, const char* name, std::string& out,
