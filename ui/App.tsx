@@ -2,7 +2,7 @@
 // shared providers and the route table. A failed opening mounts nothing but
 // the failure screen, so no page can touch the database.
 
-import { useEffect, useState, type ReactNode } from 'react';
+import { lazy, useEffect, useState, type ReactNode } from 'react';
 import { createHashRouter, Navigate, RouterProvider, type RouteObject } from 'react-router-dom';
 import { getDriver } from './data/driver';
 import HomePage from './pages/HomePage';
@@ -13,11 +13,16 @@ import { ToastProvider } from './shell/kit/toast';
 import { Layout } from './shell/Layout';
 import { StartupFailure } from './shell/StartupFailure';
 
+const EducationsPage = lazy(() => import('./pages/EducationsPage'));
+const SubjectsPage = lazy(() => import('./pages/SubjectsPage'));
+
 // The home page is part of the entry module; every other page is a lazy
 // component, loaded on its first visit, whose module name is its chunk name.
 export const pageRoutes: RouteObject[] = [
   { index: true, element: <HomePage /> },
   { path: 'notes', element: <Navigate to="/subjects" replace /> },
+  { path: 'subjects', element: <SubjectsPage /> },
+  { path: 'educations', element: <EducationsPage /> },
   { path: '*', element: <HomePage /> },
 ];
 
