@@ -1,14 +1,29 @@
 #include "lib/run.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "config/app_config.h"
-#include "config/ui_assets.h"
+#include "db/sql_plugin.h"
+#include "lib/commands.h"
+#include "lib/context.h"
+#include "lib/exit_handshake.h"
 #include "lib/fatal.h"
+#include "lib/pending.h"
+#include "lib/plugins.h"
+#include "lib/setup.h"
 #include "shell/application.h"
+#include "shell/core_plugins.h"
 #include "shell/data_dir.h"
+#include "shell/dialog_plugin.h"
+#include "shell/exit_requests.h"
+#include "shell/fs_plugin.h"
+#include "shell/invoke_key.h"
+#include "shell/opener_plugin.h"
+#include "shell/single_instance.h"
 
 namespace tavrun::lib {
 
@@ -21,29 +36,103 @@ bool has_flag(int argc, char** argv, const char* flag) {
   return false;
 }
 
-}  // namespace
-
-void run(int argc, char** argv) {
-  const std::string identifier(config::kIdentifier);
-  auto data_dir = shell::data_dir_for(identifier);
+std::filesystem::path data_dir_or_die() {
+  auto data_dir = shell::data_dir_for(std::string(config::kIdentifier));
   if (!data_dir) die("error while building TAVRUN: no home folder to keep the data in");
   std::string error;
   if (!shell::ensure_private_dir(*data_dir, error)) die("error while building TAVRUN: " + error);
+  return *data_dir;
+}
 
-  shell::ShellConfig shell_config{
-      .identifier = identifier,
-      .product_name = std::string(config::kProductName),
-      .version = std::string(config::kVersion),
-      .content_security_policy = std::string(config::kContentSecurityPolicy),
-      .window = config::main_window(),
-      .assets = config::ui_assets(),
-      .dev_url = config::dev_server_url(),
-      .automation = has_flag(argc, argv, "--automation"),
-      .data_dir = *data_dir,
-  };
-  shell::Application app(std::move(shell_config));
-  if (!app.create_window()) die("error while building TAVRUN: cannot open a display");
-  const int code = app.run();
+// A second start on the same data folder must never open the database beside
+// the first: it raises the running window and ends.
+shell::InstanceLock single_instance_or_exit(const std::filesystem::path& data_dir) {
+  shell::InstanceLock lock;
+  std::string error;
+  switch (lock.acquire(data_dir, error)) {
+    case shell::InstanceLock::Outcome::acquired:
+      return lock;
+    case shell::InstanceLock::Outcome::held_elsewhere:
+      if (shell::ask_running_instance_to_raise(data_dir, 3000)) {
+        std::fprintf(stderr, "TAVRUN kører allerede; vinduet er hentet frem.\n");
+        std::exit(0);
+      }
+      die("TAVRUN kører allerede med datamappen " + data_dir.string() + ", men svarer ikke.");
+    case shell::InstanceLock::Outcome::failed:
+      break;
+  }
+  die("error while building TAVRUN: " + error);
+}
+
+}  // namespace
+
+void run(int argc, char** argv) {
+  const auto data_dir = data_dir_or_die();
+  // Held for the life of the process.
+  static shell::InstanceLock instance = single_instance_or_exit(data_dir);
+
+  // 1. The builder, with this run's invoke key.
+  auto key = shell::make_invoke_key();
+  if (!key) die("TAVRUN: the system's entropy source failed; cannot make the invoke key");
+  shell::Builder builder(std::move(*key));
+
+  // 2-3. Managed state, before anything that could run a command.
+  builder.manage<shell::CloseGuard>();
+  builder.manage<Pending>();
+
+  // 4. The plugins, in this order: SQL, file system, opener, dialog, updater.
+  static db::SqlPlugin sql(data_dir);
+  builder.plugin([](shell::Application&) { return sql_plugin(sql); });
+  builder.plugin([](shell::Application& app) { return shell::fs_plugin(app.authority(), app.folders()); });
+  builder.plugin([](shell::Application& app) { return shell::opener_plugin(app.authority(), app.folders()); });
+  builder.plugin([](shell::Application& app) { return shell::dialog_plugin(app); });
+  builder.plugin([](shell::Application&) {
+    const auto pubkey = trimmed_pubkey(config::updater_pubkey());
+    return updater_plugin(pubkey.empty() ? std::nullopt : std::optional<std::string>(pubkey));
+  });
+  // The shell's own path and window plugins.
+  builder.plugin([](shell::Application& app) { return shell::path_plugin(app.folders()); });
+  builder.plugin([](shell::Application& app) { return shell::window_plugin(app); });
+
+  // 5. The dispatcher.
+  builder.invoke_handler(invoke_handler(CommandDeps{.updater_pubkey = config::updater_pubkey(), .sql = &sql}));
+
+  // 6. The menu listener, and the window's close button beside it.
+  builder.on_menu_event([](shell::Application& app, const std::string& id) {
+    on_menu_event(app, *app.state<shell::CloseGuard>(), id);
+  });
+  builder.on_close_requested(
+      [](shell::Application& app) { return keep_window_open(app, *app.state<shell::CloseGuard>()); });
+
+  // 7. The set-up step.
+  builder.setup(setup_app);
+
+  // 8. The context, on a thread of its own with a large stack.
+  std::variant<shell::AppContext, std::string> context = std::string("not built");
+  const bool automation = has_flag(argc, argv, "--automation");
+  if (!run_on_thread_with_stack(kContextStackBytes, [&] { context = build_context(data_dir, automation); })) {
+    die("unable to create thread with 8MiB stack");
+  }
+  if (auto* error = std::get_if<std::string>(&context)) die("TAVRUN: cannot build the application context: " + *error, 101);
+
+  // 9. Build: the window `main`, then the set-up step.
+  auto built = builder.build(std::move(std::get<shell::AppContext>(context)));
+  if (!built.app) die("error while building TAVRUN: " + built.error);
+  shell::Application& app = *built.app;
+
+  std::string listen_error;
+  if (!shell::listen_for_later_starts(data_dir, [&app] { app.present(); }, listen_error)) {
+    std::fprintf(stderr, "TAVRUN: later starts cannot reach this window: %s\n", listen_error.c_str());
+  }
+  // The session's and the terminal's quit signals count as a quit from the system.
+  shell::watch_quit_signals([&app] { app.request_quit(); });
+
+  // 10. The event loop.
+  const int code = app.run([](shell::Application& self, shell::ExitRequest& request) {
+    if (on_run_event(self, *self.state<shell::CloseGuard>(), request.code) == shell::ExitVerdict::prevent) {
+      request.prevent();
+    }
+  });
   std::exit(code);
 }
 

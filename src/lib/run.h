@@ -1,4 +1,5 @@
-// The host's start-up: assembles the application and runs its event loop.
+// The host's start-up: assembles the application in a fixed order and runs
+// its event loop.
 #pragma once
 
 namespace tavrun::lib {

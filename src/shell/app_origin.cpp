@@ -13,6 +13,8 @@ bool has_origin(std::string_view uri, std::string_view origin) {
   return next == '/' || next == '?' || next == '#';
 }
 
+}  // namespace
+
 std::string_view origin_of(std::string_view url) {
   const auto scheme_end = url.find("://");
   if (scheme_end == std::string_view::npos) return url;
@@ -20,7 +22,11 @@ std::string_view origin_of(std::string_view url) {
   return path_start == std::string_view::npos ? url : url.substr(0, path_start);
 }
 
-}  // namespace
+std::vector<std::string> app_origins(const std::optional<std::string>& dev_url) {
+  std::vector<std::string> origins{std::string(kAppOrigin)};
+  if (dev_url) origins.emplace_back(origin_of(*dev_url));
+  return origins;
+}
 
 bool is_app_address(std::string_view uri, const std::optional<std::string>& dev_url) {
   if (has_origin(uri, kAppOrigin)) return true;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrun::shell {
 
@@ -14,6 +15,12 @@ inline constexpr std::string_view kStartUrl = "tavrun://localhost/";
 
 // True for an address of the app's own origin (or of the dev server, when one
 // is configured). Anything else must not be loaded in the window.
+// The origin of an address ("scheme://host[:port]"), as browsers write it.
+std::string_view origin_of(std::string_view url);
+
+// The origins whose pages get the bridge and may send commands.
+std::vector<std::string> app_origins(const std::optional<std::string>& dev_url = std::nullopt);
+
 bool is_app_address(std::string_view uri, const std::optional<std::string>& dev_url = std::nullopt);
 
 }  // namespace tavrun::shell

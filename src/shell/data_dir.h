@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "shell/app_handle.h"
+#include "shell/scope.h"
+
 namespace tavrun::shell {
 
 using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
@@ -18,6 +21,19 @@ std::optional<std::filesystem::path> data_dir_for(const std::string& identifier,
 
 // The same, read from the process environment.
 std::optional<std::filesystem::path> data_dir_for(const std::string& identifier);
+
+// The application's folders for the capability scopes, given its data folder.
+// On Linux the data, configuration and local-data folders are one folder (the
+// data folder); the cache and log folders follow XDG_CACHE_HOME and
+// XDG_STATE_HOME; downloads follow XDG_DOWNLOAD_DIR, else ~/Downloads.
+AppFolders app_folders_for(const std::string& identifier, const std::filesystem::path& data_dir, const EnvLookup& env);
+
+// The same, from the process environment and the user's folder settings.
+AppFolders app_folders_for(const std::string& identifier, const std::filesystem::path& data_dir);
+
+// The scope variables ($APPDATA, $APPCONFIG, $APPLOCALDATA, $APPCACHE,
+// $APPLOG, $DOWNLOAD, $HOME) of those folders.
+PathVariables path_variables(const AppFolders& folders);
 
 // Creates the folder (and missing parents) with mode 0700. Answers false and
 // fills `error` when it cannot; an existing folder is left as it is.

@@ -1,12 +1,12 @@
 // What the shell needs to know to open the application: identity, the one
-// window, the security policy and where the interface's files come from.
+// window, the security policy, the folders and where the interface comes from.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "shell/app_handle.h"
 #include "shell/asset_table.h"
 
 namespace tavrun::shell {
@@ -32,7 +32,8 @@ struct ShellConfig {
   std::optional<std::string> dev_url;
   // Lets WebKitWebDriver drive the main web view.
   bool automation = false;
-  std::filesystem::path data_dir;
+  // folders.data is the data folder; the web view keeps its storage there.
+  AppFolders folders;
 };
 
 }  // namespace tavrun::shell

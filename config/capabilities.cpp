@@ -1,0 +1,76 @@
+#include "config/capabilities.h"
+
+namespace tavrun::config {
+
+namespace {
+
+// The application's own folders, each with everything below it.
+const std::vector<std::string> kAppFolderScope{
+    "$APPCONFIG", "$APPDATA", "$APPLOCALDATA", "$APPCACHE", "$APPLOG",
+    "$APPCONFIG/**", "$APPDATA/**", "$APPLOCALDATA/**", "$APPCACHE/**", "$APPLOG/**",
+};
+
+}  // namespace
+
+const std::vector<shell::Permission>& permission_catalogue() {
+  static const std::vector<shell::Permission> catalogue{
+      // The shell's own: folder look-up and joining; full screen on request.
+      {.name = "core:default", .commands = {"plugin:path|resolve_directory", "plugin:path|join"}},
+      {.name = "core:window:allow-set-fullscreen", .commands = {"plugin:window|set_fullscreen"}},
+
+      {.name = "dialog:default", .commands = {"plugin:dialog|open", "plugin:dialog|save"}},
+
+      {.name = "fs:default", .commands = {"plugin:fs|exists", "plugin:fs|mkdir"}, .global_scope = kAppFolderScope},
+      {.name = "fs:allow-appdata-read-recursive",
+       .commands = {"plugin:fs|exists", "plugin:fs|read_file"},
+       .global_scope = {"$APPDATA", "$APPDATA/**"}},
+      {.name = "fs:allow-appdata-write-recursive",
+       .commands = {"plugin:fs|mkdir", "plugin:fs|write_file", "plugin:fs|write_text_file"},
+       .global_scope = {"$APPDATA", "$APPDATA/**"}},
+      {.name = "fs:allow-download-write",
+       .commands = {"plugin:fs|mkdir", "plugin:fs|write_file", "plugin:fs|write_text_file"},
+       .global_scope = {"$DOWNLOAD", "$DOWNLOAD/*"}},
+      {.name = "fs:scope", .scope_only = true},
+
+      {.name = "opener:default",
+       .commands = {"plugin:opener|open_url"},
+       .global_scope = {"mailto:*", "tel:*", "http://*", "https://*"}},
+      {.name = "opener:allow-open-path", .commands = {"plugin:opener|open_path"}},
+
+      {.name = "sql:default", .commands = {"plugin:sql|load", "plugin:sql|select"}},
+      {.name = "sql:allow-execute", .commands = {"plugin:sql|execute"}},
+
+      // Defined by the updater, granted to nobody: the page reaches updates
+      // only through the application's own commands.
+      {.name = "updater:default",
+       .commands = {"plugin:updater|check", "plugin:updater|download", "plugin:updater|install",
+                    "plugin:updater|download_and_install"}},
+  };
+  return catalogue;
+}
+
+const std::vector<shell::Capability>& capabilities() {
+  static const std::vector<shell::Capability> granted{{
+      .identifier = "main-window",
+      .windows = {"main"},
+      .local_only = true,
+      .permissions =
+          {
+              {"core:default", {}},
+              {"core:window:allow-set-fullscreen", {}},
+              {"dialog:default", {}},
+              {"fs:default", {}},
+              {"fs:allow-appdata-read-recursive", {}},
+              {"fs:allow-appdata-write-recursive", {}},
+              {"fs:allow-download-write", {}},
+              {"fs:scope", {"$APPDATA", "$APPDATA/**", "$DOWNLOAD/*"}},
+              {"opener:default", {}},
+              {"opener:allow-open-path", {"$APPDATA", "$APPDATA/**"}},
+              {"sql:default", {}},
+              {"sql:allow-execute", {}},
+          },
+  }};
+  return granted;
+}
+
+}  // namespace tavrun::config

@@ -1,0 +1,24 @@
+// Where the host's files live: the database and the data folder. On Linux
+// both sit in the one per-user folder of the application.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include "shell/app_handle.h"
+
+namespace tavrun::lib {
+
+inline constexpr const char* kDatabaseFile = "tavrun.db";
+
+struct AppPaths {
+  std::filesystem::path db_path;   // configuration folder / tavrun.db
+  std::filesystem::path data_dir;  // holds attachments, backups, restore-pending
+};
+
+// The paths of the running application, or the reason they are unknown. The
+// folders are not created here.
+std::variant<AppPaths, std::string> app_paths(const shell::AppHandle& app);
+
+}  // namespace tavrun::lib

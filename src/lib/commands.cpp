@@ -1,0 +1,92 @@
+#include "lib/commands.h"
+
+#include <algorithm>
+#include <string>
+
+#include "db/db_batch.h"
+#include "lib/app_paths.h"
+#include "lib/attachment_trash.h"
+#include "lib/command_names.h"
+#include "lib/exit_handshake.h"
+#include "lib/fatal.h"
+#include "lib/snapshots.h"
+
+namespace tavrun::lib {
+
+namespace {
+
+using shell::ArgType;
+using shell::CommandContext;
+using shell::CommandResult;
+using shell::CommandSpec;
+using shell::Runs;
+
+void add_or_die(shell::CommandTable& table, CommandSpec spec) {
+  const std::string name = spec.name;
+  if (std::find(kCommandNames.begin(), kCommandNames.end(), name) == kCommandNames.end()) {
+    die("error while building TAVRUN: " + name + " is not an application command");
+  }
+  if (!table.add(std::move(spec))) die("error while building TAVRUN: command registered twice: " + name);
+}
+
+CommandSpec update_available(std::string_view pubkey) {
+  const bool available = !trimmed_pubkey(pubkey).empty();
+  return {.name = "update_available",
+          .handler = [available](const CommandContext&) { return CommandResult::success(available); }};
+}
+
+CommandSpec backup_list() {
+  return {.name = "backup_list", .handler = [](const CommandContext& context) {
+            auto paths = app_paths(context.app());
+            if (auto* error = std::get_if<std::string>(&paths)) return CommandResult::failure(*error);
+            shell::Json list = shell::Json::array();
+            for (const auto& entry : list_backups(std::get<AppPaths>(paths).data_dir)) list.push_back(to_json(entry));
+            return CommandResult::success(std::move(list));
+          }};
+}
+
+CommandSpec attachment_trash() {
+  return {.name = "attachment_trash",
+          .args = {{"name", ArgType::string}},
+          .handler = [](const CommandContext& context) {
+            auto paths = app_paths(context.app());
+            if (auto* error = std::get_if<std::string>(&paths)) return CommandResult::failure(*error);
+            if (auto error = trash_attachment(std::get<AppPaths>(paths).data_dir, context.string("name"), unix_now())) {
+              return CommandResult::failure(*error);
+            }
+            return CommandResult::success();
+          }};
+}
+
+CommandSpec db_batch(db::SqlPlugin& sql) {
+  return {.name = "db_batch",
+          .runs = Runs::task,
+          .args = {{"db", ArgType::string}, {"stmts", ArgType::array}},
+          .handler = [&sql](const CommandContext& context) {
+            // The raw text: a repeated key inside a statement is an error that
+            // the parsed arguments no longer show.
+            return db::db_batch(sql, context.request().body);
+          }};
+}
+
+}  // namespace
+
+std::string_view trimmed_pubkey(std::string_view key) {
+  constexpr std::string_view space = " \t\n\r\f\v";
+  const auto first = key.find_first_not_of(space);
+  if (first == std::string_view::npos) return {};
+  return key.substr(first, key.find_last_not_of(space) - first + 1);
+}
+
+shell::CommandTable invoke_handler(const CommandDeps& deps) {
+  shell::CommandTable table;
+  if (deps.sql) add_or_die(table, db_batch(*deps.sql));
+  add_or_die(table, attachment_trash());
+  add_or_die(table, backup_list());
+  add_or_die(table, update_available(deps.updater_pubkey));
+  add_or_die(table, closeguard_ready_command());
+  add_or_die(table, exit_app_command());
+  return table;
+}
+
+}  // namespace tavrun::lib

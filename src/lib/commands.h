@@ -1,0 +1,29 @@
+// The dispatcher `invoke_handler`: the application's own commands, routed by
+// exact name, with their arguments checked before they run. Inline commands
+// answer in the dispatcher; task commands run on the shell's worker pool.
+// A command whose layer is not built yet is not registered, so the shell
+// answers it as unknown.
+#pragma once
+
+#include <string_view>
+
+#include "db/sql_plugin.h"
+#include "shell/command_table.h"
+
+namespace tavrun::lib {
+
+struct CommandDeps {
+  // The release feed's public key as built (untrimmed).
+  std::string_view updater_pubkey;
+  // The SQL plugin whose open databases db_batch runs on; must outlive the table.
+  db::SqlPlugin* sql = nullptr;
+};
+
+// The table of registered commands. Ends the process when a name is
+// registered twice or is not one of the fourteen (a start-up fault).
+shell::CommandTable invoke_handler(const CommandDeps& deps);
+
+// The key without surrounding white space; empty: this build has updates off.
+std::string_view trimmed_pubkey(std::string_view key);
+
+}  // namespace tavrun::lib

@@ -1,0 +1,39 @@
+#include "lib/setup.h"
+
+#include <cstdio>
+
+#include "lib/exit_handshake.h"
+#include "lib/startup_maintenance.h"
+
+namespace tavrun::lib {
+
+shell::MenuItem build_quit_menu_item() {
+  shell::MenuItem item{std::string(kQuitItemId), std::string(kQuitItemLabel), std::string(kQuitAccelerator)};
+  if (!shell::parse_accelerator(item.accelerator)) item.accelerator.clear();
+  return item;
+}
+
+shell::Menu app_menu(shell::Menu menu) {
+  if (menu.entries.empty()) return menu;
+  auto& first = menu.entries.front();
+  if (!first.items.empty()) first.items.pop_back();
+  first.items.push_back(build_quit_menu_item());
+  return menu;
+}
+
+std::optional<std::string> setup_app(shell::Application& app) {
+  app.set_menu(app_menu(app.default_menu()));
+
+  auto paths = app_paths(app);
+  if (auto* error = std::get_if<std::string>(&paths)) return *error;
+
+  if (auto error = startup_maintenance(std::get<AppPaths>(paths))) {
+    std::fprintf(stderr, "TAVRUN: restore failed, keeping current data: %s\n", error->c_str());
+  }
+
+  // Without a window or a monitor the configured size stands.
+  app.fit_window_to_monitor("main", kWindowFit);
+  return std::nullopt;
+}
+
+}  // namespace tavrun::lib
