@@ -92,6 +92,7 @@ TEST_F(ConnectionTest, ConnectionHandedBackInATransactionIsRolledBack) {
     (*connection)->set_transaction_control_refused(true);
   }
   auto again = pool->acquire(error);
+  EXPECT_EQ(pool->open_count(), 1u) << "rolled back and kept, not thrown away";
   EXPECT_FALSE((*again)->in_transaction());
   EXPECT_EQ(scalar(**again, "SELECT count(*) FROM v"), "0");
   PreparedStatement statement;
