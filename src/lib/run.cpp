@@ -23,6 +23,7 @@
 #include "shell/fs_plugin.h"
 #include "shell/invoke_key.h"
 #include "shell/opener_plugin.h"
+#include "shell/session_end.h"
 #include "shell/single_instance.h"
 
 namespace tavrun::lib {
@@ -126,6 +127,9 @@ void run(int argc, char** argv) {
   }
   // The session's and the terminal's quit signals count as a quit from the system.
   shell::watch_quit_signals([&app] { app.request_quit(); });
+  // So does the end of the desktop session; without a session manager, nothing to watch.
+  const char* session_manager = std::getenv("SESSION_MANAGER");
+  shell::watch_session_end(session_manager ? session_manager : "", argv[0], [&app] { app.request_quit(); });
 
   // 10. The event loop.
   const int code = app.run([](shell::Application& self, shell::ExitRequest& request) {

@@ -21,16 +21,4 @@ void watch_quit_signals(std::function<void()> on_system_quit) {
   }
 }
 
-void watch_close_button(GtkWindow* window, std::function<bool()> on_close_button) {
-  auto* callback = new std::function<bool()>(std::move(on_close_button));
-  g_signal_connect_data(
-      window, "delete-event",
-      G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
-        // TRUE stops the default handler, which would destroy the window.
-        return (*static_cast<std::function<bool()>*>(data))() ? FALSE : TRUE;
-      }),
-      callback, +[](gpointer data, GClosure*) { delete static_cast<std::function<bool()>*>(data); },
-      GConnectFlags(0));
-}
-
 }  // namespace tavrun::shell
