@@ -38,7 +38,8 @@ class RepeatedKeyCheck {
       case Event::key:
         key(parsed.get_ref<const std::string&>());
         break;
-      case Event::value:
+      case Event::value:  // a scalar; one that stands in the stmts array is a statement too
+        if (!frames_.empty() && frames_.back().role == Role::statements) ++frames_.back().count;
         break;
     }
     return true;
@@ -134,8 +135,7 @@ bool decode_batch_args(std::string_view raw_args, BatchArgs& out, std::string& e
   auto stmts = args.find("stmts");
   if (stmts == args.end() || !stmts->is_array()) {
     error = argument_error(kCommand, "stmts",
-                           stmts == args.end() ? std::string("missing required key stmts")
-                                               : std::string("expected an array, found ") + stmts->type_name());
+                           stmts == args.end() ? "missing required argument" : "expected an array");
     return false;
   }
   out.stmts.clear();

@@ -12,16 +12,16 @@ std::string argument_error(std::string_view command, std::string_view name, std:
 bool text_argument(const shell::Json& args, std::string_view command, const char* name, std::string& out,
                    std::string& error) {
   if (!args.is_object()) {
-    error = argument_error(command, name, std::string("expected an object of arguments, found ") + args.type_name());
+    error = argument_error(command, "", "the arguments are not a JSON object");
     return false;
   }
   auto it = args.find(name);
   if (it == args.end()) {
-    error = argument_error(command, name, std::string("missing required key ") + name);
+    error = argument_error(command, name, "missing required argument");
     return false;
   }
   if (!it->is_string()) {
-    error = argument_error(command, name, std::string("expected a string, found ") + it->type_name());
+    error = argument_error(command, name, "expected a string");
     return false;
   }
   out = it->get<std::string>();

@@ -1,5 +1,6 @@
 // Reading a command's named JSON arguments, with the argument error that
-// names the argument and the command when one is missing or ill-typed.
+// names the argument and the command when one is missing or ill-typed (the
+// same wording as the shell's command table uses).
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@
 namespace tavrun::db {
 
 // "invalid args `<name>` for command `<command>`: <reason>"; without a name
-// when the fault is not one argument's (text that is not JSON at all).
+// when the fault is not one argument's (text that is not a JSON object).
 std::string argument_error(std::string_view command, std::string_view name, std::string_view reason);
 
 // Reads the required text argument `name` of `args` into `out`. Answers false

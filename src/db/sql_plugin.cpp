@@ -28,7 +28,7 @@ bool query_arguments(const Json& args, std::string_view command, QueryArgs& out,
   out.values = Json::array();
   if (auto it = args.find("values"); it != args.end()) {
     if (!it->is_array()) {
-      error = argument_error(command, "values", std::string("expected an array, found ") + it->type_name());
+      error = argument_error(command, "values", "expected an array");
       return false;
     }
     out.values = *it;
@@ -53,6 +53,11 @@ bool ensure_folder(const fs::path& dir, std::string& error) {
 }  // namespace
 
 SqlPlugin::SqlPlugin(fs::path data_dir) : data_dir_(std::move(data_dir)) {}
+
+SqlPlugin::~SqlPlugin() {
+  std::unique_lock lock(instances_lock_);
+  instances_.clear();
+}
 
 CommandResult SqlPlugin::load(const Json& args) {
   std::string db;

@@ -27,6 +27,11 @@ inline constexpr std::string_view kNotLoaded = "Databasen er ikke indlæst: ";
 class SqlPlugin {
  public:
   explicit SqlPlugin(std::filesystem::path data_dir);
+  // Waits for running calls to end (the process may exit while a batch runs
+  // on a worker thread), then closes every connection.
+  ~SqlPlugin();
+  SqlPlugin(const SqlPlugin&) = delete;
+  SqlPlugin& operator=(const SqlPlugin&) = delete;
 
   // `plugin:sql|load` {db}: opens tavrun.db (creating the folder and the file
   // when missing) and answers the connection string. Loading it again answers

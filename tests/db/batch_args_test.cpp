@@ -38,12 +38,14 @@ TEST(BatchArgs, RefusesMalformedArguments) {
        "invalid args `stmts` for command `db_batch`: duplicate field `sql` in statement 1"},
       {R"j({"db":"d","stmts":[{"sql":"A"},{"params":[],"sql":"B","params":[1]}]})j",
        "invalid args `stmts` for command `db_batch`: duplicate field `params` in statement 2"},
+      {R"j({"db":"d","stmts":["A",[],{"sql":"A","sql":"B"}]})j",
+       "invalid args `stmts` for command `db_batch`: duplicate field `sql` in statement 3"},
       {R"j({"db":"d","db":"e","stmts":[]})j", "invalid args `db` for command `db_batch`: duplicate field `db`"},
       {R"j({"db":"d","stmts":[],"stmts":[]})j", "invalid args `stmts` for command `db_batch`: duplicate field `stmts`"},
-      {R"j({"stmts":[]})j", "invalid args `db` for command `db_batch`: missing required key db"},
-      {R"j({"db":1,"stmts":[]})j", "invalid args `db` for command `db_batch`: expected a string, found number"},
-      {R"j({"db":"d"})j", "invalid args `stmts` for command `db_batch`: missing required key stmts"},
-      {R"j({"db":"d","stmts":{}})j", "invalid args `stmts` for command `db_batch`: expected an array, found object"},
+      {R"j({"stmts":[]})j", "invalid args `db` for command `db_batch`: missing required argument"},
+      {R"j({"db":1,"stmts":[]})j", "invalid args `db` for command `db_batch`: expected a string"},
+      {R"j({"db":"d"})j", "invalid args `stmts` for command `db_batch`: missing required argument"},
+      {R"j({"db":"d","stmts":{}})j", "invalid args `stmts` for command `db_batch`: expected an array"},
       {R"j({"db":"d","stmts":["A"]})j",
        "invalid args `stmts` for command `db_batch`: statement 1: expected an object, found string"},
       {R"j({"db":"d","stmts":[{"params":[]}]})j",
@@ -54,7 +56,7 @@ TEST(BatchArgs, RefusesMalformedArguments) {
        "invalid args `stmts` for command `db_batch`: statement 1: `params` must be an array, found object"},
       {R"j({"db":"d","stmts":[{"sql":"A","params":null}]})j",
        "invalid args `stmts` for command `db_batch`: statement 1: `params` must be an array, found null"},
-      {R"j([])j", "invalid args `db` for command `db_batch`: expected an object of arguments, found array"},
+      {R"j([])j", "invalid args for command `db_batch`: the arguments are not a JSON object"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.raw);

@@ -99,8 +99,8 @@ TEST_F(SqlPluginTest, ExecuteAndSelectRefuseBadCallsWithoutRunningAnything) {
        "SQL-teksten indeholder mere end én sætning"},
       {{{"db", kConnectionString}, {"query", "INSERT INTO t VALUES (?)"}, {"values", {1}}, {"values2", 1}}, ""},
       {{{"db", kConnectionString}, {"query", "INSERT INTO t VALUES (?)"}, {"values", 1}},
-       "invalid args `values` for command `execute`: expected an array, found number"},
-      {{{"db", kConnectionString}}, "invalid args `query` for command `execute`: missing required key query"},
+       "invalid args `values` for command `execute`: expected an array"},
+      {{{"db", kConnectionString}}, "invalid args `query` for command `execute`: missing required argument"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.dump());
