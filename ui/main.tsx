@@ -9,6 +9,7 @@ import './index.css';
 import './shell/kit/kit.css';
 import './shell/layout.css';
 import { App } from './App';
+import { exposeForAutomation } from './shell/automationHooks';
 import { startCloseGuard } from './shell/closeGuard';
 import { applyTheme, followSystemTheme, readTheme } from './shell/theme';
 
@@ -18,6 +19,8 @@ applyTheme(readTheme());
 // Before rendering and not awaited: a quit during start-up still finds the
 // guard, and a guard that cannot be installed never holds up the interface.
 startCloseGuard();
+// Only under WebDriver: the desktop tests reach the autosave through it.
+exposeForAutomation();
 
 // Drawn at once rather than scheduled, so the mark below follows a frame
 // that holds the first screen.
