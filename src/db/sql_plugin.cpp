@@ -44,7 +44,7 @@ bool ensure_folder(const fs::path& dir, std::string& error) {
   fs::create_directories(dir, ec);
   if (!ec) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
   if (ec) {
-    error = "kan ikke oprette datamappen " + dir.string() + ": " + ec.message();
+    error = "Kan ikke oprette datamappen " + dir.string() + ": " + ec.message();
     return false;
   }
   return true;
