@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <iterator>
 
 namespace tavrun::shell {
 
@@ -20,10 +22,46 @@ bool starts_with_path(const fs::path& path, const fs::path& base) {
   return true;
 }
 
+constexpr int kMaxLinkHops = 40;
+
+// Follows every link on the way, dangling ones included: a link to a place
+// that does not exist yet still decides where a write would land. nullopt
+// for a loop of links.
+std::optional<fs::path> resolve_links(const fs::path& absolute) {
+  const fs::path start = absolute.relative_path();
+  std::deque<fs::path> rest(start.begin(), start.end());
+  fs::path resolved = absolute.root_path();
+  int hops = 0;
+  while (!rest.empty()) {
+    const fs::path part = rest.front();
+    rest.pop_front();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      resolved = resolved.parent_path();
+      continue;
+    }
+    const fs::path next = resolved / part;
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(next, error))) {
+      resolved = next;
+      continue;
+    }
+    if (++hops > kMaxLinkHops) return std::nullopt;
+    const fs::path target = fs::read_symlink(next, error);
+    if (error) return std::nullopt;
+    if (target.is_absolute()) resolved = target.root_path();
+    const fs::path relative = target.relative_path();
+    for (auto it = std::make_reverse_iterator(relative.end()); it != std::make_reverse_iterator(relative.begin());
+         ++it) {
+      rest.push_front(*it);
+    }
+  }
+  return resolved;
+}
+
 fs::path canonical_or_lexical(const fs::path& path) {
-  std::error_code error;
-  fs::path resolved = fs::weakly_canonical(path, error);
-  return error ? path.lexically_normal() : resolved;
+  auto resolved = resolve_links(path);
+  return resolved ? *resolved : path.lexically_normal();
 }
 
 std::string lower(std::string_view text) {
@@ -62,7 +100,10 @@ std::optional<fs::path> resolve_for_scope(std::string_view path) {
   if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
   fs::path given{std::string(path)};
   if (!given.is_absolute()) return std::nullopt;
-  fs::path resolved = canonical_or_lexical(given.lexically_normal());
+  // ".." is applied after the links before it are followed, as the system does.
+  auto followed = resolve_links(given);
+  if (!followed) return std::nullopt;
+  fs::path resolved = *followed;
   // A trailing separator leaves an empty last component; drop it so that
   // "<folder>/" compares like "<folder>".
   if (!resolved.has_filename() && resolved.has_parent_path() && resolved != resolved.root_path()) {

@@ -2,14 +2,36 @@
 // host, and progress channels. The host injects its bridge object into our own
 // pages only; outside the desktop shell (the browser preview) it is absent.
 //
-// Bridge contract (must match the host's bridge script):
+// Bridge contract (must match src/shell/bridge_script.cpp):
 //   window.__TAVRUN_IPC__.invoke(cmd, body, headers) -> Promise<unknown>
 //     body: a JSON-able value (sent as JSON) or a Uint8Array (sent raw);
-//     resolves with the command's JSON value, rejects with its error value.
+//     resolves with the command's JSON value (a Uint8Array for commands that
+//     answer bytes, such as plugin:fs|read_file), rejects with its error value:
+//     a text, or {code, detail} for update_check and update_install.
 //   window.__TAVRUN_IPC__.listen(event, handler) -> number (listener id)
 //   window.__TAVRUN_IPC__.unlisten(event, id)
 //   window.__TAVRUN_IPC__.channel(handler) -> number (channel id); a channel is
 //     passed as an argument in the form {"__channel__": id}.
+
+/** The host's application commands. Must match src/lib/command_names.h. */
+export const HOST_COMMANDS = [
+  'db_batch',
+  'save_file',
+  'attachment_trash',
+  'backup_auto',
+  'backup_list',
+  'backup_snapshot',
+  'backup_export',
+  'backup_restore_file',
+  'backup_restore_snapshot',
+  'update_available',
+  'update_check',
+  'update_install',
+  'closeguard_ready',
+  'exit_app',
+] as const;
+
+export type HostCommand = (typeof HOST_COMMANDS)[number];
 
 export interface BridgeObject {
   invoke(cmd: string, body: unknown, headers?: Record<string, string>): Promise<unknown>;

@@ -1,0 +1,168 @@
+// The application's dispatcher as the page reaches it. Groups: names (unknown,
+// other letter case, the registered ones are all among the fourteen);
+// arguments checked before a command runs; update_available per build key;
+// backup_list on a data folder without snapshots; attachment_trash with unsafe
+// names, a missing file and a real move into the trash.
+#include "lib/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <fstream>
+
+#include "lib/attachment_trash.h"
+#include "lib/command_names.h"
+#include "shell/close_guard.h"
+#include "../shell/test_app.h"
+
+namespace tavrun::lib {
+namespace {
+
+namespace fs = std::filesystem;
+using shell::CommandResult;
+using shell::Json;
+
+class Dispatcher : public ::testing::Test {
+ protected:
+  CommandResult call(const shell::CommandTable& table, const std::string& command, const std::string& body = "{}") {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<CommandResult> result;
+    shell::Responder respond([&](CommandResult r) {
+      std::lock_guard lock(mutex);
+      result.emplace(std::move(r));
+      done.notify_all();
+    });
+    if (table.dispatch(command, shell::Request{command, body, {}}, app, states, pool, respond) ==
+        shell::Dispatch::unknown) {
+      return CommandResult::failure("command " + command + " not found");
+    }
+    std::unique_lock lock(mutex);
+    done.wait_for(lock, std::chrono::seconds(10), [&] { return result.has_value(); });
+    return result.value_or(CommandResult::failure("no answer"));
+  }
+  CommandResult call(const std::string& command, const std::string& body = "{}") {
+    return call(table, command, body);
+  }
+
+  testing::TempDir root;
+  testing::TestApp app{root.path()};
+  shell::StateRegistry states;
+  shell::TaskPool pool{2};
+  db::SqlPlugin sql{app.folders().data};
+  shell::CommandTable table = invoke_handler({.updater_pubkey = "", .sql = &sql});
+  fs::path data = app.folders().data;
+};
+
+TEST_F(Dispatcher, RegistersOnlyApplicationCommands) {
+  for (const auto& name : table.names()) {
+    EXPECT_NE(std::find(kCommandNames.begin(), kCommandNames.end(), name), kCommandNames.end()) << name;
+  }
+  for (const char* name : {"db_batch", "attachment_trash", "backup_list", "update_available", "closeguard_ready",
+                           "exit_app"}) {
+    EXPECT_TRUE(table.contains(name)) << name;
+  }
+}
+
+TEST_F(Dispatcher, RejectsNamesThatAreNotExactlyRegistered) {
+  for (const char* name : {"no_such_command", "Backup_list", "BACKUP_LIST", "backup_list ", "update_Available",
+                           "plugin:sql|select"}) {
+    const auto result = call(name);
+    EXPECT_FALSE(result.ok()) << name;
+    EXPECT_EQ(result.value(), std::string("command ") + name + " not found");
+  }
+}
+
+TEST_F(Dispatcher, ChecksArgumentsBeforeTheCommandRuns) {
+  struct Case {
+    const char* command;
+    const char* body;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"attachment_trash", "{}", "invalid args `name` for command `attachment_trash`: missing required argument"},
+      {"attachment_trash", R"({"name":7})", "invalid args `name` for command `attachment_trash`: expected a string"},
+      {"db_batch", R"({"stmts":[]})", "invalid args `db` for command `db_batch`: missing required argument"},
+      {"db_batch", R"({"db":"sqlite:tavrun.db","stmts":{}})", "invalid args `stmts` for command `db_batch`: expected an array"},
+      {"backup_list", "not json", "invalid args for command `backup_list`: the arguments are not a JSON object"},
+  };
+  for (const auto& c : cases) {
+    const auto result = call(c.command, c.body);
+    EXPECT_FALSE(result.ok()) << c.command << " " << c.body;
+    EXPECT_EQ(result.value(), c.error) << c.command << " " << c.body;
+  }
+}
+
+TEST_F(Dispatcher, CommandsThatNeedTheCloseGuardFailWithoutIt) {
+  EXPECT_EQ(call("closeguard_ready").value(), "state not managed for field `state` on command `closeguard_ready`");
+  states.manage<shell::CloseGuard>();
+  EXPECT_TRUE(call("closeguard_ready").ok());
+  EXPECT_TRUE(states.get<shell::CloseGuard>()->ready.load());
+}
+
+TEST_F(Dispatcher, UpdateAvailableFollowsTheTrimmedBuildKey) {
+  struct Case {
+    const char* key;
+    bool available;
+  };
+  for (const Case& c : {Case{"", false}, Case{"   \t\n ", false},
+                        Case{"  RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3  \n", true}}) {
+    const auto commands = invoke_handler({.updater_pubkey = c.key, .sql = nullptr});
+    EXPECT_EQ(call(commands, "update_available").value(), c.available) << '"' << c.key << '"';
+  }
+}
+
+TEST_F(Dispatcher, BackupListWithoutASnapshotFolderIsEmpty) {
+  const auto result = call("backup_list");
+  ASSERT_TRUE(result.ok()) << result.value();
+  EXPECT_EQ(result.value(), Json::array());
+}
+
+TEST_F(Dispatcher, BackupListNamesTheSnapshotsNewestFirst) {
+  fs::create_directories(data / "backups");
+  for (const char* name : {"100-daily.db", "300-manual.db", "200-pre-migration.db", ".export.tmp", "x.db"}) {
+    std::ofstream(data / "backups" / name) << "1234";
+  }
+  const auto result = call("backup_list");
+  ASSERT_TRUE(result.ok()) << result.value();
+  EXPECT_EQ(result.value(), Json::parse(R"([
+    {"name":"300-manual.db","created":300,"reason":"manual","size":4},
+    {"name":"200-pre-migration.db","created":200,"reason":"pre-migration","size":4},
+    {"name":"100-daily.db","created":100,"reason":"daily","size":4}])"));
+}
+
+TEST_F(Dispatcher, AttachmentTrashRefusesNamesThatAreNotPlainFileNames) {
+  fs::create_directories(data / "attachments");
+  const std::vector<std::string> names{"..", ".", "", "a/b", "../tavrun.db", "a\\b", std::string("a\0b", 3)};
+  for (const auto& name : names) {
+    const auto result = call("attachment_trash", Json{{"name", name}}.dump());
+    EXPECT_FALSE(result.ok()) << name;
+    EXPECT_EQ(result.value(), "Ugyldigt filnavn") << name;
+  }
+}
+
+TEST_F(Dispatcher, AttachmentTrashOfAMissingFileSucceeds) {
+  const auto result = call("attachment_trash", R"({"name":"nope.pdf"})");
+  EXPECT_TRUE(result.ok()) << result.value();
+  EXPECT_EQ(result.value(), nullptr);
+}
+
+TEST_F(Dispatcher, AttachmentTrashMovesTheFileUnderItsRemovalTime) {
+  fs::create_directories(data / "attachments");
+  std::ofstream(data / "attachments" / "id-rapport.pdf") << "bytes";
+  ASSERT_TRUE(call("attachment_trash", R"({"name":"id-rapport.pdf"})").ok());
+  EXPECT_FALSE(fs::exists(data / "attachments" / "id-rapport.pdf"));
+  std::vector<std::string> trashed;
+  for (const auto& entry : fs::directory_iterator(data / "attachments" / ".trash")) {
+    trashed.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(trashed.size(), 1u);
+  const auto separator = trashed[0].find("__");
+  ASSERT_NE(separator, std::string::npos);
+  EXPECT_EQ(trashed[0].substr(separator + 2), "id-rapport.pdf");
+  const auto seconds = std::stoull(trashed[0].substr(0, separator));
+  EXPECT_NEAR(static_cast<double>(seconds), static_cast<double>(unix_now()), 5.0);
+}
+
+}  // namespace
+}  // namespace tavrun::lib

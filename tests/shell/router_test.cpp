@@ -1,0 +1,185 @@
+// Routing and the command table. Groups: where a command runs (inline, task,
+// several tasks at once, deferred); argument and state checks before a command
+// runs; unknown and refused names; every message is answered, even by a
+// command that throws or drops its responder.
+#include "shell/router.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <thread>
+
+#include "config/capabilities.h"
+#include "test_app.h"
+
+namespace tavrun::shell {
+namespace {
+
+using testing::TempDir;
+using testing::TestApp;
+
+struct Counter {
+  int value = 0;
+};
+
+// Collects the answer of one message, from whatever thread it comes.
+class Answer {
+ public:
+  Responder responder() {
+    return Responder([this](CommandResult result) {
+      std::lock_guard lock(mutex_);
+      result_.emplace(std::move(result));
+      done_.notify_all();
+    });
+  }
+  CommandResult wait() {
+    std::unique_lock lock(mutex_);
+    done_.wait_for(lock, std::chrono::seconds(10), [this] { return result_.has_value(); });
+    if (!result_) return CommandResult::failure("no answer");
+    return *result_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::optional<CommandResult> result_;
+};
+
+class Routing : public ::testing::Test {
+ protected:
+  Routing() {
+    states.manage<Counter>();
+    commands.add({.name = "echo",
+                  .args = {{"text", ArgType::string}, {"flag", ArgType::boolean}, {"count", ArgType::integer}},
+                  .handler = [](const CommandContext& c) { return CommandResult::success(c.args()); }});
+    commands.add({.name = "worker_thread",
+                  .runs = Runs::task,
+                  .handler = [this](const CommandContext&) {
+                    return CommandResult::success(std::this_thread::get_id() != main_thread);
+                  }});
+    commands.add({.name = "count",
+                  .states = {{"state", std::type_index(typeid(Counter))}},
+                  .handler = [](const CommandContext& c) {
+                    return CommandResult::success(++c.state<Counter>()->value);
+                  }});
+    commands.add({.name = "needs_unregistered",
+                  .states = {{"pending", std::type_index(typeid(double))}},
+                  .handler = [](const CommandContext&) { return CommandResult::success(); }});
+    commands.add({.name = "throws",
+                  .handler = [](const CommandContext&) -> CommandResult { throw std::runtime_error("broken"); }});
+    commands.add({.name = "drops", .runs = Runs::deferred, .deferred = [](const CommandContext&, Responder) {}});
+    commands.add({.name = "raw",
+                  .body = Body::raw,
+                  .handler = [](const CommandContext& c) {
+                    return CommandResult::success(Json::array({c.request().body, *c.request().header("x-name")}));
+                  }});
+    Plugin fs{"fs", {}};
+    fs.commands.add({.name = "read_file", .handler = [](const CommandContext&) { return CommandResult::success("read"); }});
+    fs.commands.add({.name = "remove", .handler = [](const CommandContext&) { return CommandResult::success("gone"); }});
+    plugins.push_back(std::move(fs));
+  }
+
+  CommandResult send(std::string command, std::string body = "{}", Origin origin = {"main", true},
+                     std::map<std::string, std::string> headers = {}) {
+    Answer answer;
+    router.route(Request{std::move(command), std::move(body), std::move(headers)}, origin, answer.responder());
+    return answer.wait();
+  }
+
+  TempDir root;
+  TestApp app{root.path()};
+  StateRegistry states;
+  CommandTable commands;
+  std::vector<Plugin> plugins;
+  TaskPool pool{4};
+  Authority authority =
+      std::get<Authority>(Authority::resolve(config::permission_catalogue(), config::capabilities()));
+  CommandRouter router{authority, commands, plugins, app, states, pool};
+  std::thread::id main_thread = std::this_thread::get_id();
+};
+
+TEST_F(Routing, ChecksArgumentsBeforeTheCommandRuns) {
+  struct Case {
+    const char* body;
+    bool ok;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"text":"a","flag":true,"count":3})", true, ""},
+      {R"({"flag":true,"count":3})", false, "invalid args `text` for command `echo`: missing required argument"},
+      {R"({"text":null,"flag":true,"count":3})", false, "invalid args `text` for command `echo`: missing required argument"},
+      {R"({"text":1,"flag":true,"count":3})", false, "invalid args `text` for command `echo`: expected a string"},
+      {R"({"text":"a","flag":"yes","count":3})", false, "invalid args `flag` for command `echo`: expected a boolean"},
+      {R"({"text":"a","flag":true,"count":1.5})", false, "invalid args `count` for command `echo`: expected an integer"},
+      {R"([1,2])", false, "invalid args for command `echo`: the arguments are not a JSON object"},
+      {R"({"text":)", false, "invalid args for command `echo`: the arguments are not a JSON object"},
+  };
+  for (const auto& c : cases) {
+    const auto result = send("echo", c.body);
+    EXPECT_EQ(result.ok(), c.ok) << c.body;
+    if (!c.ok) {
+      EXPECT_EQ(result.value(), c.error) << c.body;
+    }
+  }
+}
+
+TEST_F(Routing, UnknownNamesAreRejectedExactly) {
+  EXPECT_EQ(send("nope").value(), "command nope not found");
+  EXPECT_EQ(send("Echo").value(), "command Echo not found");
+  EXPECT_EQ(send("echo ").value(), "command echo  not found");
+}
+
+TEST_F(Routing, TasksRunOnWorkersAndManyAtOnce) {
+  EXPECT_EQ(send("worker_thread").value(), true);
+  std::vector<std::unique_ptr<Answer>> answers;
+  for (int i = 0; i < 200; ++i) {
+    answers.push_back(std::make_unique<Answer>());
+    router.route(Request{"worker_thread", "{}", {}}, {"main", true}, answers.back()->responder());
+  }
+  for (auto& answer : answers) EXPECT_EQ(answer->wait().value(), true);
+}
+
+TEST_F(Routing, ManagedStateIsSharedAndMustBeRegistered) {
+  EXPECT_EQ(send("count").value(), 1);
+  EXPECT_EQ(send("count").value(), 2);
+  EXPECT_EQ(send("needs_unregistered").value(), "state not managed for field `pending` on command `needs_unregistered`");
+}
+
+TEST_F(Routing, EveryMessageIsAnswered) {
+  EXPECT_EQ(send("throws").value(), "broken");
+  EXPECT_EQ(send("drops").value(), "the command ended without an answer");
+}
+
+TEST_F(Routing, RawBodiesKeepTheirBytesAndHeaders) {
+  const std::string bytes("\x00\x01\xff", 3);
+  EXPECT_EQ(send("raw", bytes, {"main", true}, {{"x-name", "a%20b"}}).value(), Json::array({bytes, "a%20b"}));
+}
+
+TEST_F(Routing, PluginCommandsPassTheCapabilityCheckFirst) {
+  EXPECT_EQ(send("plugin:fs|read_file").value(), "read");
+  // Implemented but not granted.
+  const auto removed = send("plugin:fs|remove");
+  EXPECT_FALSE(removed.ok());
+  EXPECT_EQ(removed.value(), "plugin:fs|remove not allowed: no permission of the window `main` grants it");
+  EXPECT_FALSE(send("plugin:fs|read_file", "{}", {"other", true}).ok());
+  EXPECT_FALSE(send("plugin:fs|read_file", "{}", {"main", false}).ok());
+  // Granted but with no plugin behind it.
+  EXPECT_EQ(send("plugin:sql|load").value(), "command plugin:sql|load not found");
+  EXPECT_EQ(send("plugin:fs").value(), "command plugin:fs not found");
+}
+
+TEST(Responder, DeliversTheFirstAnswerOnly) {
+  std::vector<Json> seen;
+  {
+    Responder respond([&](CommandResult result) { seen.push_back(result.value()); });
+    Responder copy = respond;
+    copy(CommandResult::success(1));
+    respond(CommandResult::success(2));
+  }
+  EXPECT_EQ(seen, std::vector<Json>{1});
+}
+
+}  // namespace
+}  // namespace tavrun::shell
