@@ -11,7 +11,7 @@ import './pages.css';
 export function AssignmentRow({ a }: { a: AssignmentListRow }) {
   const navigate = useNavigate();
   const done = a.status === 'done';
-  const due = !done ? dueLabel(a.due_date) : null;
+  const due = a.status === 'active' ? dueLabel(a.due_date) : null;
   return (
     <button type="button" className="list-row list-row-main" onClick={() => navigate(`/assignments/${a.id}`)}>
       <span className={classNames('row-tile', tintClass(a.subject_color), 'bg-tint', 'text-tint')}>
