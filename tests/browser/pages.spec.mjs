@@ -195,6 +195,10 @@ describeInBrowser('educations page', (app) => {
     await stx.getByRole('button', { name: '+ Tilføj første skoleår' }).waitFor();
     assert.equal(await stx.locator('.education-line').innerText(), '0 skoleår');
 
+    await school.getByRole('button', { name: 'Handlinger for skoleår' }).click();
+    assert.equal(await page.getByRole('menuitem', { name: 'Gør til aktivt skoleår' }).isEnabled(), true);
+    await page.keyboard.press('Escape');
+
     await school.getByRole('button', { name: 'Flere handlinger' }).click();
     await page.getByRole('menuitem', { name: 'Slet uddannelse…' }).click();
     const confirm = page.getByRole('dialog', { name: 'Slet “Folkeskole” permanent?' });
@@ -217,6 +221,8 @@ describeInBrowser('educations page', (app) => {
     await page.getByText('Skiftet til Folkeskole').waitFor();
     await school.getByText('Aktiv uddannelse').waitFor();
     await school.getByText('Aktivt skoleår').waitFor();
+    await school.getByRole('button', { name: 'Handlinger for skoleår' }).click();
+    assert.equal(await page.getByRole('menuitem', { name: 'Gør til aktivt skoleår' }).isDisabled(), true);
   });
 });
 
@@ -255,6 +261,46 @@ describe('seeded through the data layer', () => {
     await page.getByText('Kom i gang').waitFor({ timeout: 60_000 });
     return page;
   }
+
+  it('greets by name; the next two weeks show plan items, open the plan, and a ticked deadline leaves', async () => {
+    const page = await seededPage();
+    await page.evaluate(async () => {
+      const { createEducation } = await import('/data/educations.ts');
+      const { createYear } = await import('/data/years.ts');
+      const { setActiveYear } = await import('/data/activeContext.ts');
+      const { setSetting } = await import('/data/settings.ts');
+      const { createSubject } = await import('/data/subjects.ts');
+      const { createAssignment } = await import('/data/assignments.ts');
+      const { createPlanEvent } = await import('/data/planEvents.ts');
+      const { addDays, todayIso } = await import('/pages/plan/dates.ts');
+      const educationId = await createEducation('STX');
+      const yearId = await createYear(educationId, '3.G');
+      await setActiveYear(yearId);
+      await setSetting('userName', 'Ida');
+      const subjectId = await createSubject(yearId, 'Dansk', 'mint', 'book');
+      await createPlanEvent({
+        educationId, subjectId, kind: 'exam', title: 'Mundtlig eksamen', date: todayIso(), startTime: '09:00', endTime: '10:00',
+      });
+      await createPlanEvent({ educationId, kind: 'study', title: 'Læs op', date: addDays(todayIso(), 15) });
+      await createAssignment({ subjectId, title: 'Essay', dueDate: addDays(todayIso(), 3) });
+    });
+
+    await page.waitForFunction(() => /^God (nat|morgen|formiddag|eftermiddag|aften), Ida\. /.test(document.querySelector('h1')?.textContent ?? ''));
+    const agenda = page.locator('section', { has: page.getByRole('heading', { name: 'De næste 14 dage' }) });
+    const exam = agenda.locator('.agenda-row', { hasText: 'Mundtlig eksamen' });
+    await exam.waitFor();
+    assert.equal(await exam.locator('.row-line').innerText(), 'I dag · kl. 09:00–10:00 · Eksamen · Dansk');
+    assert.equal(await exam.locator('.agenda-badge').textContent(), 'Eksamen');
+    assert.equal(await agenda.locator('.agenda-row', { hasText: 'Læs op' }).count(), 0);
+
+    const essay = agenda.locator('.agenda-row', { hasText: 'Essay' });
+    await essay.getByRole('button', { name: 'Markér som afleveret' }).click();
+    await essay.waitFor({ state: 'detached' });
+    await page.getByText('Ingen aktive opgaver').waitFor();
+
+    await exam.getByRole('button', { name: /Mundtlig eksamen/ }).click();
+    await page.waitForFunction(() => location.hash === '#/plan');
+  });
 
   it('an assignment due yesterday shows "I går" in the danger colours, and the deletion names it', async () => {
     const page = await seededPage();
