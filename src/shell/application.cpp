@@ -16,6 +16,15 @@ std::string start_url(const ShellConfig& config) {
   return config.dev_url ? *config.dev_url : std::string(kStartUrl);
 }
 
+// Our pages, and what our pages make for their own frames: object URLs of our
+// origin (PDF previews) and empty frames. What a frame may load beyond that
+// is the content security policy's to decide.
+bool is_own_content(std::string_view uri, const std::optional<std::string>& dev_url) {
+  if (is_app_address(uri, dev_url)) return true;
+  if (uri == "about:blank" || uri == "about:srcdoc") return true;
+  return uri.starts_with("blob:") && is_app_address(uri.substr(5), dev_url);
+}
+
 // Refuses every navigation away from the app's own pages, and every new
 // window: the interface is a single page in a single window. Links meant for
 // elsewhere are opened by the bridge with the system's default program.
@@ -30,7 +39,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     auto* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (uri == nullptr || !is_app_address(uri, app->config().dev_url)) {
+    if (uri == nullptr || !is_own_content(uri, app->config().dev_url)) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }

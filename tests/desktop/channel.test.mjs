@@ -1,0 +1,149 @@
+// The command channel from the page to the host, on the real binary.
+// Groups: commands answer (JSON and bytes); messages without this run's key
+// and plugin commands outside the grant are refused; links meant for a new
+// window leave the window where it is; the window fits its monitor; a second
+// start on the same data folder leaves one process.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { launchBinary, startApp, startDisplay, waitFor } from './harness.mjs';
+
+/** Runs `body` (an async function body with `ipc` in scope) in the page. */
+function inPage(app, body) {
+  return app.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    const ipc = window.__TAVRUN_IPC__;
+    (async () => { ${body} })().then(
+      (value) => done({ value }),
+      (error) => done({ error: error instanceof Error ? String(error) : error }));`);
+}
+
+let display;
+let app;
+before(async () => {
+  display = await startDisplay();
+  app = await startApp(display);
+});
+after(async () => {
+  await app?.stop({ removeData: true });
+  await display?.stop();
+});
+
+describe('commands from the page', () => {
+  test('an application command answers its value', async () => {
+    assert.deepEqual(await inPage(app, `return ipc.invoke('update_available', {});`), { value: false });
+    assert.deepEqual(await inPage(app, `return ipc.invoke('backup_list', {});`), { value: [] });
+  });
+
+  test('a failing command rejects with its error text', async () => {
+    assert.deepEqual(await inPage(app, `return ipc.invoke('attachment_trash', { name: '..' });`), {
+      error: 'Ugyldigt filnavn',
+    });
+    assert.deepEqual(await inPage(app, `return ipc.invoke('Backup_list', {});`), {
+      error: 'command Backup_list not found',
+    });
+    assert.deepEqual(await inPage(app, `return ipc.invoke('attachment_trash', {});`), {
+      error: 'invalid args `name` for command `attachment_trash`: missing required argument',
+    });
+  });
+
+  test('plugin commands write and read files in the data folder, bytes as bytes', async () => {
+    const result = await inPage(
+      app,
+      `
+      const dir = await ipc.invoke('plugin:path|resolve_directory', { directory: 'appData' });
+      await ipc.invoke('plugin:fs|mkdir', { path: 'attachments', baseDir: 'appData', recursive: true });
+      await ipc.invoke('plugin:fs|write_file', new Uint8Array([0, 1, 254, 255]),
+        { 'x-path': encodeURIComponent('attachments/prøve fil.bin'), 'x-base-dir': 'appData' });
+      const bytes = await ipc.invoke('plugin:fs|read_file', { path: dir + '/attachments/prøve fil.bin' });
+      const exists = await ipc.invoke('plugin:fs|exists', { path: 'attachments/prøve fil.bin', baseDir: 'appData' });
+      return { dir, bytes: Array.from(bytes), isBytes: bytes instanceof Uint8Array, exists };`,
+    );
+    assert.deepEqual(result, {
+      value: { dir: app.dataDir, bytes: [0, 1, 254, 255], isBytes: true, exists: true },
+    });
+  });
+});
+
+describe('refusals', () => {
+  test('a message without the key, or with a wrong one, is refused before anything runs', async () => {
+    const result = await inPage(
+      app,
+      `
+      const send = async (headers) => {
+        const response = await fetch('ipc://localhost/attachment_trash', {
+          method: 'POST', headers: { 'Content-Type': 'application/json', ...headers },
+          body: JSON.stringify({ name: 'x' }) });
+        return [response.status, await response.json()];
+      };
+      return { missing: await send({}), wrong: await send({ 'x-tavrun-key': 'AAAAAAAAAAAAAAAAAAAA' }),
+               bridgeHidesKey: JSON.stringify(Object.keys(ipc)).includes('key') };`,
+    );
+    const refused = [403, "refused: the message does not carry this run's key"];
+    assert.deepEqual(result, { value: { missing: refused, wrong: refused, bridgeHidesKey: false } });
+  });
+
+  test('plugin commands outside the grant are refused', async () => {
+    for (const command of ['plugin:updater|check', 'plugin:fs|remove']) {
+      const result = await inPage(app, `return ipc.invoke('${command}', { path: '/tmp/x' });`);
+      assert.match(String(result.error), /not allowed/, command);
+    }
+    const outside = await inPage(app, `return ipc.invoke('plugin:fs|write_text_file', { path: '/tmp/tavrun-e2e-outside.txt', contents: 'x' });`);
+    assert.match(String(outside.error), /forbidden path/);
+  });
+
+  test('the bridge is not on the page of a frame', async () => {
+    const result = await inPage(
+      app,
+      `
+      const frame = document.createElement('iframe');
+      frame.src = URL.createObjectURL(new Blob(['<p>frame</p>'], { type: 'text/html' }));
+      const loaded = new Promise((resolve) => { frame.onload = () => resolve('loaded'); });
+      document.body.appendChild(frame);
+      const how = await Promise.race([loaded, new Promise((r) => setTimeout(() => r('timeout'), 5000))]);
+      const inFrame = how + ':' + typeof frame.contentWindow.__TAVRUN_IPC__;
+      frame.remove();
+      return inFrame;`,
+    );
+    assert.deepEqual(result, { value: 'loaded:undefined' });
+  });
+});
+
+describe('the window', () => {
+  test('a link meant for a new window does not move the window', async () => {
+    const before = await app.session.url();
+    await inPage(
+      app,
+      `
+      const link = document.createElement('a');
+      link.href = 'https://example.org/';
+      link.target = '_blank';
+      link.textContent = 'ud';
+      document.body.appendChild(link);
+      link.click();
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      link.remove();`,
+    );
+    assert.equal(await app.session.url(), before);
+  });
+
+  test('fits a 1440 x 900 monitor at 1320 x 792, centred', async () => {
+    const rect = await app.windowRect();
+    assert.deepEqual(
+      { width: rect.width, height: rect.height, x: rect.x, y: rect.y },
+      { width: 1320, height: 792, x: 60, y: 54 },
+    );
+  });
+
+  test('a second start on the same data folder leaves one process', async () => {
+    const [first] = await app.pids();
+    const second = launchBinary(display, { dataHome: app.dataHome });
+    const ended = await second.exited;
+    assert.equal(ended.code, 0, ended.output);
+    assert.match(ended.output, /kører allerede/);
+    await waitFor(async () => (await app.pids()).length === 1, { what: 'one process' });
+    assert.deepEqual(await app.pids(), [first]);
+    // The first one still answers.
+    assert.deepEqual(await inPage(app, `return ipc.invoke('update_available', {});`), { value: false });
+  });
+});
