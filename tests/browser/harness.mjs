@@ -1,0 +1,139 @@
+// Shared pieces of the browser tests: the built preview served on loopback,
+// Debian's chromium through playwright-core, and a fresh browser context per
+// test (so IndexedDB and local storage start empty).
+//
+//   import { describeInBrowser } from './harness.mjs';
+//   describeInBrowser('shell', (app) => {
+//     it('…', async () => { const page = await app.open(); … });
+//   });
+import { after, before, afterEach, describe } from 'node:test';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serveDirectory } from './server.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+// TAVRUN_DIST points the tests at another build folder.
+export const DIST = path.resolve(process.env.TAVRUN_DIST || path.join(here, '../../dist'));
+export const CHROMIUM = process.env.CHROMIUM_PATH || '/usr/bin/chromium';
+
+const CHROMIUM_ARGS = [
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+export function launchBrowser() {
+  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS });
+}
+
+/**
+ * Registers a suite with one server and one browser for the file; `app.open`
+ * gives a page of a new context at the preview's first screen.
+ */
+export function describeInBrowser(name, body) {
+  describe(name, () => {
+    const app = new PreviewApp();
+    before(() => app.start());
+    afterEach(() => app.closeContexts());
+    after(() => app.stop());
+    body(app);
+  });
+}
+
+export class PreviewApp {
+  #server = null;
+  #browser = null;
+  #contexts = [];
+
+  get url() {
+    return this.#server.url;
+  }
+
+  async start() {
+    if (!existsSync(path.join(DIST, 'index.html'))) {
+      throw new Error(`No built preview in ${DIST}: run "npm run build" first.`);
+    }
+    this.#server = await serveDirectory(DIST);
+    this.#browser = await launchBrowser();
+  }
+
+  async stop() {
+    await this.closeContexts();
+    await this.#browser?.close();
+    await this.#server?.close();
+  }
+
+  async closeContexts() {
+    const open = this.#contexts.splice(0);
+    await Promise.all(open.map((context) => context.close()));
+  }
+
+  /** A new context (empty storage) with one page; `init` runs before any page script. */
+  async newPage({ colorScheme = 'light', init } = {}) {
+    const context = await this.#browser.newContext({ colorScheme, viewport: { width: 1280, height: 800 } });
+    this.#contexts.push(context);
+    if (init) await context.addInitScript(init);
+    const page = await context.newPage();
+    page.on('pageerror', (error) => console.error('[page error]', error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error') console.error('[page console]', message.text());
+    });
+    return page;
+  }
+
+  /** Opens the preview at `hash` (e.g. "#/plan") and waits until the frame is drawn. */
+  async open(hash = '', options = {}) {
+    const page = await this.newPage(options);
+    await page.goto(this.url + hash);
+    await waitForShell(page);
+    return page;
+  }
+}
+
+/** Waits for the start-up mark and for the ready frame (the top bar's switcher). */
+export async function waitForShell(page) {
+  await page.waitForFunction(() => document.documentElement.dataset.rendered === 'true');
+  await page.getByTitle('Skift uddannelse', { exact: true }).waitFor();
+}
+
+/** The context switcher's button text, white space collapsed. */
+export async function switcherText(page) {
+  return (await page.getByTitle('Skift uddannelse', { exact: true }).innerText()).replace(/\s+/g, ' ').trim();
+}
+
+/** Waits until the switcher reads `expected` (live queries answer a moment after a write). */
+export async function waitForSwitcher(page, expected, timeout = 5000) {
+  const until = Date.now() + timeout;
+  let text = await switcherText(page);
+  while (text !== expected && Date.now() < until) {
+    await page.waitForTimeout(50);
+    text = await switcherText(page);
+  }
+  if (text !== expected) throw new Error(`Switcher reads "${text}", expected "${expected}"`);
+}
+
+/** Creates an education (and optionally its first year) through the quick-create dialog. */
+export async function createEducation(page, name, firstYear = '') {
+  await page.getByTitle('Skift uddannelse', { exact: true }).click();
+  await page.getByRole('dialog', { name: 'Skift uddannelse' }).getByRole('button', { name: 'Tilføj uddannelse' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Tilføj uddannelse' });
+  await dialog.getByLabel('Navn på uddannelse').fill(name);
+  if (firstYear) await dialog.getByLabel('Første skoleår').fill(firstYear);
+  await dialog.getByRole('button', { name: 'Opret uddannelse' }).click();
+  await dialog.waitFor({ state: 'detached' });
+}
+
+/** Adds a school year to the active education through the switcher's "+ Skoleår" chip. */
+export async function createYear(page, name) {
+  await page.getByTitle('Skift uddannelse', { exact: true }).click();
+  await page.getByRole('dialog', { name: 'Skift uddannelse' }).getByRole('button', { name: '+ Skoleår' }).click();
+  const prompt = page.getByRole('dialog', { name: /^Nyt skoleår i / });
+  await prompt.getByLabel('Navn på skoleår').fill(name);
+  await prompt.getByRole('button', { name: 'Opret skoleår' }).click();
+  await prompt.waitFor({ state: 'detached' });
+}
