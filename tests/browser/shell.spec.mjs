@@ -98,9 +98,10 @@ describeInBrowser('keys and focus', (app) => {
     assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Nyt fag');
   });
 
-  it('gives the first field the focus, Enter creates, and the subject lands in the sidebar', async () => {
+  it('gives the first field the focus, Enter creates, and the new subject opens the collapsed list', async () => {
     const page = await app.open();
     await createEducation(page, 'STX', '1.G');
+    await page.getByRole('button', { name: 'Skjul fag' }).click();
     await page.getByRole('complementary').getByRole('button', { name: 'Nyt fag' }).click();
     const dialog = page.getByRole('dialog', { name: 'Nyt fag' });
     await page.waitForFunction(() => document.activeElement?.getAttribute('placeholder')?.startsWith('Fx Matematik'));
@@ -111,6 +112,16 @@ describeInBrowser('keys and focus', (app) => {
     const entry = page.locator('#sidebar-subjects').getByRole('link', { name: 'Matematik' });
     await entry.waitFor();
     assert.match(await entry.getAttribute('class'), /is-active/);
+    await page.getByRole('button', { name: 'Skjul fag' }).waitFor();
+  });
+
+  it('Ctrl+K toggles the search palette', async () => {
+    const page = await app.open();
+    const open = () => page.evaluate(() => document.querySelector('.layout')?.hasAttribute('data-search-open'));
+    await page.keyboard.press('Control+k');
+    assert.equal(await open(), true);
+    await page.keyboard.press('Control+Shift+K');
+    assert.equal(await open(), false);
   });
 
   it('Ctrl+Shift+A opens the new-assignment address from any page', async () => {

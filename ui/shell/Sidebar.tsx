@@ -88,8 +88,8 @@ export function Sidebar({ onSearch }: { onSearch: () => void }) {
   }, [currentSubjectId, setOpen]);
 
   const inSubjectArea = pathname.startsWith('/subjects') || matchPath('/notes/:id', pathname) !== null;
-  const listedCurrent = subjects?.some((subject) => subject.id === currentSubjectId) ?? false;
-  const subjectsRowActive = inSubjectArea && (!listedCurrent || !open);
+  // While the open list can show the current subject, the row itself stays plain.
+  const subjectsRowActive = inSubjectArea && (!currentSubjectId || !open);
   const newSubject = () => create?.newSubject(yearId);
 
   const emptyText = year
