@@ -48,5 +48,4 @@ describeInBrowser('start-up', (app) => {
     assert.equal(await page.getByTitle('Skift uddannelse', { exact: true }).count(), 0);
     assert.deepEqual(await page.evaluate(previewFile, null), newer);
   });
-
 });
