@@ -81,6 +81,14 @@ export function DateField({ value, onChange, label = 'Dato', compact = false }: 
             tabIndex={-1}
             aria-label={`${label} — vælg i kalender`}
             value={value}
+            onClick={(event) => {
+              // A click anywhere on the icon opens the calendar, not just on the engine's own button.
+              try {
+                event.currentTarget.showPicker();
+              } catch {
+                // Engines without showPicker open it themselves on their button.
+              }
+            }}
             onChange={(event) => {
               const picked = event.target.value;
               setText(formatDanishDate(picked));
