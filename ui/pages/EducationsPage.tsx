@@ -86,7 +86,11 @@ export default function EducationsPage() {
   );
 }
 
-/** The prompt of a new year from this page; the new year always becomes the active one. */
+/**
+ * A new year from this page. Not the kit's new-year prompt: here the examples
+ * are of later years and the toast says the year was also chosen. The new
+ * year always becomes the active one.
+ */
 function useAddYear() {
   const { prompt } = useDialogs();
   const action = useAction();

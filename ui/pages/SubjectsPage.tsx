@@ -31,7 +31,6 @@ export default function SubjectsPage() {
   const create = useCreateDialogs();
   const promptNewYear = usePromptNewYear();
   const [editing, setEditing] = useState<SubjectRow | null>(null);
-  const action = useAction();
 
   const shownYearId = params.get('year') ?? activeYear?.id ?? null;
   const { data: years } = useLiveQuery(listYears, []);
@@ -146,7 +145,7 @@ export default function SubjectsPage() {
         </div>
       )}
 
-      {editing && <EditSubjectDialog key={editing.id} subject={editing} action={action} onClose={() => setEditing(null)} />}
+      {editing && <EditSubjectDialog key={editing.id} subject={editing} onClose={() => setEditing(null)} />}
     </PageContainer>
   );
 }

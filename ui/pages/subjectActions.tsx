@@ -15,7 +15,7 @@ import { plural } from '../shell/kit/format';
 import { Field, Select, TextInput } from '../shell/kit/inputs';
 import { Modal } from '../shell/kit/Modal';
 import { ColorPicker, IconPicker } from '../shell/kit/subjects';
-import type { RunAction } from '../shell/kit/useAction';
+import { useAction, type RunAction } from '../shell/kit/useAction';
 
 export interface SubjectMenuSteps {
   confirm: Dialogs['confirm'];
@@ -74,14 +74,9 @@ function yearLabel(year: { name: string; education_name: string; archived_at: st
   return `${year.education_name} · ${year.name}${year.archived_at ? ' (arkiveret)' : ''}`;
 }
 
-export interface EditSubjectDialogProps {
-  subject: SubjectRow;
-  action: RunAction;
-  onClose: () => void;
-}
-
 /** Edits name, year, colour and icon; stays open when saving fails. */
-export function EditSubjectDialog({ subject, action, onClose }: EditSubjectDialogProps) {
+export function EditSubjectDialog({ subject, onClose }: { subject: SubjectRow; onClose: () => void }) {
+  const action = useAction();
   const { data: years } = useLiveQuery(listYears, []);
   const [name, setName] = useState(subject.name);
   const [yearId, setYearId] = useState(subject.school_year_id);

@@ -13,7 +13,7 @@ import { planKindIcon, planKindLabel } from './planKinds';
 import '../pages.css';
 
 /** "kl. 09:00–10:30", "kl. 09:00", or nothing for an untimed item. */
-export function timeText(item: Pick<AgendaItem, 'start_time' | 'end_time'>): string | null {
+function timeText(item: Pick<AgendaItem, 'start_time' | 'end_time'>): string | null {
   if (!item.start_time) return null;
   return item.end_time ? `kl. ${item.start_time}–${item.end_time}` : `kl. ${item.start_time}`;
 }
