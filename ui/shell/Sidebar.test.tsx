@@ -18,7 +18,11 @@ import { SUBJECTS_OPEN_KEY, Sidebar } from './Sidebar';
 
 useTestDatabase();
 beforeEach(() => localStorage.clear());
-afterEach(cleanup);
+// Reloads still running when a test ends finish on its database before it goes.
+afterEach(async () => {
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  cleanup();
+});
 
 function renderAt(path: string) {
   return render(

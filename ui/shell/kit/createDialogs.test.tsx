@@ -18,7 +18,11 @@ import { CreateDialogsProvider, useCreateDialogs, type CreateDialogs } from './c
 import { ToastProvider } from './toast';
 
 useTestDatabase();
-afterEach(cleanup);
+// Reloads still running when a test ends finish on its database before it goes.
+afterEach(async () => {
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  cleanup();
+});
 
 function Opener({ open }: { open: (dialogs: CreateDialogs) => void }) {
   const dialogs = useCreateDialogs();
