@@ -8,27 +8,28 @@ import {
 } from 'lucide-react';
 import { classNames } from './format';
 
-export const SUBJECT_ICONS: ReadonlyArray<{ key: string; Icon: LucideIcon }> = [
-  { key: 'book', Icon: BookOpen },
-  { key: 'calc', Icon: Calculator },
-  { key: 'lab', Icon: FlaskConical },
-  { key: 'globe', Icon: Earth },
-  { key: 'music', Icon: Music },
-  { key: 'art', Icon: Palette },
-  { key: 'code', Icon: Code },
-  { key: 'history', Icon: Landmark },
-  { key: 'lang', Icon: Languages },
-  { key: 'sport', Icon: Dumbbell },
-  { key: 'econ', Icon: Coins },
-  { key: 'chart', Icon: ChartColumn },
-  { key: 'grad', Icon: GraduationCap },
-  { key: 'atom', Icon: Atom },
-  { key: 'bio', Icon: Leaf },
-  { key: 'design', Icon: PenTool },
-  { key: 'psych', Icon: Brain },
-  { key: 'craft', Icon: Wrench },
-  { key: 'health', Icon: HeartPulse },
-  { key: 'law', Icon: Scale },
+// Labels name the drawing, for the picker's buttons.
+export const SUBJECT_ICONS: ReadonlyArray<{ key: string; label: string; Icon: LucideIcon }> = [
+  { key: 'book', label: 'Bog', Icon: BookOpen },
+  { key: 'calc', label: 'Lommeregner', Icon: Calculator },
+  { key: 'lab', label: 'Kolbe', Icon: FlaskConical },
+  { key: 'globe', label: 'Globus', Icon: Earth },
+  { key: 'music', label: 'Musik', Icon: Music },
+  { key: 'art', label: 'Palet', Icon: Palette },
+  { key: 'code', label: 'Kode', Icon: Code },
+  { key: 'history', label: 'Historie', Icon: Landmark },
+  { key: 'lang', label: 'Sprog', Icon: Languages },
+  { key: 'sport', label: 'Sport', Icon: Dumbbell },
+  { key: 'econ', label: 'Økonomi', Icon: Coins },
+  { key: 'chart', label: 'Diagram', Icon: ChartColumn },
+  { key: 'grad', label: 'Studiehue', Icon: GraduationCap },
+  { key: 'atom', label: 'Atom', Icon: Atom },
+  { key: 'bio', label: 'Blad', Icon: Leaf },
+  { key: 'design', label: 'Pen', Icon: PenTool },
+  { key: 'psych', label: 'Hjerne', Icon: Brain },
+  { key: 'craft', label: 'Værktøj', Icon: Wrench },
+  { key: 'health', label: 'Sundhed', Icon: HeartPulse },
+  { key: 'law', label: 'Vægt', Icon: Scale },
 ];
 
 export type SubjectColor = 'sky' | 'mint' | 'butter' | 'coral' | 'lavender';
@@ -96,14 +97,15 @@ export function ColorPicker({ value, onChange }: { value: string; onChange: (col
 export function IconPicker({ value, onChange, color }: { value: string; onChange: (icon: string) => void; color: string }) {
   return (
     <div className="icon-picker" role="group">
-      {SUBJECT_ICONS.map(({ key, Icon }) => {
+      {SUBJECT_ICONS.map(({ key, label, Icon }) => {
         const chosen = value === key;
         return (
           <button
             key={key}
             type="button"
             className={classNames('icon-choice', chosen && ['is-chosen', tintClass(color), 'bg-tint', 'text-tint'].join(' '))}
-            aria-label={key}
+            title={label}
+            aria-label={label}
             aria-pressed={chosen}
             onClick={() => onChange(key)}
           >
