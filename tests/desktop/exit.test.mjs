@@ -1,0 +1,220 @@
+// Quitting never loses what was typed: the exit handshake on the real binary.
+// Groups: before the page is ready (quit at once); after it (pending autosave
+// written, then exit 0); a frozen page (the watchdog ends it after 6 s); a
+// slow flush (one flush request for three quits, cut off after 4 s); SIGTERM.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { after, before, describe, test } from 'node:test';
+
+import { BINARY, appPids, launchBinary, makeDataHome, sleep, startApp, startDisplay, waitFor } from './harness.mjs';
+
+const execFileAsync = promisify(execFile);
+const WATCHDOG_MS = 6000;
+
+let display;
+let scratch;
+before(async () => {
+  display = await startDisplay();
+  scratch = await mkdtemp(path.join(tmpdir(), 'tavrun-exit-'));
+});
+after(async () => {
+  await display?.stop();
+  if (scratch) await rm(scratch, { recursive: true, force: true });
+});
+
+/** Ctrl+Q to the app's window, through the X server like a real key press. */
+async function pressCtrlQ(times = 1) {
+  const run = (args) => execFileAsync('xdotool', args, { env: display.env });
+  await run(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
+  // No window named: xdotool types through XTEST into the focused window.
+  await run(['key', '--delay', '80', ...Array.from({ length: times }, () => 'ctrl+q')]);
+}
+
+/**
+ * WebKitWebDriver starts the browser itself, so its exit code is out of reach;
+ * this wrapper runs the real binary and writes the code to a file.
+ */
+async function exitRecorder(name) {
+  const script = path.join(scratch, `${name}.sh`);
+  const codeFile = path.join(scratch, `${name}.code`);
+  await writeFile(script, `#!/bin/sh\n"${BINARY}" "$@"\necho $? > "${codeFile}"\n`, { mode: 0o755 });
+  return {
+    binary: script,
+    exited: () =>
+      waitFor(() => readFile(codeFile, 'utf8').then((text) => ({ code: Number(text.trim()) }), () => null), {
+        what: 'the exit code',
+        timeout: 20000,
+        interval: 25,
+      }),
+  };
+}
+
+/** Starts the app under WebDriver and waits until the page's guard is in place. */
+async function startGuardedApp(name) {
+  const recorder = await exitRecorder(name);
+  const app = await startApp(display, { binary: recorder.binary });
+  await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__ && !!window.__TAVRUN_IPC__;'), {
+    what: 'the automation hooks',
+  });
+  // closeguard_ready is the page's first command; give it a moment to land.
+  await sleep(300);
+  return { app, recorder };
+}
+
+/** Milliseconds from `start` until the recorder sees the exit, and the code. */
+async function exitAfter(recorder, start) {
+  const { code } = await recorder.exited();
+  return { code, elapsed: Date.now() - start };
+}
+
+/** The page's process, the moment it exists: a few small reads per look, so it is caught early. */
+async function webProcessOf(pid, timeout = 10000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    let tasks;
+    try {
+      tasks = await readdir(`/proc/${pid}/task`);
+    } catch {
+      return null; // The app is gone.
+    }
+    // Any thread may start it, and each thread lists its own children.
+    for (const task of tasks) {
+      const children = await readFile(`/proc/${pid}/task/${task}/children`, 'utf8').catch(() => '');
+      for (const child of children.split(' ').filter(Boolean)) {
+        const comm = await readFile(`/proc/${child}/comm`, 'utf8').catch(() => '');
+        if (comm.startsWith('WebKitWebProces')) return Number(child);
+      }
+    }
+  }
+  return null;
+}
+
+describe('before the page is ready', () => {
+  test('Ctrl+Q ends the program at once with code 0', async () => {
+    const dataHome = await makeDataHome();
+    const { child, exited } = launchBinary(display, { dataHome });
+    // Stop the page's process the moment it exists, long before it can run the
+    // interface (that takes it a few hundred milliseconds): the guard is never
+    // installed. Had it been, the quit would wait for the frozen page until the
+    // watchdog (6 s).
+    const web = await webProcessOf(child.pid);
+    assert.ok(web, 'the app started no web process');
+    process.kill(web, 'SIGSTOP');
+    try {
+      await pressCtrlQ();
+      const start = Date.now();
+      const { code, signal } = await exited;
+      assert.equal(signal, null);
+      assert.equal(code, 0);
+      assert.ok(Date.now() - start < 2000, `took ${Date.now() - start} ms`);
+    } finally {
+      try {
+        process.kill(web, 'SIGKILL');
+      } catch {
+        // Gone with the app.
+      }
+      await rm(dataHome, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('after the page is ready', () => {
+  test('a value waiting in an autosave is written on Ctrl+Q, then the program exits 0', async () => {
+    const { app, recorder } = await startGuardedApp('pending-autosave');
+    try {
+      const scheduled = await app.executeAsync(`
+        const done = arguments[arguments.length - 1];
+        const ipc = window.__TAVRUN_IPC__;
+        (async () => {
+          const db = await ipc.invoke('plugin:sql|load', { db: 'sqlite:tavrun.db' });
+          await ipc.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE IF NOT EXISTS e2e_note (id INTEGER PRIMARY KEY, body TEXT)', values: [] });
+          const { Autosave } = window.__TAVRUN_AUTOMATION__;
+          // A pause far longer than the test: only the quit can save it.
+          const autosave = new Autosave((body) => ipc.invoke('db_batch', { db, stmts: [
+            { sql: 'INSERT OR REPLACE INTO e2e_note (id, body) VALUES (1, ?)', params: [body] },
+          ] }), 600000);
+          autosave.attach();
+          autosave.schedule('skrevet lige før Ctrl+Q');
+          return autosave.currentStatus;
+        })().then(done, (e) => done('error: ' + e));`);
+      assert.equal(scheduled, 'pending');
+
+      const start = Date.now();
+      await pressCtrlQ();
+      const { code, elapsed } = await exitAfter(recorder, start);
+      assert.equal(code, 0);
+      assert.ok(elapsed < WATCHDOG_MS / 2, `took ${elapsed} ms`);
+
+      const { stdout } = await execFileAsync('sqlite3', [await databaseFile(app.dataHome), 'SELECT body FROM e2e_note']);
+      assert.equal(stdout.trim(), 'skrevet lige før Ctrl+Q');
+    } finally {
+      await app.stop({ removeData: true });
+    }
+  });
+
+  test('with the page frozen, the process ends about 6 s after Ctrl+Q', async () => {
+    const { app, recorder } = await startGuardedApp('frozen');
+    try {
+      await app.execute('setTimeout(() => { for (;;) {} }, 50);');
+      await sleep(300);
+      const start = Date.now();
+      await pressCtrlQ();
+      const { code, elapsed } = await exitAfter(recorder, start);
+      assert.equal(code, 0);
+      assert.ok(elapsed >= WATCHDOG_MS - 200 && elapsed < WATCHDOG_MS + 2500, `took ${elapsed} ms`);
+    } finally {
+      await app.stop({ removeData: true });
+    }
+  });
+
+  test('three quick Ctrl+Q give one flush request, and a slow flush is cut off after 4 s', async () => {
+    const { app, recorder } = await startGuardedApp('three-quits');
+    try {
+      await app.execute(`
+        window.__flushRequests = 0;
+        window.__TAVRUN_IPC__.listen('tavrun://flush-and-exit', () => { window.__flushRequests += 1; });
+        // A flush that never ends: the page stops waiting after 4 s.
+        window.__TAVRUN_AUTOMATION__.AUTOSAVE_FLUSHERS.add(() => new Promise(() => {}));`);
+      const start = Date.now();
+      await pressCtrlQ(3);
+      await sleep(1000);
+      assert.equal(await app.execute('return window.__flushRequests;'), 1);
+      const { code, elapsed } = await exitAfter(recorder, start);
+      assert.equal(code, 0);
+      assert.ok(elapsed >= 3800 && elapsed < WATCHDOG_MS - 500, `took ${elapsed} ms`);
+    } finally {
+      await app.stop({ removeData: true });
+    }
+  });
+
+  test('SIGTERM goes through the same handshake', async () => {
+    const { app, recorder } = await startGuardedApp('sigterm');
+    try {
+      await app.execute(`
+        window.__flushRequests = 0;
+        window.__TAVRUN_IPC__.listen('tavrun://flush-and-exit', () => { window.__flushRequests += 1; });
+        window.__TAVRUN_AUTOMATION__.AUTOSAVE_FLUSHERS.add(() => new Promise((resolve) => setTimeout(resolve, 1500)));`);
+      const [pid] = await app.pids();
+      const start = Date.now();
+      process.kill(pid, 'SIGTERM');
+      await sleep(500);
+      // Still alive and flushing: the signal did not end it on the spot.
+      assert.deepEqual(await appPids(app.dataHome), [pid]);
+      assert.equal(await app.execute('return window.__flushRequests;'), 1);
+      const { code, elapsed } = await exitAfter(recorder, start);
+      assert.equal(code, 0);
+      assert.ok(elapsed >= 1400 && elapsed < WATCHDOG_MS - 1000, `took ${elapsed} ms`);
+    } finally {
+      await app.stop({ removeData: true });
+    }
+  });
+});
+
+/** Where the host keeps tavrun.db for this data home. */
+async function databaseFile(dataHome) {
+  return path.join(dataHome, 'dk.belkar.tavrun', 'tavrun.db');
+}
