@@ -1,0 +1,47 @@
+// The real window on a fresh data folder: the shell draws without the
+// preview banner, the database file is made at the current schema, and a
+// write from the page is in the file after the app has exited.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { stat } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { promisify } from 'node:util';
+
+import { startApp, startDisplay, waitFor } from './harness.mjs';
+
+const sqlite = async (file, sql) => (await promisify(execFile)('sqlite3', [file, sql])).stdout.trim();
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display?.stop();
+});
+
+test('a fresh start draws the shell, makes tavrun.db at schema 6, and keeps a page write', async () => {
+  const app = await startApp(display);
+  const dbFile = path.join(app.dataDir, 'tavrun.db');
+  try {
+    await waitFor(() => app.execute('return document.querySelector(".layout .topbar") !== null;'), {
+      what: 'the shell',
+    });
+    assert.equal(await app.execute('return document.querySelector(".preview-banner");'), null);
+    const shot = await app.screenshot('shell');
+    assert.ok((await stat(shot)).size > 1000, shot);
+
+    const outcome = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      window.__TAVRUN_IPC__.invoke('db_batch', { db: 'sqlite:tavrun.db', stmts: [
+        { sql: 'INSERT INTO setting (key, value) VALUES (?, ?)', params: ['e2e.probe', 'æble på øen'] },
+      ] }).then((value) => done({ value }), (error) => done({ error: String(error) }));`);
+    assert.deepEqual(outcome, { value: null });
+  } finally {
+    await app.stop();
+  }
+  assert.equal(await sqlite(dbFile, 'PRAGMA user_version'), '6');
+  const tables = await sqlite(dbFile, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+  assert.equal(tables, '18');
+  assert.equal(await sqlite(dbFile, "SELECT value FROM setting WHERE key = 'e2e.probe'"), 'æble på øen');
+});
