@@ -57,18 +57,18 @@ export function inDesktopShell(): boolean {
   return typeof window !== 'undefined' && window.__TAVRUN_IPC__ !== undefined;
 }
 
-/** Calls a host command with named (camelCase) arguments. */
-export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
-  return bridge().invoke(cmd, args) as Promise<T>;
+/** Calls a host command with named (camelCase) arguments; outside the shell it rejects. */
+export async function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+  return (await bridge().invoke(cmd, args)) as T;
 }
 
 /** Calls a host command whose request body is raw bytes, with request headers. */
-export function invokeRaw<T = unknown>(
+export async function invokeRaw<T = unknown>(
   cmd: string,
   body: Uint8Array,
   headers: Record<string, string>,
 ): Promise<T> {
-  return bridge().invoke(cmd, body, headers) as Promise<T>;
+  return (await bridge().invoke(cmd, body, headers)) as T;
 }
 
 /** Listens for a host event; resolves with the function that stops listening. */
