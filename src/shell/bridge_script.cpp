@@ -7,6 +7,9 @@ namespace {
 // Kept in plain ES2017 so it runs before any of the page's own code.
 constexpr std::string_view kBridgeBody = R"JS(
   if (window.top !== window || origins.indexOf(window.location.origin) < 0) return;
+  // Taken now, before any script of the page runs: a page script that later
+  // replaces fetch must not get to see the key.
+  var send = window.fetch.bind(window);
   var listeners = new Map();
   var channels = new Map();
   var nextId = 1;
@@ -23,17 +26,22 @@ constexpr std::string_view kBridgeBody = R"JS(
   }
 
   function invoke(cmd, body, headers) {
-    var sent = new Headers(headers || {});
+    var sent = {};
+    var given = headers || {};
+    Object.keys(given).forEach(function (name) {
+      var lower = name.toLowerCase();
+      if (lower !== keyHeader && lower !== 'content-type') sent[lower] = String(given[name]);
+    });
     var payload;
     if (body instanceof Uint8Array || body instanceof ArrayBuffer) {
       payload = body;
-      sent.set('Content-Type', 'application/octet-stream');
+      sent['content-type'] = 'application/octet-stream';
     } else {
       payload = JSON.stringify(body === undefined ? {} : body);
-      sent.set('Content-Type', 'application/json');
+      sent['content-type'] = 'application/json';
     }
-    sent.set(keyHeader, key);
-    return fetch(endpoint + encodeURIComponent(String(cmd)), { method: 'POST', headers: sent, body: payload })
+    sent[keyHeader] = key;
+    return send(endpoint + encodeURIComponent(String(cmd)), { method: 'POST', headers: sent, body: payload })
       .then(readAnswer, function (error) { throw String((error && error.message) || error); });
   }
 

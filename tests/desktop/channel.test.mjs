@@ -83,6 +83,23 @@ describe('refusals', () => {
     assert.deepEqual(result, { value: { missing: refused, wrong: refused, bridgeHidesKey: false } });
   });
 
+  test('a page script that replaces fetch never sees the key', async () => {
+    const result = await inPage(
+      app,
+      `
+      const original = window.fetch;
+      const seen = [];
+      window.fetch = (url, init) => { seen.push(JSON.stringify(init && init.headers)); return original(url, init); };
+      try {
+        const answer = await ipc.invoke('update_available', {});
+        return { answer, seen };
+      } finally {
+        window.fetch = original;
+      }`,
+    );
+    assert.deepEqual(result, { value: { answer: false, seen: [] } });
+  });
+
   test('plugin commands outside the grant are refused', async () => {
     for (const command of ['plugin:updater|check', 'plugin:fs|remove']) {
       const result = await inPage(app, `return ipc.invoke('${command}', { path: '/tmp/x' });`);
