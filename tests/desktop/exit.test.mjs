@@ -7,12 +7,14 @@ import { execFile } from 'node:child_process';
 import { mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
 import { BINARY, appPids, launchBinary, makeDataHome, sleep, startApp, startDisplay, waitFor } from './harness.mjs';
 
 const execFileAsync = promisify(execFile);
+const here = path.dirname(fileURLToPath(import.meta.url));
 const WATCHDOG_MS = 6000;
 
 let display;
@@ -32,6 +34,16 @@ async function pressCtrlQ(times = 1) {
   await run(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
   // No window named: xdotool types through XTEST into the focused window.
   await run(['key', '--delay', '80', ...Array.from({ length: times }, () => 'ctrl+q')]);
+}
+
+/** The window's close button, pressed as a window manager would press it. */
+async function pressCloseButton() {
+  const helper = path.join(scratch, 'close_window');
+  await execFileAsync('cc', ['-o', helper, path.join(here, 'close_window.c'), '-lX11']);
+  const { stdout } = await execFileAsync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$'], {
+    env: display.env,
+  });
+  await execFileAsync(helper, [stdout.trim().split('\n')[0]], { env: display.env });
 }
 
 /**
@@ -93,6 +105,37 @@ async function webProcessOf(pid, timeout = 10000) {
   return null;
 }
 
+/**
+ * Leaves a value waiting in an autosave whose pause is far longer than the
+ * test, so only the quit can save it. The save is a db_batch, as every write
+ * of the interface is.
+ */
+async function scheduleUnsavedNote(app, body) {
+  const status = await app.executeAsync(`
+    const [body, done] = arguments;
+    const ipc = window.__TAVRUN_IPC__;
+    (async () => {
+      const db = await ipc.invoke('plugin:sql|load', { db: 'sqlite:tavrun.db' });
+      await ipc.invoke('plugin:sql|execute', {
+        db, query: 'CREATE TABLE IF NOT EXISTS e2e_note (id INTEGER PRIMARY KEY, body TEXT)', values: [] });
+      const { Autosave } = window.__TAVRUN_AUTOMATION__;
+      const autosave = new Autosave((value) => ipc.invoke('db_batch', { db, stmts: [
+        { sql: 'INSERT OR REPLACE INTO e2e_note (id, body) VALUES (1, ?)', params: [value] },
+      ] }), 600000);
+      autosave.attach();
+      autosave.schedule(body);
+      return autosave.currentStatus;
+    })().then(done, (e) => done('error: ' + e));`, body);
+  assert.equal(status, 'pending');
+}
+
+/** The note as tavrun.db holds it once the app has gone. */
+async function savedNote(app) {
+  const file = path.join(app.dataDir, 'tavrun.db');
+  const { stdout } = await execFileAsync('sqlite3', [file, 'SELECT body FROM e2e_note WHERE id = 1']);
+  return stdout.trim();
+}
+
 describe('before the page is ready', () => {
   test('Ctrl+Q ends the program at once with code 0', async () => {
     const dataHome = await makeDataHome();
@@ -126,22 +169,7 @@ describe('after the page is ready', () => {
   test('a value waiting in an autosave is written on Ctrl+Q, then the program exits 0', async () => {
     const { app, recorder } = await startGuardedApp('pending-autosave');
     try {
-      const scheduled = await app.executeAsync(`
-        const done = arguments[arguments.length - 1];
-        const ipc = window.__TAVRUN_IPC__;
-        (async () => {
-          const db = await ipc.invoke('plugin:sql|load', { db: 'sqlite:tavrun.db' });
-          await ipc.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE IF NOT EXISTS e2e_note (id INTEGER PRIMARY KEY, body TEXT)', values: [] });
-          const { Autosave } = window.__TAVRUN_AUTOMATION__;
-          // A pause far longer than the test: only the quit can save it.
-          const autosave = new Autosave((body) => ipc.invoke('db_batch', { db, stmts: [
-            { sql: 'INSERT OR REPLACE INTO e2e_note (id, body) VALUES (1, ?)', params: [body] },
-          ] }), 600000);
-          autosave.attach();
-          autosave.schedule('skrevet lige før Ctrl+Q');
-          return autosave.currentStatus;
-        })().then(done, (e) => done('error: ' + e));`);
-      assert.equal(scheduled, 'pending');
+      await scheduleUnsavedNote(app, 'skrevet lige før Ctrl+Q');
 
       const start = Date.now();
       await pressCtrlQ();
@@ -149,8 +177,7 @@ describe('after the page is ready', () => {
       assert.equal(code, 0);
       assert.ok(elapsed < WATCHDOG_MS / 2, `took ${elapsed} ms`);
 
-      const { stdout } = await execFileAsync('sqlite3', [await databaseFile(app.dataHome), 'SELECT body FROM e2e_note']);
-      assert.equal(stdout.trim(), 'skrevet lige før Ctrl+Q');
+      assert.equal(await savedNote(app), 'skrevet lige før Ctrl+Q');
     } finally {
       await app.stop({ removeData: true });
     }
@@ -212,9 +239,34 @@ describe('after the page is ready', () => {
       await app.stop({ removeData: true });
     }
   });
-});
 
-/** Where the host keeps tavrun.db for this data home. */
-async function databaseFile(dataHome) {
-  return path.join(dataHome, 'dk.belkar.tavrun', 'tavrun.db');
-}
+  test('the close button writes the pending autosave and ends the whole program with 0', async () => {
+    const { app, recorder } = await startGuardedApp('close-button');
+    try {
+      await scheduleUnsavedNote(app, 'skrevet lige før lukning');
+      const start = Date.now();
+      await pressCloseButton();
+      const { code, elapsed } = await exitAfter(recorder, start);
+      assert.equal(code, 0);
+      assert.ok(elapsed < WATCHDOG_MS / 2, `took ${elapsed} ms`);
+      assert.equal(await savedNote(app), 'skrevet lige før lukning');
+    } finally {
+      await app.stop({ removeData: true });
+    }
+  });
+
+  test('the close button on a frozen page still ends the program after about 6 s', async () => {
+    const { app, recorder } = await startGuardedApp('close-frozen');
+    try {
+      await app.execute('setTimeout(() => { for (;;) {} }, 50);');
+      await sleep(300);
+      const start = Date.now();
+      await pressCloseButton();
+      const { code, elapsed } = await exitAfter(recorder, start);
+      assert.equal(code, 0);
+      assert.ok(elapsed >= WATCHDOG_MS - 200 && elapsed < WATCHDOG_MS + 2500, `took ${elapsed} ms`);
+    } finally {
+      await app.stop({ removeData: true });
+    }
+  });
+});
