@@ -28,12 +28,12 @@ after(async () => {
   if (scratch) await rm(scratch, { recursive: true, force: true });
 });
 
-/** Ctrl+Q to the app's window, through the X server like a real key press. */
+/** Ctrl+Q to the app's window, through the X server like a real key press; 0 times only focuses it. */
 async function pressCtrlQ(times = 1) {
   const run = (args) => execFileAsync('xdotool', args, { env: display.env });
   await run(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
   // No window named: xdotool types through XTEST into the focused window.
-  await run(['key', '--delay', '80', ...Array.from({ length: times }, () => 'ctrl+q')]);
+  if (times > 0) await run(['key', '--delay', '80', ...Array.from({ length: times }, () => 'ctrl+q')]);
 }
 
 /** The window's close button, pressed as a window manager would press it. */
@@ -198,18 +198,29 @@ describe('after the page is ready', () => {
     }
   });
 
-  test('three quick Ctrl+Q give one flush request, and a slow flush is cut off after 4 s', async () => {
+  test('three quick Ctrl+Q give one flush request, the page never sees them, and a slow flush is cut off after 4 s', async () => {
     const { app, recorder } = await startGuardedApp('three-quits');
     try {
       await app.execute(`
         window.__flushRequests = 0;
+        window.__keys = [];
+        // The Control key alone may reach the page; the Q with it must not.
+        window.addEventListener('keydown', (e) => {
+          if (e.key !== 'Control') window.__keys.push((e.ctrlKey ? 'ctrl+' : '') + e.key);
+        }, true);
         window.__TAVRUN_IPC__.listen('tavrun://flush-and-exit', () => { window.__flushRequests += 1; });
         // A flush that never ends: the page stops waiting after 4 s.
         window.__TAVRUN_AUTOMATION__.AUTOSAVE_FLUSHERS.add(() => new Promise(() => {}));`);
+      // The page has the keyboard: a plain key reaches it.
+      await pressCtrlQ(0);
+      await execFileAsync('xdotool', ['key', 'x'], { env: display.env });
+      await waitFor(() => app.execute('return window.__keys.includes("x");'), { what: 'the page to see a key' });
+
       const start = Date.now();
       await pressCtrlQ(3);
       await sleep(1000);
       assert.equal(await app.execute('return window.__flushRequests;'), 1);
+      assert.deepEqual(await app.execute('return window.__keys;'), ['x']);
       const { code, elapsed } = await exitAfter(recorder, start);
       assert.equal(code, 0);
       assert.ok(elapsed >= 3800 && elapsed < WATCHDOG_MS - 500, `took ${elapsed} ms`);
@@ -218,27 +229,29 @@ describe('after the page is ready', () => {
     }
   });
 
-  test('SIGTERM goes through the same handshake', async () => {
-    const { app, recorder } = await startGuardedApp('sigterm');
-    try {
-      await app.execute(`
-        window.__flushRequests = 0;
-        window.__TAVRUN_IPC__.listen('tavrun://flush-and-exit', () => { window.__flushRequests += 1; });
-        window.__TAVRUN_AUTOMATION__.AUTOSAVE_FLUSHERS.add(() => new Promise((resolve) => setTimeout(resolve, 1500)));`);
-      const [pid] = await app.pids();
-      const start = Date.now();
-      process.kill(pid, 'SIGTERM');
-      await sleep(500);
-      // Still alive and flushing: the signal did not end it on the spot.
-      assert.deepEqual(await appPids(app.dataHome), [pid]);
-      assert.equal(await app.execute('return window.__flushRequests;'), 1);
-      const { code, elapsed } = await exitAfter(recorder, start);
-      assert.equal(code, 0);
-      assert.ok(elapsed >= 1400 && elapsed < WATCHDOG_MS - 1000, `took ${elapsed} ms`);
-    } finally {
-      await app.stop({ removeData: true });
-    }
-  });
+  for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
+    test(`${signal} goes through the same handshake`, async () => {
+      const { app, recorder } = await startGuardedApp(signal);
+      try {
+        await app.execute(`
+          window.__flushRequests = 0;
+          window.__TAVRUN_IPC__.listen('tavrun://flush-and-exit', () => { window.__flushRequests += 1; });
+          window.__TAVRUN_AUTOMATION__.AUTOSAVE_FLUSHERS.add(() => new Promise((resolve) => setTimeout(resolve, 1500)));`);
+        const [pid] = await app.pids();
+        const start = Date.now();
+        process.kill(pid, signal);
+        await sleep(500);
+        // Still alive and flushing: the signal did not end it on the spot.
+        assert.deepEqual(await appPids(app.dataHome), [pid]);
+        assert.equal(await app.execute('return window.__flushRequests;'), 1);
+        const { code, elapsed } = await exitAfter(recorder, start);
+        assert.equal(code, 0);
+        assert.ok(elapsed >= 1400 && elapsed < WATCHDOG_MS - 1000, `took ${elapsed} ms`);
+      } finally {
+        await app.stop({ removeData: true });
+      }
+    });
+  }
 
   test('the close button writes the pending autosave and ends the whole program with 0', async () => {
     const { app, recorder } = await startGuardedApp('close-button');
