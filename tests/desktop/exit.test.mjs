@@ -106,33 +106,34 @@ async function webProcessOf(pid, timeout = 10000) {
 }
 
 /**
- * Leaves a value waiting in an autosave whose pause is far longer than the
- * test, so only the quit can save it. The save is a db_batch, as every write
- * of the interface is.
+ * Leaves a note's text waiting in an autosave, as the note editor does,
+ * with a pause far longer than the test, so only the quit can save it. The
+ * save is the data layer's own saveNoteContent. Answers the note's id.
  */
-async function scheduleUnsavedNote(app, body) {
-  const status = await app.executeAsync(`
-    const [body, done] = arguments;
-    const ipc = window.__TAVRUN_IPC__;
+async function scheduleUnsavedNote(app, text) {
+  const result = await app.executeAsync(`
+    const [text, done] = arguments;
     (async () => {
-      const db = await ipc.invoke('plugin:sql|load', { db: 'sqlite:tavrun.db' });
-      await ipc.invoke('plugin:sql|execute', {
-        db, query: 'CREATE TABLE IF NOT EXISTS e2e_note (id INTEGER PRIMARY KEY, body TEXT)', values: [] });
-      const { Autosave } = window.__TAVRUN_AUTOMATION__;
-      const autosave = new Autosave((value) => ipc.invoke('db_batch', { db, stmts: [
-        { sql: 'INSERT OR REPLACE INTO e2e_note (id, body) VALUES (1, ?)', params: [value] },
-      ] }), 600000);
+      const { Autosave, loadData } = window.__TAVRUN_AUTOMATION__;
+      const data = await loadData();
+      const education = await data.createEducation('Gymnasiet');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Dansk', 'mint', 'atom');
+      const note = await data.createNote(subject, null);
+      const autosave = new Autosave(
+        (value) => data.saveNoteContent(note, JSON.stringify({ text: value }), value), 600000);
       autosave.attach();
-      autosave.schedule(body);
-      return autosave.currentStatus;
-    })().then(done, (e) => done('error: ' + e));`, body);
-  assert.equal(status, 'pending');
+      autosave.schedule(text);
+      return { note, status: autosave.currentStatus };
+    })().then(done, (e) => done({ error: String(e) }));`, text);
+  assert.equal(result.status, 'pending', result.error);
+  return result.note;
 }
 
-/** The note as tavrun.db holds it once the app has gone. */
-async function savedNote(app) {
+/** The note's text as tavrun.db holds it once the app has gone. */
+async function savedNote(app, id) {
   const file = path.join(app.dataDir, 'tavrun.db');
-  const { stdout } = await execFileAsync('sqlite3', [file, 'SELECT body FROM e2e_note WHERE id = 1']);
+  const { stdout } = await execFileAsync('sqlite3', [file, `SELECT content_text FROM note WHERE id = '${id}'`]);
   return stdout.trim();
 }
 
@@ -169,7 +170,7 @@ describe('after the page is ready', () => {
   test('a value waiting in an autosave is written on Ctrl+Q, then the program exits 0', async () => {
     const { app, recorder } = await startGuardedApp('pending-autosave');
     try {
-      await scheduleUnsavedNote(app, 'skrevet lige før Ctrl+Q');
+      const note = await scheduleUnsavedNote(app, 'skrevet lige før Ctrl+Q');
 
       const start = Date.now();
       await pressCtrlQ();
@@ -177,7 +178,7 @@ describe('after the page is ready', () => {
       assert.equal(code, 0);
       assert.ok(elapsed < WATCHDOG_MS / 2, `took ${elapsed} ms`);
 
-      assert.equal(await savedNote(app), 'skrevet lige før Ctrl+Q');
+      assert.equal(await savedNote(app, note), 'skrevet lige før Ctrl+Q');
     } finally {
       await app.stop({ removeData: true });
     }
@@ -256,13 +257,13 @@ describe('after the page is ready', () => {
   test('the close button writes the pending autosave and ends the whole program with 0', async () => {
     const { app, recorder } = await startGuardedApp('close-button');
     try {
-      await scheduleUnsavedNote(app, 'skrevet lige før lukning');
+      const note = await scheduleUnsavedNote(app, 'skrevet lige før lukning');
       const start = Date.now();
       await pressCloseButton();
       const { code, elapsed } = await exitAfter(recorder, start);
       assert.equal(code, 0);
       assert.ok(elapsed < WATCHDOG_MS / 2, `took ${elapsed} ms`);
-      assert.equal(await savedNote(app), 'skrevet lige før lukning');
+      assert.equal(await savedNote(app, note), 'skrevet lige før lukning');
     } finally {
       await app.stop({ removeData: true });
     }

@@ -1,12 +1,14 @@
 // Only while WebKitWebDriver drives the window (navigator.webdriver is true
-// then, and only the host's --automation allows that): hands the autosave to
-// the desktop end-to-end tests, which must leave a value unsaved and then quit.
+// then, and only the host's --automation allows that): hands the autosave and
+// the data operations to the desktop end-to-end tests, which have no editor to
+// type into and must leave a value unsaved before they quit.
 import { AUTOSAVE_FLUSHERS, Autosave, flushAllAutosaves } from './autosave';
 
 export interface AutomationHooks {
   Autosave: typeof Autosave;
   AUTOSAVE_FLUSHERS: typeof AUTOSAVE_FLUSHERS;
   flushAllAutosaves: typeof flushAllAutosaves;
+  loadData: () => Promise<typeof import('../data')>;
 }
 
 declare global {
@@ -17,5 +19,10 @@ declare global {
 
 export function exposeForAutomation(): void {
   if (typeof navigator === 'undefined' || !navigator.webdriver) return;
-  window.__TAVRUN_AUTOMATION__ = { Autosave, AUTOSAVE_FLUSHERS, flushAllAutosaves };
+  window.__TAVRUN_AUTOMATION__ = {
+    Autosave,
+    AUTOSAVE_FLUSHERS,
+    flushAllAutosaves,
+    loadData: () => import('../data'),
+  };
 }
