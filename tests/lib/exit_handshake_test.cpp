@@ -1,10 +1,12 @@
 // The exit handshake as the application wires it, on a stand-in app.
 // Groups: the quit item among other menu items; the shell's exit requests;
-// the close button; exit_app through the dispatcher.
+// the close button; exit_app through the dispatcher; the page's event names.
 #include "lib/exit_handshake.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +81,14 @@ TEST(ExitHandshake, ExitAppEndsWithZeroAndEndsTheHandshake) {
   request_exit(h.app, guard);
   EXPECT_TRUE(h.app.events.empty());
   EXPECT_EQ(h.app.exits, std::vector<int>{0});
+}
+
+TEST(ExitHandshake, EventNamesMatchThePage) {
+  std::ifstream in(std::string(TAVRUN_SOURCE_DIR) + "/ui/shell/closeGuard.ts");
+  ASSERT_TRUE(in) << "ui/shell/closeGuard.ts";
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("FLUSH_AND_EXIT_EVENT = '" + std::string(shell::kFlushAndExitEvent) + "'"), std::string::npos);
+  EXPECT_NE(text.find("CLOSE_REQUESTED_EVENT = '" + std::string(shell::kCloseRequestedEvent) + "'"), std::string::npos);
 }
 
 }  // namespace
