@@ -101,15 +101,7 @@ std::optional<fs::path> resolve_for_scope(std::string_view path) {
   fs::path given{std::string(path)};
   if (!given.is_absolute()) return std::nullopt;
   // ".." is applied after the links before it are followed, as the system does.
-  auto followed = resolve_links(given);
-  if (!followed) return std::nullopt;
-  fs::path resolved = *followed;
-  // A trailing separator leaves an empty last component; drop it so that
-  // "<folder>/" compares like "<folder>".
-  if (!resolved.has_filename() && resolved.has_parent_path() && resolved != resolved.root_path()) {
-    resolved = resolved.parent_path();
-  }
-  return resolved;
+  return resolve_links(given);
 }
 
 std::optional<fs::path> Scope::allowed_path(std::string_view path, const PathVariables& variables) const {

@@ -27,8 +27,10 @@ struct PathPattern {
 // nullopt for an unknown variable or a relative folder.
 std::optional<PathPattern> parse_path_pattern(std::string_view entry, const PathVariables& variables);
 
-// The path a command should act on: `path` normalised, with every existing
-// symlink resolved. nullopt for a relative path or one holding a NUL.
+// The path a command should act on: `path` with every link on the way
+// followed (dangling ones too, since a write would land where they point)
+// and "." and ".." applied. nullopt for a relative path, one holding a NUL,
+// or a loop of links.
 std::optional<std::filesystem::path> resolve_for_scope(std::string_view path);
 
 class Scope {
