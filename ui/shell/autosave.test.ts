@@ -3,6 +3,7 @@
 // Groups: the pause before a save; order of saves and changes during a save;
 // failures and the newest-wins retry; flushing on unmount, unload and globally.
 import { act, renderHook } from '@testing-library/react';
+import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { AUTOSAVE_FLUSHERS, Autosave, flushAllAutosaves, useAutosave } from './autosave';
@@ -243,6 +244,17 @@ describe('flushing', () => {
     calls[0].settle.reject(new Error('offline'));
     await vi.advanceTimersByTimeAsync(10_000);
     expect(calls).toHaveLength(1);
+  });
+
+  it('survives the double mount of strict mode: one flusher, and the change still written on close', async () => {
+    const { save, calls } = controlledSave('resolve');
+    const { result, unmount } = renderHook(() => useAutosave(save), { wrapper: StrictMode });
+    expect(AUTOSAVE_FLUSHERS.size).toBe(1);
+    act(() => result.current.schedule('tekst'));
+    unmount();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(calls.map((c) => c.value)).toEqual(['tekst']);
+    expect(AUTOSAVE_FLUSHERS.size).toBe(0);
   });
 
   it.each(['beforeunload', 'pagehide'])('flushes on %s', async (event) => {
