@@ -4,12 +4,12 @@
 #include <string>
 
 #include "db/db_batch.h"
-#include "lib/app_paths.h"
+#include "backup/app_paths.h"
 #include "lib/attachment_trash.h"
 #include "lib/command_names.h"
 #include "lib/exit_handshake.h"
 #include "lib/fatal.h"
-#include "lib/snapshots.h"
+#include "backup/snapshots.h"
 
 namespace tavrun::lib {
 
@@ -37,10 +37,10 @@ CommandSpec update_available(std::string_view pubkey) {
 
 CommandSpec backup_list() {
   return {.name = "backup_list", .handler = [](const CommandContext& context) {
-            auto paths = app_paths(context.app());
+            auto paths = backup::app_paths(context.app());
             if (auto* error = std::get_if<std::string>(&paths)) return CommandResult::failure(*error);
             shell::Json list = shell::Json::array();
-            for (const auto& entry : list_backups(std::get<AppPaths>(paths).data_dir)) list.push_back(to_json(entry));
+            for (const auto& entry : backup::list_backups(std::get<backup::AppPaths>(paths).data_dir)) list.push_back(to_json(entry));
             return CommandResult::success(std::move(list));
           }};
 }
@@ -49,9 +49,9 @@ CommandSpec attachment_trash() {
   return {.name = "attachment_trash",
           .args = {{"name", ArgType::string}},
           .handler = [](const CommandContext& context) {
-            auto paths = app_paths(context.app());
+            auto paths = backup::app_paths(context.app());
             if (auto* error = std::get_if<std::string>(&paths)) return CommandResult::failure(*error);
-            if (auto error = trash_attachment(std::get<AppPaths>(paths).data_dir, context.string("name"), unix_now())) {
+            if (auto error = trash_attachment(std::get<backup::AppPaths>(paths).data_dir, context.string("name"), unix_now())) {
               return CommandResult::failure(*error);
             }
             return CommandResult::success();

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "lib/exit_handshake.h"
-#include "lib/startup_maintenance.h"
+#include "backup/startup_maintenance.h"
 
 namespace tavrun::lib {
 
@@ -24,10 +24,10 @@ shell::Menu app_menu(shell::Menu menu) {
 std::optional<std::string> setup_app(shell::Application& app) {
   app.set_menu(app_menu(app.default_menu()));
 
-  auto paths = app_paths(app);
+  auto paths = backup::app_paths(app);
   if (auto* error = std::get_if<std::string>(&paths)) return *error;
 
-  if (auto error = startup_maintenance(std::get<AppPaths>(paths))) {
+  if (auto error = backup::startup_maintenance(std::get<backup::AppPaths>(paths))) {
     std::fprintf(stderr, "TAVRUN: restore failed, keeping current data: %s\n", error->c_str());
   }
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "lib/startup_maintenance.h"
+#include "backup/startup_maintenance.h"
 #include "../shell/test_app.h"
 
 namespace tavrun::lib {
@@ -40,12 +40,12 @@ TEST(Context, IsBuiltOnAThreadWithAnEightMebibyteStack) {
 
 TEST(StartupMaintenance, HasNothingToDoWithoutAStagedRestoreAndKeepsOneItCannotApply) {
   testing::TempDir root;
-  const AppPaths paths{root.path() / "tavrun.db", root.path()};
-  EXPECT_EQ(startup_maintenance(paths), std::nullopt);
-  std::filesystem::create_directories(root.path() / kRestorePendingFolder);
-  std::ofstream(root.path() / kRestorePendingFolder / "READY") << "";
-  EXPECT_TRUE(startup_maintenance(paths).has_value());
-  EXPECT_TRUE(std::filesystem::exists(root.path() / kRestorePendingFolder / "READY"));
+  const backup::AppPaths paths{root.path() / "tavrun.db", root.path()};
+  EXPECT_EQ(backup::startup_maintenance(paths), std::nullopt);
+  std::filesystem::create_directories(root.path() / backup::kRestorePendingFolder);
+  std::ofstream(root.path() / backup::kRestorePendingFolder / "READY") << "";
+  EXPECT_TRUE(backup::startup_maintenance(paths).has_value());
+  EXPECT_TRUE(std::filesystem::exists(root.path() / backup::kRestorePendingFolder / "READY"));
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "lib/app_paths.h"
+#include "backup/app_paths.h"
 
-namespace tavrun::lib {
+namespace tavrun::backup {
 
 inline constexpr const char* kRestorePendingFolder = "restore-pending";
 
@@ -15,4 +15,4 @@ inline constexpr const char* kRestorePendingFolder = "restore-pending";
 // could not be applied; the staged files are then left for the next start.
 std::optional<std::string> startup_maintenance(const AppPaths& paths);
 
-}  // namespace tavrun::lib
+}  // namespace tavrun::backup

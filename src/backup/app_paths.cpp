@@ -1,6 +1,6 @@
-#include "lib/app_paths.h"
+#include "backup/app_paths.h"
 
-namespace tavrun::lib {
+namespace tavrun::backup {
 
 std::variant<AppPaths, std::string> app_paths(const shell::AppHandle& app) {
   const auto& folders = app.folders();
@@ -8,4 +8,4 @@ std::variant<AppPaths, std::string> app_paths(const shell::AppHandle& app) {
   return AppPaths{folders.config / kDatabaseFile, folders.data};
 }
 
-}  // namespace tavrun::lib
+}  // namespace tavrun::backup

@@ -8,7 +8,7 @@
 
 #include "shell/app_handle.h"
 
-namespace tavrun::lib {
+namespace tavrun::backup {
 
 inline constexpr const char* kDatabaseFile = "tavrun.db";
 
@@ -21,4 +21,4 @@ struct AppPaths {
 // folders are not created here.
 std::variant<AppPaths, std::string> app_paths(const shell::AppHandle& app);
 
-}  // namespace tavrun::lib
+}  // namespace tavrun::backup

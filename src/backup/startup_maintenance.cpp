@@ -1,6 +1,6 @@
-#include "lib/startup_maintenance.h"
+#include "backup/startup_maintenance.h"
 
-namespace tavrun::lib {
+namespace tavrun::backup {
 
 std::optional<std::string> startup_maintenance(const AppPaths& paths) {
   std::error_code error;
@@ -10,4 +10,4 @@ std::optional<std::string> startup_maintenance(const AppPaths& paths) {
   return std::string("this build cannot apply a staged restore yet");
 }
 
-}  // namespace tavrun::lib
+}  // namespace tavrun::backup

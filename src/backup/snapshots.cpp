@@ -1,9 +1,9 @@
-#include "lib/snapshots.h"
+#include "backup/snapshots.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace tavrun::lib {
+namespace tavrun::backup {
 
 namespace fs = std::filesystem;
 
@@ -58,4 +58,4 @@ std::vector<BackupEntry> list_backups(const fs::path& data_dir) {
   return entries;
 }
 
-}  // namespace tavrun::lib
+}  // namespace tavrun::backup

@@ -1,6 +1,6 @@
 // The snapshot folder as backup_list reads it: which names count as
 // snapshots, and the order they are listed in.
-#include "lib/snapshots.h"
+#include "backup/snapshots.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "../shell/test_app.h"
 
-namespace tavrun::lib {
+namespace tavrun::backup {
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,4 +58,4 @@ TEST(Snapshots, ListNewestFirstAndEqualTimesByNameDescending) {
 }
 
 }  // namespace
-}  // namespace tavrun::lib
+}  // namespace tavrun::backup

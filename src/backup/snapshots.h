@@ -10,7 +10,7 @@
 
 #include "shell/command.h"
 
-namespace tavrun::lib {
+namespace tavrun::backup {
 
 inline constexpr const char* kBackupsFolder = "backups";
 
@@ -35,4 +35,4 @@ std::optional<BackupEntry> parse_backup_entry(const std::filesystem::path& path)
 // name first). An unreadable or missing folder lists as empty.
 std::vector<BackupEntry> list_backups(const std::filesystem::path& data_dir);
 
-}  // namespace tavrun::lib
+}  // namespace tavrun::backup
