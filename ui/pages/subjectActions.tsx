@@ -14,7 +14,7 @@ import type { Dialogs } from '../shell/kit/dialogs';
 import { plural } from '../shell/kit/format';
 import { Field, Select, TextInput } from '../shell/kit/inputs';
 import { Modal } from '../shell/kit/Modal';
-import { ColorPicker, IconPicker } from '../shell/kit/subjects';
+import { SubjectLookFields } from '../shell/kit/subjects';
 import { useAction, type RunAction } from '../shell/kit/useAction';
 
 export interface SubjectMenuSteps {
@@ -128,12 +128,7 @@ export function EditSubjectDialog({ subject, onClose }: { subject: SubjectRow; o
             {!years && <option value={subject.school_year_id}>{`${subject.education_name} · ${subject.school_year_name}`}</option>}
           </Select>
         </Field>
-        <Field label="Farve">
-          <ColorPicker value={color} onChange={setColor} />
-        </Field>
-        <Field label="Ikon">
-          <IconPicker value={icon} onChange={setIcon} color={color} />
-        </Field>
+        <SubjectLookFields color={color} icon={icon} onColor={setColor} onIcon={setIcon} />
       </form>
     </Modal>
   );

@@ -16,7 +16,7 @@ import { classNames } from './format';
 import { Field, Select, TextInput } from './inputs';
 import { Modal } from './Modal';
 import { NOTE_KIND_ICONS } from './noteKindIcons';
-import { ColorPicker, IconPicker } from './subjects';
+import { SubjectLookFields } from './subjects';
 import { useToast } from './toast';
 import { useAction } from './useAction';
 
@@ -207,12 +207,7 @@ function NewSubjectDialog({ yearId, onClose }: { yearId: string | null; onClose:
               ))}
             </Select>
           </Field>
-          <Field label="Farve">
-            <ColorPicker value={color} onChange={setColor} />
-          </Field>
-          <Field label="Ikon">
-            <IconPicker value={icon} onChange={setIcon} color={color} />
-          </Field>
+          <SubjectLookFields color={color} icon={icon} onColor={setColor} onIcon={setIcon} />
         </form>
       ) : null}
     </Modal>

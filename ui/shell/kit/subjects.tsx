@@ -1,5 +1,6 @@
 // Subject icons and colours (the values stored in subject.icon and
-// subject.color), their drawings and the two pickers.
+// subject.color), their drawings, the two pickers and the form fields that
+// hold them.
 
 import {
   Atom, BookOpen, Brain, Calculator, ChartColumn, Code, Coins, Dumbbell, Earth, FlaskConical,
@@ -7,6 +8,7 @@ import {
   type LucideIcon,
 } from 'lucide-react';
 import { classNames } from './format';
+import { Field } from './inputs';
 
 // Labels name the drawing, for the picker's buttons.
 export const SUBJECT_ICONS: ReadonlyArray<{ key: string; label: string; Icon: LucideIcon }> = [
@@ -114,5 +116,29 @@ export function IconPicker({ value, onChange, color }: { value: string; onChange
         );
       })}
     </div>
+  );
+}
+
+/** The "Farve" and "Ikon" fields of the subject forms. */
+export function SubjectLookFields({
+  color,
+  icon,
+  onColor,
+  onIcon,
+}: {
+  color: string;
+  icon: string;
+  onColor: (color: SubjectColor) => void;
+  onIcon: (icon: string) => void;
+}) {
+  return (
+    <>
+      <Field label="Farve">
+        <ColorPicker value={color} onChange={onColor} />
+      </Field>
+      <Field label="Ikon">
+        <IconPicker value={icon} onChange={onIcon} color={color} />
+      </Field>
+    </>
   );
 }
