@@ -4,7 +4,7 @@
 
 import 'fake-indexeddb/auto';
 import { IDBFactory } from 'fake-indexeddb';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { openDatabase, type DbDriver } from './driver';
 import { makePreviewSaver, openPreviewDriver, PREVIEW_LOCATION } from './previewDriver';
 import {
@@ -94,6 +94,19 @@ describe('saving', () => {
     const next = save();
     expect(next).not.toBe(first);
     await next;
+  });
+  it('saves again after a save whose export failed at once', async () => {
+    const database = new (await loadTestEngine()).Database();
+    database.exec('CREATE TABLE t (n INTEGER)');
+    const save = makePreviewSaver(database);
+    vi.spyOn(database, 'export').mockImplementationOnce(() => {
+      throw new Error('out of memory');
+    });
+    await expect(save()).rejects.toThrow('out of memory');
+    database.exec('INSERT INTO t VALUES (1)');
+    await save();
+    const stored = await previewStoreGet<Uint8Array>('db', 'main');
+    expect(new (await loadTestEngine()).Database(stored).exec('SELECT n FROM t')[0].values).toEqual([[1]]);
   });
 });
 

@@ -40,6 +40,10 @@ export function makePreviewSaver(database: Database): () => Promise<void> {
   let running: Promise<void> | null = null;
 
   async function saveWhileDirty(): Promise<void> {
+    // Starts once `running` holds this save, so that its end marks it
+    // finished even when the first export throws at once; otherwise that
+    // failed save would stay in place and nothing would be stored again.
+    await Promise.resolve();
     try {
       while (dirty) {
         dirty = false;
