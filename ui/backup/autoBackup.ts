@@ -6,7 +6,7 @@
 
 import { invoke } from '../shell/ipc';
 
-export async function autoBackup({ pendingMigration }: { pendingMigration: boolean }): Promise<void> {
+export async function autoBackup(pendingMigration: boolean): Promise<void> {
   try {
     await invoke('backup_auto', { pendingMigration });
   } catch (error) {

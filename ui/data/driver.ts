@@ -67,7 +67,7 @@ async function createDriver(): Promise<DbDriver> {
 export async function openDatabase(driver: DbDriver): Promise<DbDriver> {
   if (driver.kind === 'desktop') {
     const version = await readUserVersion(driver);
-    await autoBackup({ pendingMigration: version > 0 && version < SCHEMA_VERSION });
+    await autoBackup(version > 0 && version < SCHEMA_VERSION);
   }
   await migrate(driver);
   return driver;
