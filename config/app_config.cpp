@@ -16,6 +16,10 @@ shell::WindowConfig main_window() {
 
 std::string_view updater_pubkey() { return TAVRUN_UPDATER_PUBKEY; }
 
+shell::Json updater_settings() {
+  return shell::Json{{"allowDowngrades", false}, {"endpoints", shell::Json::array()}, {"requireSignedVersion", true}};
+}
+
 std::optional<std::string> dev_server_url() {
 #ifdef TAVRUN_DEV_SERVER
   return std::string("http://127.0.0.1:1420/");

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "shell/command.h"
 #include "shell/shell_config.h"
 
 namespace tavrun::config {
@@ -34,6 +35,10 @@ shell::WindowConfig main_window();
 
 // The release feed's public key as built (the CMake cache variable), untrimmed.
 std::string_view updater_pubkey();
+
+// The updater plugin's settings without the key: no endpoints of its own (our
+// update check names the feed), no downgrades, signed versions only.
+shell::Json updater_settings();
 
 // The loopback address of the dev server, in development builds only.
 std::optional<std::string> dev_server_url();

@@ -1,5 +1,7 @@
 #include "lib/plugins.h"
 
+#include "config/app_config.h"
+
 namespace tavrun::lib {
 
 shell::Plugin sql_plugin(db::SqlPlugin& sql) {
@@ -21,7 +23,7 @@ shell::Plugin sql_plugin(db::SqlPlugin& sql) {
 }
 
 shell::Plugin updater_plugin(std::optional<std::string> pubkey) {
-  shell::Plugin plugin{"updater", {}};
+  shell::Plugin plugin{"updater", {}, config::updater_settings()};
   if (pubkey) plugin.settings["pubkey"] = *pubkey;
   return plugin;
 }

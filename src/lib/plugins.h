@@ -14,8 +14,9 @@ namespace tavrun::lib {
 // blocks). `sql` must outlive the plugin.
 shell::Plugin sql_plugin(db::SqlPlugin& sql);
 
-// "updater": no command of it is ever granted; it carries the release feed's
-// public key in its settings ("pubkey") only when the build has one.
+// "updater": no command of it is ever granted. Its settings are the fixed
+// ones of the configuration, plus the release feed's public key ("pubkey")
+// only when the build has one.
 shell::Plugin updater_plugin(std::optional<std::string> pubkey);
 
 }  // namespace tavrun::lib
