@@ -81,13 +81,22 @@ describe('saving', () => {
     const database = new (await loadTestEngine()).Database();
     database.exec('CREATE TABLE t (n INTEGER)');
     const save = makePreviewSaver(database);
+    const realExport = database.export.bind(database);
+    let second: Promise<void> | undefined;
+    let third: Promise<void> | undefined;
+    // A write and two more requests while the first pass is under way.
+    const exported = vi.spyOn(database, 'export').mockImplementationOnce(() => {
+      const bytes = realExport();
+      database.exec('INSERT INTO t VALUES (1)');
+      second = save();
+      third = save();
+      return bytes;
+    });
     const first = save();
-    database.exec('INSERT INTO t VALUES (1)');
-    const second = save();
-    const third = save();
+    await first;
     expect(second).toBe(first);
     expect(third).toBe(first);
-    await first;
+    expect(exported).toHaveBeenCalledTimes(2);
     const stored = await previewStoreGet<Uint8Array>('db', 'main');
     const reread = new (await loadTestEngine()).Database(stored);
     expect(reread.exec('SELECT n FROM t')[0].values).toEqual([[1]]);
