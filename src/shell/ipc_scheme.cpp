@@ -36,18 +36,12 @@ std::map<std::string, std::string> read_headers(WebKitURISchemeRequest* request)
   return headers;
 }
 
-std::string read_body(WebKitURISchemeRequest* request) {
-  std::string body;
+bool read_body(WebKitURISchemeRequest* request, std::string& body, std::string& error) {
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  if (stream == nullptr) return body;
-  char buffer[64 * 1024];
-  for (;;) {
-    const gssize got = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
-    if (got <= 0) break;
-    body.append(buffer, static_cast<std::size_t>(got));
-  }
+  if (stream == nullptr) return true;
+  const bool read = read_whole_stream(stream, body, error);
   g_object_unref(stream);
-  return body;
+  return read;
 }
 
 std::string command_from_path(const char* path) {
@@ -144,7 +138,13 @@ void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
   }
   headers.erase(key);
 
-  Request message{command_from_path(webkit_uri_scheme_request_get_path(request)), read_body(request),
+  std::string body;
+  std::string body_error;
+  if (!read_body(request, body, body_error)) {
+    finish_json(request, kStatusFailed, allow_origin, Json("cannot read the message: " + body_error));
+    return;
+  }
+  Request message{command_from_path(webkit_uri_scheme_request_get_path(request)), std::move(body),
                   std::move(headers)};
   g_object_ref(request);
   Responder respond([request, allow_origin](CommandResult result) {
@@ -173,6 +173,21 @@ void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
 }
 
 }  // namespace
+
+bool read_whole_stream(GInputStream* stream, std::string& body, std::string& error) {
+  char buffer[64 * 1024];
+  for (;;) {
+    GError* failure = nullptr;
+    const gssize got = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, &failure);
+    if (got == 0) return true;
+    if (got < 0) {
+      error = failure ? failure->message : "read failed";
+      g_clear_error(&failure);
+      return false;
+    }
+    body.append(buffer, static_cast<std::size_t>(got));
+  }
+}
 
 void register_ipc_scheme(WebKitWebContext* context, IpcEndpoint* endpoint) {
   const std::string scheme(kIpcScheme);

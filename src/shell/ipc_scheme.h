@@ -27,6 +27,10 @@ struct IpcEndpoint {
   std::function<void(Request, const Origin&, const Responder&)> route;
 };
 
+// Reads `stream` to its end into `body`. Answers false, with the reason in
+// `error`, when a read fails: a body cut short must not run as if whole.
+bool read_whole_stream(GInputStream* stream, std::string& body, std::string& error);
+
 // Registers the scheme on `context`. `endpoint` must outlive the context.
 void register_ipc_scheme(WebKitWebContext* context, IpcEndpoint* endpoint);
 
