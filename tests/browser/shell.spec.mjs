@@ -183,9 +183,20 @@ describeInBrowser('theme', (app) => {
   });
 
   it('the loading screen is already dark', async () => {
-    const page = await app.newPage({ init: stored('dark') });
+    // Read the moment the loading mark enters the page: a theme applied only
+    // after React has drawn would still leave the document dark later on.
+    const darkWhenDrawn = `
+      window.__darkWhenDrawn = null;
+      const append = Node.prototype.appendChild;
+      Node.prototype.appendChild = function (child) {
+        if (window.__darkWhenDrawn === null && child instanceof Element && child.classList.contains('app-loading')) {
+          window.__darkWhenDrawn = document.documentElement.classList.contains('dark');
+        }
+        return append.call(this, child);
+      };`;
+    const page = await app.newPage({ init: `${stored('dark')};${darkWhenDrawn}` });
     await page.goto(app.url);
     await page.waitForFunction(() => document.documentElement.dataset.rendered === 'true');
-    assert.equal(await isDark(page), true);
+    assert.equal(await page.evaluate(() => window.__darkWhenDrawn), true);
   });
 });
