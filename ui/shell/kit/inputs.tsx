@@ -37,7 +37,17 @@ export interface FieldProps {
 /** A labelled control: the label element wraps the control so a click on the text focuses it. */
 export function Field({ label, hint, required, children }: FieldProps) {
   return (
-    <label className="field">
+    <label
+      className="field"
+      onClick={(event) => {
+        // A label passes a click on its text to its first control. For a row
+        // of choice buttons (colour, icon) that would pick the first choice.
+        const control = event.currentTarget.control;
+        if (control instanceof HTMLButtonElement && !(event.target as Element).closest('button')) {
+          event.preventDefault();
+        }
+      }}
+    >
       <span className="field-label">
         {label}
         {required && <span className="field-required"> *</span>}
