@@ -115,6 +115,18 @@ describeInBrowser('keys and focus', (app) => {
     await page.getByRole('button', { name: 'Skjul fag' }).waitFor();
   });
 
+  it('Enter in the year select of the new-subject dialog creates the subject', async () => {
+    const page = await app.open();
+    await createEducation(page, 'STX', '1.G');
+    await page.getByRole('complementary').getByRole('button', { name: 'Nyt fag' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Nyt fag' });
+    await dialog.getByLabel('Navn').fill('Kemi');
+    await dialog.getByLabel('Skoleår').focus();
+    await page.keyboard.press('Enter');
+    await dialog.waitFor({ state: 'detached' });
+    await page.getByText('Fag oprettet').waitFor();
+  });
+
   it('Ctrl+K toggles the search palette', async () => {
     const page = await app.open();
     const open = () => page.evaluate(() => document.querySelector('.layout')?.hasAttribute('data-search-open'));

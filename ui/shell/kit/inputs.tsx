@@ -21,10 +21,26 @@ export const TextArea = forwardRef<HTMLTextAreaElement, TextareaHTMLAttributes<H
 );
 
 export const Select = forwardRef<HTMLSelectElement, SelectHTMLAttributes<HTMLSelectElement>>(function Select(
-  { className, ...rest },
+  { className, onKeyDown, ...rest },
   ref,
 ) {
-  return <select ref={ref} className={classNames('input', 'select', className)} {...rest} />;
+  return (
+    <select
+      ref={ref}
+      className={classNames('input', 'select', className)}
+      onKeyDown={(event) => {
+        onKeyDown?.(event);
+        // Enter sends the form from a select too, as it does from a text field;
+        // browsers leave that to text fields only.
+        const form = event.currentTarget.form;
+        if (event.key === 'Enter' && form && !event.defaultPrevented) {
+          event.preventDefault();
+          form.requestSubmit();
+        }
+      }}
+      {...rest}
+    />
+  );
 });
 
 export interface FieldProps {
