@@ -1,0 +1,40 @@
+// Start-up with a staged restore that cannot be applied: the set-up step says
+// so on standard error in its own words, keeps the staged files for the next
+// start, and the program starts all the same.
+import assert from 'node:assert/strict';
+import { access, mkdir, rm, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { IDENTIFIER, launchBinary, makeDataHome, startDisplay, waitFor } from './harness.mjs';
+
+const exists = (file) => access(file).then(() => true, () => false);
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display?.stop();
+});
+
+test('a restore that cannot be applied is reported and the start goes on', async () => {
+  const dataHome = await makeDataHome();
+  const dataDir = path.join(dataHome, IDENTIFIER);
+  const ready = path.join(dataDir, 'restore-pending', 'READY');
+  await mkdir(path.dirname(ready), { recursive: true, mode: 0o700 });
+  await writeFile(ready, '');
+  const app = launchBinary(display, { dataHome });
+  try {
+    // The instance socket is opened once the build, set-up included, has succeeded.
+    await waitFor(() => exists(path.join(dataDir, 'instance.sock')), { what: 'the built app' });
+    assert.equal(app.child.exitCode, null, app.output());
+    assert.match(app.output(), /^TAVRUN: restore failed, keeping current data: .+$/m);
+    assert.ok(await exists(ready), 'the staged restore is kept for the next start');
+  } finally {
+    app.child.kill('SIGTERM');
+    const ended = await app.exited;
+    await rm(dataHome, { recursive: true, force: true });
+    assert.equal(ended.code, 0, ended.output);
+  }
+});
