@@ -194,6 +194,23 @@ describeInBrowser('theme', (app) => {
     await page.waitForFunction(() => document.documentElement.classList.contains('dark'));
   });
 
+  it('a subject tile in a dark document takes the dark tint of its colour', async () => {
+    const page = await app.open('', { init: stored('dark') });
+    await createEducation(page, 'STX', '1.G');
+    await page.getByRole('complementary').getByRole('button', { name: 'Nyt fag' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Nyt fag' });
+    await dialog.getByLabel('Navn').fill('Kemi');
+    await dialog.getByRole('button', { name: 'Koral' }).click();
+    await dialog.getByRole('button', { name: 'Opret fag' }).click();
+    const tile = page.locator('#sidebar-subjects .sidebar-subject-tile');
+    await tile.waitFor();
+    const colours = await tile.evaluate((element) => {
+      const style = getComputedStyle(element);
+      return [style.backgroundColor, style.color];
+    });
+    assert.deepEqual(colours, ['rgb(88, 46, 34)', 'rgb(255, 184, 160)']);
+  });
+
   it('the loading screen is already dark', async () => {
     // Read the moment the loading mark enters the page: a theme applied only
     // after React has drawn would still leave the document dark later on.
