@@ -31,6 +31,10 @@ bool has_type(const Json& value, ArgType type) {
   return false;
 }
 
+// Far deeper than any message of ours. Copying or writing out a value takes
+// one call per level, so a much deeper one would overflow the stack.
+constexpr int kMaxArgumentDepth = 256;
+
 // The arguments of a JSON body, or the reason they cannot be used.
 std::optional<std::string> parse_arguments(const CommandSpec& spec, const Request& request, Json& args) {
   if (spec.body == Body::raw) {
@@ -40,7 +44,15 @@ std::optional<std::string> parse_arguments(const CommandSpec& spec, const Reques
   if (request.body.empty()) {
     args = Json::object();
   } else {
-    args = Json::parse(request.body, nullptr, /*allow_exceptions=*/false);
+    bool too_deep = false;
+    args = Json::parse(
+        request.body,
+        [&too_deep](int depth, Json::parse_event_t, Json&) {
+          if (depth > kMaxArgumentDepth) too_deep = true;
+          return !too_deep;
+        },
+        /*allow_exceptions=*/false);
+    if (too_deep) return "invalid args for command `" + spec.name + "`: the arguments are nested too deeply";
     if (args.is_discarded() || !args.is_object()) {
       return "invalid args for command `" + spec.name + "`: the arguments are not a JSON object";
     }

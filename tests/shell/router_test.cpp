@@ -125,6 +125,16 @@ TEST_F(Routing, ChecksArgumentsBeforeTheCommandRuns) {
   }
 }
 
+TEST_F(Routing, RefusesArgumentsNestedDeeperThanAnyMessageOfOurs) {
+  // Copying or writing out this value would overflow the stack.
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const auto result = send("echo", R"({"text":"a","flag":true,"count":3,"extra":)" + deep + "}");
+  EXPECT_EQ(result.value(), "invalid args for command `echo`: the arguments are nested too deeply");
+  // Ordinary nesting still passes.
+  const std::string some = std::string(50, '[') + std::string(50, ']');
+  EXPECT_TRUE(send("echo", R"({"text":"a","flag":true,"count":3,"extra":)" + some + "}").ok());
+}
+
 TEST_F(Routing, UnknownNamesAreRejectedExactly) {
   EXPECT_EQ(send("nope").value(), "command nope not found");
   EXPECT_EQ(send("Echo").value(), "command Echo not found");
