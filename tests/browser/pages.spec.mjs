@@ -207,6 +207,12 @@ describeInBrowser('educations page', (app) => {
       'Dette sletter 1 skoleår, 2 fag og 1 note permanent. Det kan ikke fortrydes.\n' +
         'Vil du bare gemme den væk, så vælg Arkivér i stedet — så bevares alt.',
     );
+    // A blank line between the two paragraphs (layout offsets, unaffected by the pop-in scale).
+    const [gap, lineHeight] = await confirm.locator('.confirm-body').evaluate((body) => {
+      const [first, second] = body.querySelectorAll('p');
+      return [second.offsetTop - (first.offsetTop + first.offsetHeight), parseFloat(getComputedStyle(body).lineHeight)];
+    });
+    assert.ok(gap >= lineHeight, `gap ${gap} px, line ${lineHeight} px`);
     await confirm.getByRole('button', { name: 'Annullér' }).click();
     await confirm.waitFor({ state: 'detached' });
 
