@@ -68,7 +68,9 @@ std::optional<std::string> write_replacing(const fs::path& target, std::string_v
     }
     done += static_cast<std::size_t>(wrote);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  const bool synced = ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!synced || !closed) {
     auto error = os_error("cannot write", target);
     ::unlink(temporary.c_str());
     return error;
@@ -77,6 +79,13 @@ std::optional<std::string> write_replacing(const fs::path& target, std::string_v
     auto error = os_error("cannot write", target);
     ::unlink(temporary.c_str());
     return error;
+  }
+  // The rename itself must reach the disk too, or a power cut can bring the
+  // old file back after the page was told it was saved.
+  const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
   }
   return std::nullopt;
 }
