@@ -1,4 +1,4 @@
-// Runs every browser test file (tests/browser/*.spec.mjs) against the built
+// Runs every browser test file (tests/browser/*.test.mjs) against the built
 // preview in dist/. Build first: npm run build. Filter by name: run.mjs shell
 import { existsSync } from 'node:fs';
 import path from 'node:path';
@@ -15,4 +15,4 @@ if (!existsSync(CHROMIUM)) {
   console.error(`Browser tests need chromium at ${CHROMIUM}.`);
   process.exit(1);
 }
-process.exit(runTestFiles(here, '.spec.mjs'));
+process.exit(runTestFiles(here, '.test.mjs'));
