@@ -5,7 +5,7 @@
 
 import { useNavigate } from 'react-router-dom';
 import {
-  ArrowRight, FilePlus, FolderPlus, GraduationCap, PenLine, Plus, Sparkles, type LucideIcon,
+  ArrowRight, FilePlus, FolderPlus, GraduationCap, PenLine, Sparkles, type LucideIcon,
 } from 'lucide-react';
 import type { EducationRow } from '../data/educations';
 import { useLiveQuery } from '../data/useLiveQuery';
@@ -17,12 +17,12 @@ import { useCreateDialogs } from '../shell/kit/createDialogs';
 import { classNames, greeting, plural } from '../shell/kit/format';
 import { Card, EmptyState, PageContainer, PageSpinner, SectionHeader } from '../shell/kit/page';
 import { SubjectBadge, tintClass } from '../shell/kit/subjects';
-import { usePromptNewYear } from '../shell/kit/usePromptNewYear';
 import { AssignmentRow } from './AssignmentRow';
 import { loadHome, type HomeData } from './homeData';
 import { NoteRow } from './NoteRow';
 import { shortDateLabel, todayIso } from './plan/dates';
 import { PlanItemRow } from './plan/PlanItemRow';
+import { AddYearButton } from './AddYearButton';
 import './pages.css';
 
 export default function HomePage() {
@@ -125,21 +125,12 @@ function WelcomeCard() {
 }
 
 function NoYearCard({ education }: { education: EducationRow }) {
-  const promptNewYear = usePromptNewYear();
   return (
     <Card>
       <EmptyState
         title={`Ingen skoleår i ${education.name} endnu`}
         body="Skoleår samler dine fag. Fx 1.G, 9. klasse eller 1. semester."
-        actions={
-          <Button
-            variant="primary"
-            icon={<Plus size={16} aria-hidden="true" />}
-            onClick={() => void promptNewYear(education.id, education.name)}
-          >
-            Tilføj skoleår
-          </Button>
-        }
+        actions={<AddYearButton education={education} />}
       />
     </Card>
   );

@@ -4,7 +4,7 @@
 
 import { useState, type KeyboardEvent } from 'react';
 import { useNavigate, useSearchParams } from 'react-router-dom';
-import { FolderPlus, GraduationCap, MoreHorizontal, Plus } from 'lucide-react';
+import { FolderPlus, GraduationCap, MoreHorizontal } from 'lucide-react';
 import { listSubjectsForYear, type SubjectRow, type SubjectRowWithCounts } from '../data/subjects';
 import { useLiveQuery } from '../data/useLiveQuery';
 import { listYears, type YearRow } from '../data/years';
@@ -17,8 +17,8 @@ import { classNames, plural } from '../shell/kit/format';
 import { Card, EmptyState, PageContainer, PageHeader, PageSpinner } from '../shell/kit/page';
 import { SubjectBadge, tintClass } from '../shell/kit/subjects';
 import { useAction } from '../shell/kit/useAction';
-import { usePromptNewYear } from '../shell/kit/usePromptNewYear';
 import { EditSubjectDialog, subjectMenuItems } from './subjectActions';
+import { AddYearButton } from './AddYearButton';
 import './pages.css';
 
 function isArchivedYear(year: YearRow): boolean {
@@ -29,7 +29,6 @@ export default function SubjectsPage() {
   const { education, year: activeYear, loading: contextLoading } = useActiveContext();
   const [params, setParams] = useSearchParams();
   const create = useCreateDialogs();
-  const promptNewYear = usePromptNewYear();
   const [editing, setEditing] = useState<SubjectRow | null>(null);
 
   const shownYearId = params.get('year') ?? activeYear?.id ?? null;
@@ -60,15 +59,7 @@ export default function SubjectsPage() {
             <EmptyState
               title={`Ingen skoleår i ${education.name}`}
               body="Fag hører til et skoleår. Tilføj dit første skoleår, så kan du oprette fag."
-              actions={
-                <Button
-                  variant="primary"
-                  icon={<Plus size={16} aria-hidden="true" />}
-                  onClick={() => void promptNewYear(education.id, education.name)}
-                >
-                  Tilføj skoleår
-                </Button>
-              }
+              actions={<AddYearButton education={education} />}
             />
           ) : (
             <EmptyState
