@@ -7,14 +7,12 @@ import { execFile } from 'node:child_process';
 import { mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { BINARY, appPids, launchBinary, makeDataHome, sleep, startApp, startDisplay, waitFor } from './harness.mjs';
+import { BINARY, TEST_TOOLS, appPids, launchBinary, makeDataHome, sleep, startApp, startDisplay, waitFor } from './harness.mjs';
 
 const execFileAsync = promisify(execFile);
-const here = path.dirname(fileURLToPath(import.meta.url));
 const WATCHDOG_MS = 6000;
 
 let display;
@@ -38,8 +36,7 @@ async function pressCtrlQ(times = 1) {
 
 /** The window's close button, pressed as a window manager would press it. */
 async function pressCloseButton() {
-  const helper = path.join(scratch, 'close_window');
-  await execFileAsync('cc', ['-o', helper, path.join(here, 'close_window.c'), '-lX11']);
+  const helper = path.join(TEST_TOOLS, 'close_window');
   const { stdout } = await execFileAsync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$'], {
     env: display.env,
   });

@@ -14,6 +14,8 @@ const execFileAsync = promisify(execFile);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 export const BINARY = process.env.TAVRUN_BINARY ?? path.join(root, 'build/src/tavrun');
+// Small programs the tests drive the X server with, built beside the tests.
+export const TEST_TOOLS = process.env.TAVRUN_TEST_TOOLS ?? path.join(root, 'build/tests');
 export const IDENTIFIER = 'dk.belkar.tavrun';
 export const SCREEN = { width: 1440, height: 900 };
 // Screenshots outlive the test's data folder, so a person can look at them.
