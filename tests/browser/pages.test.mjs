@@ -278,7 +278,7 @@ describe('seeded through the data layer', () => {
       const { createSubject } = await import('/data/subjects.ts');
       const { createAssignment } = await import('/data/assignments.ts');
       const { createPlanEvent } = await import('/data/planEvents.ts');
-      const { addDays, todayIso } = await import('/pages/plan/dates.ts');
+      const { addDays, todayIso } = await import('/shell/dates.ts');
       const educationId = await createEducation('STX');
       const yearId = await createYear(educationId, '3.G');
       await setActiveYear(yearId);
@@ -316,7 +316,7 @@ describe('seeded through the data layer', () => {
       const { setActiveYear } = await import('/data/activeContext.ts');
       const { createSubject } = await import('/data/subjects.ts');
       const { createAssignment } = await import('/data/assignments.ts');
-      const { addDays, todayIso } = await import('/pages/plan/dates.ts');
+      const { addDays, todayIso } = await import('/shell/dates.ts');
       const educationId = await createEducation('STX');
       const yearId = await createYear(educationId, '3.G');
       await setActiveYear(yearId);

@@ -6,7 +6,7 @@ import { useNavigate } from 'react-router-dom';
 import type { AssignmentListRow } from '../data/assignments';
 import { classNames, dueLabel } from '../shell/kit/format';
 import { tintClass } from '../shell/kit/subjects';
-import './pages.css';
+import '../shell/rows.css';
 
 export function AssignmentRow({ a }: { a: AssignmentListRow }) {
   const navigate = useNavigate();

@@ -20,8 +20,8 @@ import { SubjectBadge, tintClass } from '../shell/kit/subjects';
 import { AssignmentRow } from './AssignmentRow';
 import { loadHome, type HomeData } from './homeData';
 import { NoteRow } from './NoteRow';
-import { shortDateLabel, todayIso } from './plan/dates';
-import { PlanItemRow } from './plan/PlanItemRow';
+import { shortDateLabel, todayIso } from '../shell/dates';
+import { PlanItemRow } from '../shell/PlanItemRow';
 import { AddYearButton } from './AddYearButton';
 import './pages.css';
 

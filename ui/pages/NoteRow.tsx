@@ -8,7 +8,7 @@ import { NOTE_KINDS, type NoteKind } from '../data/noteKinds';
 import { classNames, relativeTime } from '../shell/kit/format';
 import { NOTE_KIND_ICONS } from '../shell/kit/noteKindIcons';
 import { tintClass } from '../shell/kit/subjects';
-import './pages.css';
+import '../shell/rows.css';
 
 /** A kind this version does not know draws as a plain note. */
 function kindIcon(kind: string) {

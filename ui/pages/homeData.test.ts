@@ -13,7 +13,7 @@ import { useTestDatabase } from '../data/testing';
 import { makeTree, setColumn } from '../data/testTree';
 import { createYear } from '../data/years';
 import { loadHome } from './homeData';
-import { addDays } from './plan/dates';
+import { addDays } from '../shell/dates';
 
 const db = useTestDatabase();
 const TODAY = '2026-12-20';

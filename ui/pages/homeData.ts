@@ -7,7 +7,7 @@ import { listNotes, type NoteListRow } from '../data/notes';
 import { listAgenda, type AgendaItem } from '../data/planEvents';
 import { getSetting } from '../data/settings';
 import { listSubjectsForYear, type SubjectRowWithCounts } from '../data/subjects';
-import { addDays, todayIso } from './plan/dates';
+import { addDays, todayIso } from '../shell/dates';
 
 export const HOME_LIST_LIMIT = 6;
 export const HOME_SUBJECT_LIMIT = 8;

@@ -1,5 +1,7 @@
 // Danish formatting helpers shared by every page. All times are local time.
 
+import { daysBetween, parseIsoDate, todayIso } from '../dates';
+
 const relative = new Intl.RelativeTimeFormat('da', { numeric: 'auto' });
 
 /** "lige nu", "for 5 minutter siden", "i går", … or the date for times over a week away. */
@@ -22,12 +24,6 @@ export interface DueLabel {
   tone: DueTone;
 }
 
-/** A calendar date YYYY-MM-DD as local midnight. */
-function localMidnight(date: string): Date {
-  const [y, m, d] = date.split('-').map(Number);
-  return new Date(y, m - 1, d);
-}
-
 /** How a due date reads next to today, with its urgency; null for no date. */
 export function dueLabel(
   date: string | null | undefined,
@@ -35,13 +31,12 @@ export function dueLabel(
   now: Date = new Date(),
 ): DueLabel | null {
   if (!date) return null;
-  const today = new Date(now.getFullYear(), now.getMonth(), now.getDate());
-  const days = Math.round((localMidnight(date).getTime() - today.getTime()) / 86_400_000);
+  const days = daysBetween(todayIso(now), date);
   if (days < 0) return { text: days === -1 ? 'I går' : `${-days} dage over`, tone: 'late' };
   if (days === 0) return { text: 'I dag', tone: 'soon' };
   if (days === 1) return { text: 'I morgen', tone: 'soon' };
   if (days < 7 || options.relative) return { text: `Om ${days} dage`, tone: 'later' };
-  const short = localMidnight(date).toLocaleDateString('da-DK', { day: 'numeric', month: 'short' });
+  const short = parseIsoDate(date).toLocaleDateString('da-DK', { day: 'numeric', month: 'short' });
   return { text: short, tone: 'later' };
 }
 
