@@ -10,6 +10,7 @@ import { after, before, afterEach, describe } from 'node:test';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { isDeepStrictEqual } from 'node:util';
 import { chromium } from 'playwright-core';
 import { serveDirectory } from './server.mjs';
 
@@ -79,6 +80,10 @@ export class PreviewApp {
     this.#contexts.push(context);
     if (init) await context.addInitScript(init);
     const page = await context.newPage();
+    if (process.env.THROTTLE) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: Number(process.env.THROTTLE) });
+    }
     page.on('pageerror', (error) => console.error('[page error]', error.message));
     page.on('console', (message) => {
       if (message.type() === 'error') console.error('[page console]', message.text());
@@ -106,15 +111,25 @@ export async function switcherText(page) {
   return (await page.getByTitle('Skift uddannelse', { exact: true }).innerText()).replace(/\s+/g, ' ').trim();
 }
 
-/** Waits until the switcher reads `expected` (live queries answer a moment after a write). */
-export async function waitForSwitcher(page, expected, timeout = 5000) {
+/**
+ * Waits until `read()` answers a value deep-equal to `expected`: live queries
+ * answer a moment after a write, so a page read at once may still be the old one.
+ */
+export async function waitUntilEqual(read, expected, what, timeout = 5000) {
   const until = Date.now() + timeout;
-  let text = await switcherText(page);
-  while (text !== expected && Date.now() < until) {
-    await page.waitForTimeout(50);
-    text = await switcherText(page);
+  let value = await read();
+  while (!isDeepStrictEqual(value, expected) && Date.now() < until) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    value = await read();
   }
-  if (text !== expected) throw new Error(`Switcher reads "${text}", expected "${expected}"`);
+  if (!isDeepStrictEqual(value, expected)) {
+    throw new Error(`${what} reads ${JSON.stringify(value)}, expected ${JSON.stringify(expected)}`);
+  }
+}
+
+/** Waits until the switcher reads `expected`. */
+export function waitForSwitcher(page, expected, timeout = 5000) {
+  return waitUntilEqual(() => switcherText(page), expected, 'The switcher', timeout);
 }
 
 /** Creates an education (and optionally its first year) through the quick-create dialog. */

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 import { createServer } from 'vite';
-import { describeInBrowser, launchBrowser } from './harness.mjs';
+import { describeInBrowser, launchBrowser, waitUntilEqual } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -126,8 +126,13 @@ describeInBrowser('subjects of the year', (app) => {
 
     await page.goto(`${app.url}#/`);
     await page.getByRole('heading', { name: 'Dine fag i 2.G' }).waitFor();
-    await page.waitForFunction(() => document.querySelectorAll('.home-subject').length === 8);
-    assert.deepEqual(await homeSubjects(page), ['Biologi', 'dansk', 'Engelsk', 'Fysik', 'Historie', 'Kemi', 'Matematik', 'Samfundsfag']);
+    // The home page stays mounted while the subjects are made, so the last one
+    // reaches its list a moment after the write.
+    await waitUntilEqual(
+      () => homeSubjects(page),
+      ['Biologi', 'dansk', 'Engelsk', 'Fysik', 'Historie', 'Kemi', 'Matematik', 'Samfundsfag'],
+      'The home page\'s subjects',
+    );
     assert.deepEqual(await page.locator('.home-subject-line').first().innerText(), '0 noter');
 
     await page.getByRole('button', { name: 'Alle fag' }).click();
