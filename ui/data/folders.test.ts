@@ -84,11 +84,15 @@ describe('moveFolder', () => {
     expect((await getFolder(middle))?.parent_id).not.toBe(elsewhere);
   });
 
-  it('two crossing moves in flight at once never close a loop', async () => {
+  it('of two crossing moves in flight at once, one is done and the other refused: no loop', async () => {
     const { subjectId } = await makeTree();
     const a = await createFolder(subjectId, null, 'A');
     const b = await createFolder(subjectId, null, 'B');
-    await Promise.all([moveFolder(a, b), moveFolder(b, a)]);
+    const outcomes = await Promise.allSettled([moveFolder(a, b), moveFolder(b, a)]);
+    expect(outcomes.map((outcome) => outcome.status).sort()).toEqual(['fulfilled', 'rejected']);
+    expect(outcomes.find((outcome) => outcome.status === 'rejected')).toMatchObject({
+      reason: new Error(FOLDER_INTO_ITSELF_MESSAGE),
+    });
     const parents = [(await getFolder(a))?.parent_id, (await getFolder(b))?.parent_id];
     expect(parents.filter((parent) => parent !== null)).toHaveLength(1);
     expect((await folderPath(a)).length + (await folderPath(b)).length).toBe(3);

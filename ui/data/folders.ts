@@ -59,16 +59,11 @@ export function renameFolder(id: string, name: string): Promise<void> {
  * Gives the folder a new parent (null: top level); the folder keeps its
  * subject. Refuses, writing nothing, a parent that is the folder itself or
  * lies below it, and a parent in another subject. The update repeats both
- * tests, so two moves in flight at once cannot close a loop in the tree.
+ * tests, so two moves in flight at once cannot close a loop in the tree; the
+ * move the update turned down is refused like the others, never reported done.
  */
 export async function moveFolder(id: string, newParentId: string | null): Promise<void> {
-  if (newParentId !== null) {
-    const chain = await folderPath(newParentId);
-    if (chain.some((folder) => folder.id === id)) throw new Error(FOLDER_INTO_ITSELF_MESSAGE);
-    const folder = await getFolder(id);
-    const parent = chain[chain.length - 1];
-    if (folder && parent && parent.subject_id !== folder.subject_id) throw new Error(FOLDER_OF_OTHER_SUBJECT_MESSAGE);
-  }
+  await refuseBadParent(id, newParentId);
   await writeBatch([
     `UPDATE folder SET parent_id = ?1, updated_at = ?2 WHERE id = ?3 AND (?1 IS NULL OR (
       (SELECT p.subject_id FROM folder p WHERE p.id = ?1) = subject_id
@@ -79,6 +74,20 @@ export async function moveFolder(id: string, newParentId: string | null): Promis
         ) SELECT 1 FROM up WHERE up.id = ?3)))`,
     [newParentId, nowIso(), id],
   ]);
+  const moved = await getFolder(id);
+  if (moved && moved.parent_id !== newParentId) {
+    await refuseBadParent(id, newParentId);
+    throw new Error(FOLDER_INTO_ITSELF_MESSAGE);
+  }
+}
+
+async function refuseBadParent(id: string, newParentId: string | null): Promise<void> {
+  if (newParentId === null) return;
+  const chain = await folderPath(newParentId);
+  if (chain.some((folder) => folder.id === id)) throw new Error(FOLDER_INTO_ITSELF_MESSAGE);
+  const folder = await getFolder(id);
+  const parent = chain[chain.length - 1];
+  if (folder && parent && parent.subject_id !== folder.subject_id) throw new Error(FOLDER_OF_OTHER_SUBJECT_MESSAGE);
 }
 
 /** Deletes the folder with its sub-folders and the notes in all of them, then the orphaned files. */
