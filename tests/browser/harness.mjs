@@ -10,9 +10,11 @@ import { after, before, afterEach, describe } from 'node:test';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { isDeepStrictEqual } from 'node:util';
 import { chromium } from 'playwright-core';
+import { waitUntilEqual } from '../poll.mjs';
 import { serveDirectory } from './server.mjs';
+
+export { waitUntilEqual };
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 // TAVRUN_DIST points the tests at another build folder.
@@ -109,22 +111,6 @@ export async function waitForShell(page) {
 /** The context switcher's button text, white space collapsed. */
 export async function switcherText(page) {
   return (await page.getByTitle('Skift uddannelse', { exact: true }).innerText()).replace(/\s+/g, ' ').trim();
-}
-
-/**
- * Waits until `read()` answers a value deep-equal to `expected`: live queries
- * answer a moment after a write, so a page read at once may still be the old one.
- */
-export async function waitUntilEqual(read, expected, what, timeout = 5000) {
-  const until = Date.now() + timeout;
-  let value = await read();
-  while (!isDeepStrictEqual(value, expected) && Date.now() < until) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    value = await read();
-  }
-  if (!isDeepStrictEqual(value, expected)) {
-    throw new Error(`${what} reads ${JSON.stringify(value)}, expected ${JSON.stringify(expected)}`);
-  }
 }
 
 /** Waits until the switcher reads `expected`. */

@@ -8,6 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
+import { sleep, waitFor } from '../poll.mjs';
 import { WebDriverClient } from './webdriver.mjs';
 
 const execFileAsync = promisify(execFile);
@@ -21,25 +22,7 @@ export const SCREEN = { width: 1440, height: 900 };
 // Screenshots outlive the test's data folder, so a person can look at them.
 export const SHOTS_DIR = process.env.TAVRUN_SCREENSHOTS ?? path.join(root, 'build/e2e-screenshots');
 
-export function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
-
-/** Polls `check` until it answers a truthy value or the time is up. */
-export async function waitFor(check, { timeout = 15000, interval = 100, what = 'condition' } = {}) {
-  const end = Date.now() + timeout;
-  let lastError;
-  while (Date.now() < end) {
-    try {
-      const value = await check();
-      if (value) return value;
-    } catch (error) {
-      lastError = error;
-    }
-    await sleep(interval);
-  }
-  throw new Error(`timed out waiting for ${what}${lastError ? `: ${lastError.message}` : ''}`);
-}
+export { sleep, waitFor };
 
 function freePort() {
   return new Promise((resolve, reject) => {
