@@ -1,6 +1,6 @@
 # Builds the interface with npm into dist/ and embeds every file of it,
 # brotli-compressed, in the library tavrun_ui_assets.
-set(TAVRUN_DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
+set(TAVRUN_DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "Where npm builds the interface before it is embedded")
 set(TAVRUN_UI_STAMP ${CMAKE_BINARY_DIR}/ui_build.stamp)
 set(TAVRUN_ASSET_OUT ${CMAKE_BINARY_DIR}/generated/ui_assets)
 
@@ -11,7 +11,7 @@ if(TAVRUN_BUILD_UI)
   list(FILTER TAVRUN_UI_SOURCES EXCLUDE REGEX "\\.test\\.tsx?$")
   add_custom_command(
     OUTPUT ${TAVRUN_UI_STAMP}
-    COMMAND npm run build --silent
+    COMMAND ${CMAKE_COMMAND} -E env TAVRUN_DIST=${TAVRUN_DIST_DIR} npm run build --silent
     COMMAND ${CMAKE_COMMAND} -E touch ${TAVRUN_UI_STAMP}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DEPENDS ${TAVRUN_UI_SOURCES} ${CMAKE_SOURCE_DIR}/package.json ${CMAKE_SOURCE_DIR}/package-lock.json

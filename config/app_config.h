@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "shell/command.h"
-#include "shell/shell_config.h"
+#include "shell/channel/command.h"
+#include "shell/window/shell_config.h"
 
 namespace tavrun::config {
 

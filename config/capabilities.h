@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "shell/capability.h"
+#include "shell/channel/capability.h"
 
 namespace tavrun::config {
 

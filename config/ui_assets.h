@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "shell/asset_table.h"
+#include "shell/window/asset_table.h"
 
 namespace tavrun::config {
 

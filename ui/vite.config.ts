@@ -4,7 +4,8 @@ import { fileURLToPath } from 'node:url';
 
 const uiRoot = fileURLToPath(new URL('.', import.meta.url));
 
-// The interface is served by the host from its embedded copy of ../dist; the
+// The interface is served by the host from its embedded copy of ../dist (or of
+// TAVRUN_DIST, so that several build folders can each have their own); the
 // dev server on loopback port 1420 is only for development builds.
 export default defineConfig({
   root: uiRoot,
@@ -12,7 +13,7 @@ export default defineConfig({
   plugins: [react()],
   publicDir: 'public',
   build: {
-    outDir: fileURLToPath(new URL('../dist', import.meta.url)),
+    outDir: process.env.TAVRUN_DIST || fileURLToPath(new URL('../dist', import.meta.url)),
     emptyOutDir: true,
     target: 'es2021',
     assetsInlineLimit: 0,

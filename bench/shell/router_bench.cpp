@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "config/capabilities.h"
-#include "shell/router.h"
+#include "shell/channel/router.h"
 
 namespace tavrun::shell {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "shell/app_handle.h"
+#include "shell/channel/app_handle.h"
 
 namespace tavrun::backup {
 

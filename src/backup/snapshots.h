@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/command.h"
+#include "shell/channel/command.h"
 
 namespace tavrun::backup {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/command.h"
+#include "shell/channel/command.h"
 
 namespace tavrun::db {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "db/sql_plugin.h"
-#include "shell/command.h"
+#include "shell/channel/command.h"
 
 namespace tavrun::db {
 

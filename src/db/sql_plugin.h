@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "db/connection_pool.h"
-#include "shell/command.h"
+#include "shell/channel/command.h"
 
 namespace tavrun::db {
 

@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include "db/connection.h"
-#include "shell/command.h"
+#include "shell/channel/command.h"
 
 namespace tavrun::db {
 

@@ -1,5 +1,5 @@
 // The fourteen application commands, the only names the dispatcher routes.
-// Must match HOST_COMMANDS in ui/shell/ipc.ts (a test compares the lists).
+// Must match HOST_COMMANDS in ui/shell/ipc/ipc.ts (a test compares the lists).
 #pragma once
 
 #include <array>

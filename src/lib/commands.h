@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "db/sql_plugin.h"
-#include "shell/command_table.h"
+#include "shell/channel/command_table.h"
 
 namespace tavrun::lib {
 

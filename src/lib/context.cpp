@@ -5,7 +5,7 @@
 #include "config/app_config.h"
 #include "config/capabilities.h"
 #include "config/ui_assets.h"
-#include "shell/data_dir.h"
+#include "shell/process/data_dir.h"
 
 namespace tavrun::lib {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "shell/application.h"
+#include "shell/window/application.h"
 
 namespace tavrun::lib {
 

@@ -13,37 +13,37 @@ void AppExitHost::emit_to_page(std::string_view event) { app_.emit(event, nullpt
 
 void AppExitHost::exit_process(int code) { app_.exit(code); }
 
-void AppExitHost::start_watchdog(std::function<void(shell::ExitHost&)> fire) {
+void AppExitHost::start_watchdog(std::function<void(ExitHost&)> fire) {
   try {
-    shell::run_detached_after(shell::kExitWatchdogDelay,
+    run_detached_after(kExitWatchdogDelay,
                               [host = *this, fire = std::move(fire)]() mutable { fire(host); });
   } catch (const std::system_error& error) {
     die(std::string("TAVRUN: cannot start the exit watchdog: ") + error.what());
   }
 }
 
-void request_exit(shell::AppHandle& app, shell::CloseGuard& guard) {
+void request_exit(shell::AppHandle& app, CloseGuard& guard) {
   AppExitHost host(app);
-  shell::request_exit(guard, host);
+  request_exit(guard, host);
 }
 
-void on_menu_event(shell::AppHandle& app, shell::CloseGuard& guard, std::string_view item_id) {
+void on_menu_event(shell::AppHandle& app, CloseGuard& guard, std::string_view item_id) {
   if (item_id == kQuitItemId) request_exit(app, guard);
 }
 
-shell::ExitVerdict on_run_event(shell::AppHandle& app, shell::CloseGuard& guard, std::optional<int> exit_code) {
+ExitVerdict on_run_event(shell::AppHandle& app, CloseGuard& guard, std::optional<int> exit_code) {
   AppExitHost host(app);
-  return shell::on_exit_request(guard, exit_code, host);
+  return on_exit_request(guard, exit_code, host);
 }
 
-bool keep_window_open(shell::AppHandle& app, shell::CloseGuard& guard) {
+bool keep_window_open(shell::AppHandle& app, CloseGuard& guard) {
   AppExitHost host(app);
-  return shell::on_close_button(guard, host) == shell::CloseVerdict::keep_open;
+  return on_close_button(guard, host) == CloseVerdict::keep_open;
 }
 
 namespace {
 
-const shell::StateSpec kGuardState{"state", std::type_index(typeid(shell::CloseGuard))};
+const shell::StateSpec kGuardState{"state", std::type_index(typeid(CloseGuard))};
 
 }  // namespace
 
@@ -52,7 +52,7 @@ shell::CommandSpec closeguard_ready_command() {
           .runs = shell::Runs::inline_here,
           .states = {kGuardState},
           .handler = [](const shell::CommandContext& context) {
-            shell::mark_ready(*context.state<shell::CloseGuard>());
+            mark_ready(*context.state<CloseGuard>());
             return shell::CommandResult::success();
           }};
 }
@@ -63,7 +63,7 @@ shell::CommandSpec exit_app_command() {
           .states = {kGuardState},
           .handler = [](const shell::CommandContext& context) {
             AppExitHost host(context.app());
-            shell::allow_exit(*context.state<shell::CloseGuard>(), host);
+            allow_exit(*context.state<CloseGuard>(), host);
             return shell::CommandResult::success();
           }};
 }

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "shell/command.h"
+#include "shell/channel/command.h"
 
 namespace tavrun::lib {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "db/sql_plugin.h"
-#include "shell/plugin.h"
+#include "shell/channel/plugin.h"
 
 namespace tavrun::lib {
 

@@ -15,16 +15,16 @@
 #include "lib/pending.h"
 #include "lib/plugins.h"
 #include "lib/setup.h"
-#include "shell/application.h"
-#include "shell/core_plugins.h"
-#include "shell/data_dir.h"
-#include "shell/dialog_plugin.h"
-#include "shell/exit_requests.h"
-#include "shell/fs_plugin.h"
-#include "shell/invoke_key.h"
-#include "shell/opener_plugin.h"
-#include "shell/session_end.h"
-#include "shell/single_instance.h"
+#include "shell/window/application.h"
+#include "shell/plugins/core_plugins.h"
+#include "shell/process/data_dir.h"
+#include "shell/plugins/dialog_plugin.h"
+#include "shell/process/exit_requests.h"
+#include "shell/plugins/fs_plugin.h"
+#include "shell/channel/invoke_key.h"
+#include "shell/plugins/opener_plugin.h"
+#include "shell/process/session_end.h"
+#include "shell/process/single_instance.h"
 
 namespace tavrun::lib {
 
@@ -78,7 +78,7 @@ void run(int argc, char** argv) {
   shell::Builder builder(std::move(*key));
 
   // 2-3. Managed state, before anything that could run a command.
-  builder.manage<shell::CloseGuard>();
+  builder.manage<CloseGuard>();
   builder.manage<Pending>();
 
   // 4. The plugins, in this order: SQL, file system, opener, dialog, updater.
@@ -100,10 +100,10 @@ void run(int argc, char** argv) {
 
   // 6. The menu listener, and the window's close button beside it.
   builder.on_menu_event([](shell::Application& app, const std::string& id) {
-    on_menu_event(app, *app.state<shell::CloseGuard>(), id);
+    on_menu_event(app, *app.state<CloseGuard>(), id);
   });
   builder.on_close_requested(
-      [](shell::Application& app) { return keep_window_open(app, *app.state<shell::CloseGuard>()); });
+      [](shell::Application& app) { return keep_window_open(app, *app.state<CloseGuard>()); });
 
   // 7. The set-up step.
   builder.setup(setup_app);
@@ -133,7 +133,7 @@ void run(int argc, char** argv) {
 
   // 10. The event loop.
   const int code = app.run([](shell::Application& self, shell::ExitRequest& request) {
-    if (on_run_event(self, *self.state<shell::CloseGuard>(), request.code) == shell::ExitVerdict::prevent) {
+    if (on_run_event(self, *self.state<CloseGuard>(), request.code) == ExitVerdict::prevent) {
       request.prevent();
     }
   });

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/application.h"
+#include "shell/window/application.h"
 
 namespace tavrun::lib {
 

@@ -12,8 +12,8 @@ namespace tavrun::lib {
 namespace {
 
 TEST(CommandNames, MatchTheInterfaceList) {
-  std::ifstream in(std::string(TAVRUN_SOURCE_DIR) + "/ui/shell/ipc.ts");
-  ASSERT_TRUE(in) << "ui/shell/ipc.ts";
+  std::ifstream in(std::string(TAVRUN_SOURCE_DIR) + "/ui/shell/ipc/ipc.ts");
+  ASSERT_TRUE(in) << "ui/shell/ipc/ipc.ts";
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto start = text.find("HOST_COMMANDS = [");
   ASSERT_NE(start, std::string::npos);

@@ -12,7 +12,7 @@
 
 #include "lib/attachment_trash.h"
 #include "lib/command_names.h"
-#include "shell/close_guard.h"
+#include "lib/close_guard.h"
 #include "../shell/test_app.h"
 
 namespace tavrun::lib {
@@ -95,9 +95,9 @@ TEST_F(Dispatcher, ChecksArgumentsBeforeTheCommandRuns) {
 
 TEST_F(Dispatcher, CommandsThatNeedTheCloseGuardFailWithoutIt) {
   EXPECT_EQ(call("closeguard_ready").value(), "state not managed for field `state` on command `closeguard_ready`");
-  states.manage<shell::CloseGuard>();
+  states.manage<CloseGuard>();
   EXPECT_TRUE(call("closeguard_ready").ok());
-  EXPECT_TRUE(states.get<shell::CloseGuard>()->ready.load());
+  EXPECT_TRUE(states.get<CloseGuard>()->ready.load());
 }
 
 TEST_F(Dispatcher, UpdateAvailableFollowsTheTrimmedBuildKey) {

@@ -21,15 +21,15 @@ using Events = std::vector<std::pair<std::string, shell::Json>>;
 // A handshake that starts may leave a watchdog behind that fires 6 s later:
 // app and guard live as long as the process, so it finds them.
 struct Handshake {
-  Handshake() : app(*new testing::TestApp(root.path())), guard(*new shell::CloseGuard) {}
+  Handshake() : app(*new testing::TestApp(root.path())), guard(*new CloseGuard) {}
   testing::TempDir root;
   testing::TestApp& app;
-  shell::CloseGuard& guard;
+  CloseGuard& guard;
 };
 
 TEST(ExitHandshake, OnlyTheQuitItemAsksToQuit) {
   Handshake h;
-  shell::mark_ready(h.guard);
+  mark_ready(h.guard);
   for (const char* id : {"quit", "Tavrun-Quit", "tavrun-quit ", ""}) on_menu_event(h.app, h.guard, id);
   EXPECT_TRUE(h.app.events.empty());
   on_menu_event(h.app, h.guard, "tavrun-quit");
@@ -46,17 +46,17 @@ TEST(ExitHandshake, QuitBeforeThePageIsReadyExitsWithZero) {
 
 TEST(ExitHandshake, TheSystemsQuitIsHeldForTheFlushWhileTheProgramsOwnExitPasses) {
   Handshake h;
-  shell::mark_ready(h.guard);
-  EXPECT_EQ(on_run_event(h.app, h.guard, 7), shell::ExitVerdict::proceed);
-  EXPECT_EQ(on_run_event(h.app, h.guard, std::nullopt), shell::ExitVerdict::prevent);
-  EXPECT_EQ(on_run_event(h.app, h.guard, std::nullopt), shell::ExitVerdict::prevent);
+  mark_ready(h.guard);
+  EXPECT_EQ(on_run_event(h.app, h.guard, 7), ExitVerdict::proceed);
+  EXPECT_EQ(on_run_event(h.app, h.guard, std::nullopt), ExitVerdict::prevent);
+  EXPECT_EQ(on_run_event(h.app, h.guard, std::nullopt), ExitVerdict::prevent);
   EXPECT_EQ(h.app.events, (Events{{"tavrun://flush-and-exit", nullptr}}));
 }
 
 TEST(ExitHandshake, CloseButtonGoesToThePageOnceItIsReady) {
   Handshake h;
   EXPECT_FALSE(keep_window_open(h.app, h.guard));
-  shell::mark_ready(h.guard);
+  mark_ready(h.guard);
   EXPECT_TRUE(keep_window_open(h.app, h.guard));
   EXPECT_EQ(h.app.events, (Events{{"tavrun://close-requested", nullptr}}));
 }
@@ -64,7 +64,7 @@ TEST(ExitHandshake, CloseButtonGoesToThePageOnceItIsReady) {
 TEST(ExitHandshake, ExitAppEndsWithZeroAndEndsTheHandshake) {
   Handshake h;
   shell::StateRegistry states;
-  states.manage<shell::CloseGuard>();
+  states.manage<CloseGuard>();
   shell::TaskPool pool{1};
   shell::CommandTable table;
   table.add(closeguard_ready_command());
@@ -76,7 +76,7 @@ TEST(ExitHandshake, ExitAppEndsWithZeroAndEndsTheHandshake) {
   }
   EXPECT_EQ(answers, (std::vector<shell::Json>{nullptr, nullptr}));
   EXPECT_EQ(h.app.exits, std::vector<int>{0});
-  auto& guard = *states.get<shell::CloseGuard>();
+  auto& guard = *states.get<CloseGuard>();
   EXPECT_TRUE(guard.exit_allowed.load());
   request_exit(h.app, guard);
   EXPECT_TRUE(h.app.events.empty());
@@ -87,8 +87,8 @@ TEST(ExitHandshake, EventNamesMatchThePage) {
   std::ifstream in(std::string(TAVRUN_SOURCE_DIR) + "/ui/shell/closeGuard.ts");
   ASSERT_TRUE(in) << "ui/shell/closeGuard.ts";
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("FLUSH_AND_EXIT_EVENT = '" + std::string(shell::kFlushAndExitEvent) + "'"), std::string::npos);
-  EXPECT_NE(text.find("CLOSE_REQUESTED_EVENT = '" + std::string(shell::kCloseRequestedEvent) + "'"), std::string::npos);
+  EXPECT_NE(text.find("FLUSH_AND_EXIT_EVENT = '" + std::string(kFlushAndExitEvent) + "'"), std::string::npos);
+  EXPECT_NE(text.find("CLOSE_REQUESTED_EVENT = '" + std::string(kCloseRequestedEvent) + "'"), std::string::npos);
 }
 
 }  // namespace

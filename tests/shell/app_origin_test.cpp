@@ -1,4 +1,4 @@
-#include "shell/app_origin.h"
+#include "shell/window/app_origin.h"
 
 #include <gtest/gtest.h>
 

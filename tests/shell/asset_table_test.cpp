@@ -1,4 +1,4 @@
-#include "shell/asset_table.h"
+#include "shell/window/asset_table.h"
 
 #include <gtest/gtest.h>
 

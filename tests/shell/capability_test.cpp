@@ -2,13 +2,13 @@
 // set of folders. Groups: which commands a window may send; file-system paths
 // (inside, outside, "..", symlinks, the downloads folder); the opener's paths
 // and addresses; a capability naming an unknown permission.
-#include "shell/capability.h"
+#include "shell/channel/capability.h"
 
 #include <gtest/gtest.h>
 
 #include "config/capabilities.h"
-#include "shell/data_dir.h"
-#include "shell/opener_plugin.h"
+#include "shell/process/data_dir.h"
+#include "shell/plugins/opener_plugin.h"
 #include "test_app.h"
 
 namespace tavrun::shell {

@@ -1,4 +1,4 @@
-#include "shell/data_dir.h"
+#include "shell/process/data_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

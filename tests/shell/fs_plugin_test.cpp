@@ -1,7 +1,7 @@
 // The file-system plugin against real folders. Groups: writing and reading
 // back (JSON text and raw bytes, base folders); refusals outside the scope,
 // with nothing written; replacing a file leaves no temporary behind.
-#include "shell/fs_plugin.h"
+#include "shell/plugins/fs_plugin.h"
 
 #include <gtest/gtest.h>
 

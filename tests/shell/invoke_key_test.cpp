@@ -1,6 +1,6 @@
 // The invoke key: Z85 against the standard's test vector, fresh keys per
 // start, and the constant-time comparison.
-#include "shell/invoke_key.h"
+#include "shell/channel/invoke_key.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Reading a message's body: all of it, or a failure, never a part taken for
 // the whole (a file saved from a cut-off body would look saved).
-#include "shell/ipc_scheme.h"
+#include "shell/channel/ipc_scheme.h"
 
 #include <fcntl.h>
 #include <gio/gunixinputstream.h>

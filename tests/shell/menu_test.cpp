@@ -1,5 +1,5 @@
 // Accelerator texts as menus write them, read into GDK keys and modifiers.
-#include "shell/menu.h"
+#include "shell/window/menu.h"
 
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>

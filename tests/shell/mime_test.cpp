@@ -1,4 +1,4 @@
-#include "shell/mime.h"
+#include "shell/window/mime.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // several tasks at once, deferred); argument and state checks before a command
 // runs; unknown and refused names; every message is answered, even by a
 // command that throws or drops its responder.
-#include "shell/router.h"
+#include "shell/channel/router.h"
 
 #include <gtest/gtest.h>
 

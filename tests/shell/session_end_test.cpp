@@ -2,7 +2,7 @@
 // on a thread (the same protocol the desktops speak).
 // Groups: registering (what the client says about itself); the manager's
 // save request and its "die"; no manager.
-#include "shell/session_end.h"
+#include "shell/process/session_end.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // One instance per data folder: the lock is exclusive per folder and ends
 // with its holder; a later start can reach the holder's listener.
-#include "shell/single_instance.h"
+#include "shell/process/single_instance.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>

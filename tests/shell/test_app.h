@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/app_handle.h"
+#include "shell/channel/app_handle.h"
 
 namespace tavrun::testing {
 

@@ -1,5 +1,5 @@
 // The window's share of its monitor, capped at the configured size.
-#include "shell/window_size.h"
+#include "shell/window/window_size.h"
 
 #include <gtest/gtest.h>
 

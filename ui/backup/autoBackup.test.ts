@@ -2,7 +2,7 @@
 // or missing command only logs.
 
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { BridgeObject } from '../shell/ipc';
+import type { BridgeObject } from '../shell/ipc/ipc';
 import { autoBackup } from './autoBackup';
 
 function hostAnswering(answer: (cmd: string, body: unknown) => Promise<unknown>) {

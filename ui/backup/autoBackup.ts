@@ -4,7 +4,7 @@
 // safety net, never a reason to keep the student out of the app, so this
 // never fails: an older host without the command only costs a console line.
 
-import { invoke } from '../shell/ipc';
+import { invoke } from '../shell/ipc/ipc';
 
 export async function autoBackup(pendingMigration: boolean): Promise<void> {
   try {

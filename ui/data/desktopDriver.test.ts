@@ -5,7 +5,7 @@
 // shared driver promise, which stays failed once it failed.
 
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { BridgeObject } from '../shell/ipc';
+import type { BridgeObject } from '../shell/ipc/ipc';
 import { getDriver, setDriverForTesting, type SqlValue, type StatementPair } from './driver';
 import { makeEngineDriver } from './engineDriver';
 import { DatabaseTooNewError } from './migrations';

@@ -2,7 +2,7 @@
 // `db_batch` call per batch, so a batch commits whole or not at all in the
 // host's transaction.
 
-import { invoke } from '../shell/ipc';
+import { invoke } from '../shell/ipc/ipc';
 import type { DbDriver, StatementPair } from './driver';
 
 const DATABASE_FILE = 'tavrun.db';

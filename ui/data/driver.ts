@@ -5,7 +5,7 @@
 // fetches the preview's WebAssembly engine.
 
 import { autoBackup } from '../backup/autoBackup';
-import { inDesktopShell } from '../shell/ipc';
+import { inDesktopShell } from '../shell/ipc/ipc';
 import { migrate, readUserVersion } from './migrations';
 import { SCHEMA_VERSION } from './schema';
 

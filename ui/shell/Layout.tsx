@@ -4,7 +4,7 @@
 import { Suspense, useState } from 'react';
 import { Outlet, useLocation, useNavigate } from 'react-router-dom';
 import { ContextSwitcher } from './ContextSwitcher';
-import { inDesktopShell } from './ipc';
+import { inDesktopShell } from './ipc/ipc';
 import { CreateDialogsProvider } from './kit/createDialogs';
 import { ErrorBoundary } from './kit/ErrorBoundary';
 import { PageSpinner } from './kit/page';

@@ -12,7 +12,7 @@ import {
   installCloseGuard,
   startCloseGuard,
 } from './closeGuard';
-import type { BridgeObject } from './ipc';
+import type { BridgeObject } from './ipc/ipc';
 
 /** Records the page's calls in order; `emit` plays the host sending an event. */
 function fakeBridge(options: { failListen?: boolean } = {}) {

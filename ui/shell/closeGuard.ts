@@ -3,7 +3,7 @@
 // instead, and the page writes every pending autosave and then asks the host
 // to exit. The host's watchdog ends the process if the page never answers.
 import { flushAllAutosaves } from './autosave';
-import { inDesktopShell, invoke, listen } from './ipc';
+import { inDesktopShell, invoke, listen } from './ipc/ipc';
 
 // Must match src/shell/close_guard.h.
 export const FLUSH_AND_EXIT_EVENT = 'tavrun://flush-and-exit';

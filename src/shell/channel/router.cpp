@@ -1,0 +1,30 @@
+#include "shell/channel/router.h"
+
+#include <algorithm>
+
+namespace tavrun::shell {
+
+void CommandRouter::route(Request request, const Origin& origin, const Responder& respond) const {
+  const std::string command = request.command;
+  if (auto target = split_plugin_command(command)) {
+    if (!authority_.allows(command, origin)) {
+      respond(CommandResult::failure(command + " not allowed: no permission of the window `" + origin.window_label +
+                                     "` grants it"));
+      return;
+    }
+    auto plugin = std::find_if(plugins_.begin(), plugins_.end(),
+                               [&](const Plugin& p) { return p.name == target->plugin; });
+    if (plugin != plugins_.end() &&
+        plugin->commands.dispatch(target->command, std::move(request), app_, states_, pool_, respond) ==
+            Dispatch::handled) {
+      return;
+    }
+    respond(CommandResult::failure(unknown_command_message(command)));
+    return;
+  }
+  if (app_commands_.dispatch(command, std::move(request), app_, states_, pool_, respond) == Dispatch::unknown) {
+    respond(CommandResult::failure(unknown_command_message(command)));
+  }
+}
+
+}  // namespace tavrun::shell

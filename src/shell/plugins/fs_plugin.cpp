@@ -1,0 +1,190 @@
+#include "shell/plugins/fs_plugin.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "shell/process/data_dir.h"
+#include "shell/channel/invoke_key.h"
+
+namespace tavrun::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPlugin = "fs";
+
+struct Target {
+  std::optional<fs::path> path;
+  std::string error;
+};
+
+Target resolve_target(std::string_view path, const std::optional<std::string>& base, const Scope& scope,
+                      const AppFolders& folders) {
+  fs::path joined{std::string(path)};
+  if (base) {
+    auto folder = base_directory(*base, folders);
+    if (!folder) return {std::nullopt, "unknown base directory: " + *base};
+    joined = *folder / joined;
+  }
+  auto allowed = scope.allowed_path(joined.string(), path_variables(folders));
+  if (!allowed) return {std::nullopt, "forbidden path: " + joined.string()};
+  return {allowed, {}};
+}
+
+Target target_of(const CommandContext& context, const Scope& scope, const AppFolders& folders) {
+  return resolve_target(context.string("path"), context.optional_string("baseDir"), scope, folders);
+}
+
+std::string os_error(const std::string& what, const fs::path& path) {
+  return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Writes `bytes` to a new file beside `target`, flushes it and renames it into
+// place: a reader sees the old file or the new one, never half of one.
+std::optional<std::string> write_replacing(const fs::path& target, std::string_view bytes) {
+  std::uint8_t random[8];
+  if (!fill_from_entropy(random)) return std::string("no entropy for a temporary name");
+  char suffix[17];
+  for (int i = 0; i < 8; ++i) std::snprintf(suffix + 2 * i, 3, "%02x", random[i]);
+  const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp-" + suffix);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return os_error("cannot write", target);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      auto error = os_error("cannot write", target);
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      return error;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  const bool synced = ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!synced || !closed) {
+    auto error = os_error("cannot write", target);
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    auto error = os_error("cannot write", target);
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  // The rename itself must reach the disk too, or a power cut can bring the
+  // old file back after the page was told it was saved.
+  const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return std::nullopt;
+}
+
+std::string uri_decoded(std::string_view text) {
+  char* decoded = g_uri_unescape_string(std::string(text).c_str(), nullptr);
+  std::string out = decoded ? decoded : "";
+  g_free(decoded);
+  return out;
+}
+
+}  // namespace
+
+std::optional<fs::path> base_directory(std::string_view name, const AppFolders& folders) {
+  const std::pair<std::string_view, const fs::path*> table[] = {
+      {"appData", &folders.data},   {"appConfig", &folders.config}, {"appLocalData", &folders.local_data},
+      {"appCache", &folders.cache}, {"appLog", &folders.log},       {"download", &folders.download},
+      {"home", &folders.home},
+  };
+  for (const auto& [known, folder] : table) {
+    if (known == name && !folder->empty()) return *folder;
+  }
+  return std::nullopt;
+}
+
+Plugin fs_plugin(const Authority& authority, const AppFolders& folders) {
+  const Scope* scope = &authority.global_scope(kPlugin);
+  Plugin plugin{kPlugin, {}};
+  auto& commands = plugin.commands;
+
+  commands.add({.name = "exists",
+                .runs = Runs::task,
+                .args = {{"path", ArgType::string}},
+                .handler = [scope, folders](const CommandContext& context) {
+                  auto target = target_of(context, *scope, folders);
+                  if (!target.path) return CommandResult::failure(target.error);
+                  std::error_code error;
+                  return CommandResult::success(fs::exists(*target.path, error));
+                }});
+
+  commands.add({.name = "mkdir",
+                .runs = Runs::task,
+                .args = {{"path", ArgType::string}},
+                .handler = [scope, folders](const CommandContext& context) {
+                  auto target = target_of(context, *scope, folders);
+                  if (!target.path) return CommandResult::failure(target.error);
+                  const auto& args = context.args();
+                  const bool recursive = args.contains("recursive") && args["recursive"].is_boolean() &&
+                                         args["recursive"].get<bool>();
+                  std::error_code error;
+                  if (recursive) {
+                    fs::create_directories(*target.path, error);
+                  } else {
+                    fs::create_directory(*target.path, error);
+                  }
+                  if (error) return CommandResult::failure("cannot create " + target.path->string() + ": " + error.message());
+                  return CommandResult::success();
+                }});
+
+  commands.add({.name = "read_file",
+                .runs = Runs::task,
+                .args = {{"path", ArgType::string}},
+                .handler = [scope, folders](const CommandContext& context) {
+                  auto target = target_of(context, *scope, folders);
+                  if (!target.path) return CommandResult::failure(target.error);
+                  std::ifstream in(*target.path, std::ios::binary);
+                  if (!in) return CommandResult::failure(os_error("cannot read", *target.path));
+                  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                  if (in.bad()) return CommandResult::failure(os_error("cannot read", *target.path));
+                  return CommandResult::success(Json::binary(std::move(bytes)));
+                }});
+
+  commands.add({.name = "write_file",
+                .runs = Runs::task,
+                .body = Body::raw,
+                .handler = [scope, folders](const CommandContext& context) {
+                  const auto& request = context.request();
+                  auto path = request.header("x-path");
+                  if (!path) return CommandResult::failure("invalid args `path` for command `write_file`: missing required argument");
+                  std::optional<std::string> base;
+                  if (auto header = request.header("x-base-dir")) base = uri_decoded(*header);
+                  auto target = resolve_target(uri_decoded(*path), base, *scope, folders);
+                  if (!target.path) return CommandResult::failure(target.error);
+                  if (auto error = write_replacing(*target.path, request.body)) return CommandResult::failure(*error);
+                  return CommandResult::success();
+                }});
+
+  commands.add({.name = "write_text_file",
+                .runs = Runs::task,
+                .args = {{"path", ArgType::string}, {"contents", ArgType::string}},
+                .handler = [scope, folders](const CommandContext& context) {
+                  auto target = target_of(context, *scope, folders);
+                  if (!target.path) return CommandResult::failure(target.error);
+                  if (auto error = write_replacing(*target.path, context.string("contents"))) {
+                    return CommandResult::failure(*error);
+                  }
+                  return CommandResult::success();
+                }});
+  return plugin;
+}
+
+}  // namespace tavrun::shell

@@ -1,0 +1,39 @@
+// What the shell needs to know to open the application: identity, the one
+// window, the security policy, the folders and where the interface comes from.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "shell/channel/app_handle.h"
+#include "shell/window/asset_table.h"
+
+namespace tavrun::shell {
+
+struct WindowConfig {
+  std::string label;
+  std::string title;
+  int width = 0;
+  int height = 0;
+  int min_width = 0;
+  int min_height = 0;
+  bool centered = true;
+};
+
+struct ShellConfig {
+  std::string identifier;
+  std::string product_name;
+  std::string version;
+  std::string content_security_policy;
+  WindowConfig window;
+  std::span<const EmbeddedFile> assets;
+  // Development builds only: load the interface from this loopback address.
+  std::optional<std::string> dev_url;
+  // Lets WebKitWebDriver drive the main web view.
+  bool automation = false;
+  // folders.data is the data folder; the web view keeps its storage there.
+  AppFolders folders;
+};
+
+}  // namespace tavrun::shell
