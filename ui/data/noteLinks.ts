@@ -34,3 +34,22 @@ export async function listNoteAssignments(noteId: string): Promise<NoteAssignmen
   );
   return sortDanish(rows, 'title');
 }
+
+export interface NoteTitle {
+  id: string;
+  title: string;
+}
+
+const IDS_PER_QUERY = 500;
+
+/** The titles of the notes among `ids` that exist; ids of deleted notes are simply absent. */
+export async function listNoteTitles(ids: readonly string[]): Promise<NoteTitle[]> {
+  const found: NoteTitle[] = [];
+  for (let start = 0; start < ids.length; start += IDS_PER_QUERY) {
+    const part = ids.slice(start, start + IDS_PER_QUERY);
+    found.push(
+      ...(await query<NoteTitle>(`SELECT id, title FROM note WHERE id IN (${part.map(() => '?').join(', ')})`, [...part])),
+    );
+  }
+  return found;
+}

@@ -5,6 +5,7 @@
 import { foldedSql } from './caseFold';
 import { sortDanish } from './danishSort';
 import { newId, query, writeBatch } from './db';
+import { cutText } from './textCut';
 
 export interface TagRow {
   id: string;
@@ -28,11 +29,7 @@ const SAME_NAME = `${foldedSql('name')} = ${foldedSql('?')}`;
 export function cleanTagName(input: string): string {
   let name = input.trim();
   if (name.startsWith('#')) name = name.slice(1).trim();
-  if (name.length > TAG_NAME_MAX) {
-    const cut = /[\uD800-\uDBFF]/.test(name[TAG_NAME_MAX - 1]) ? TAG_NAME_MAX - 1 : TAG_NAME_MAX;
-    name = name.slice(0, cut).trimEnd();
-  }
-  return name;
+  return name.length > TAG_NAME_MAX ? cutText(name, TAG_NAME_MAX).trimEnd() : name;
 }
 
 /** The note's tags in Danish name order. */

@@ -1,0 +1,223 @@
+// The rich-text editor: toolbar, editing surface, statistics line and the
+// dialogs it opens. Every change is reported as the document's stored JSON
+// and plain text. Both are worked out from the (immutable) document of that
+// change when first read, so an autosave that keeps only the newest change
+// serialises once per save rather than once per keystroke.
+
+import { useEffect, useRef, useState } from 'react';
+import type { Editor } from '@tiptap/core';
+import type { Node as PMNode } from '@tiptap/pm/model';
+import { EditorContent, useEditor } from '@tiptap/react';
+import { useNavigate } from 'react-router-dom';
+import { useDialogs } from '../shell/kit/dialogs';
+import { classNames } from '../shell/kit/format';
+import { useToast } from '../shell/kit/toast';
+import { modifierPrefix } from '../shell/shortcuts';
+import { textAroundCaret } from './caretText';
+import { editorExtensions, OPEN_NOTE_EVENT, PICK_LINK_EVENT, type OpenNoteDetail } from './editorBehaviour';
+import type { ContentChange } from './editorProps';
+import { IMAGE_ACCEPT, isImageFile } from './imageFiles';
+import { NotePicker } from './NotePicker';
+import type { PickableNote } from './noteSearch';
+import { parseContent, plainText, serializeDocument } from './richDocument';
+import { DEFAULT_PLACEHOLDER, isAllowedLinkAddress } from './richExtensions';
+import { textStatsLine } from './textStats';
+import { Toolbar } from './Toolbar';
+import './rich.css';
+
+const STATS_DELAY_MS = 250;
+
+export const LINK_REFUSED_MESSAGE = 'Linket kan ikke bruges. Skriv en webadresse (https://…) eller en mailadresse (mailto:…).';
+
+/** The change of one document: its stored JSON and plain text, each computed once, when first read. */
+export function documentChange(doc: PMNode): ContentChange {
+  let json: string | undefined;
+  let text: string | undefined;
+  return {
+    get json() {
+      json ??= serializeDocument(doc);
+      return json;
+    },
+    get text() {
+      text ??= plainText(doc);
+      return text;
+    },
+  };
+}
+
+export interface RichEditorProps {
+  initialJson: string;
+  onChange: (change: ContentChange) => void;
+  onUploadImage?: (file: File) => Promise<string>;
+  placeholder?: string;
+  className?: string;
+  toolbarClassName?: string;
+  onEditor?: (editor: Editor) => void;
+  onSelectionText?: (text: string) => void;
+  assignmentId?: string | null;
+  noteId?: string | null;
+}
+
+/** Keeps the newest value of a callback prop for handlers made once. */
+function useLatest<T>(value: T) {
+  const ref = useRef(value);
+  ref.current = value;
+  return ref;
+}
+
+export function RichEditor({
+  initialJson, onChange, onUploadImage, placeholder = DEFAULT_PLACEHOLDER, className, toolbarClassName, onEditor,
+  onSelectionText, noteId = null,
+}: RichEditorProps) {
+  const navigate = useNavigate();
+  const dialogs = useDialogs();
+  const toast = useToast();
+  const latest = useLatest({ onChange, onUploadImage, onEditor, onSelectionText });
+  const [stats, setStats] = useState('');
+  const [pickerOpen, setPickerOpen] = useState(false);
+  const statsTimer = useRef<ReturnType<typeof setTimeout>>();
+  const wrapper = useRef<HTMLDivElement>(null);
+  const fileInput = useRef<HTMLInputElement>(null);
+  const canUpload = onUploadImage !== undefined;
+
+  const reportCaret = (current: Editor) => {
+    const report = latest.current.onSelectionText;
+    if (report) report(textAroundCaret(current.state.doc, current.state.selection.head));
+  };
+  const scheduleStats = (doc: PMNode) => {
+    clearTimeout(statsTimer.current);
+    statsTimer.current = setTimeout(() => setStats(textStatsLine(plainText(doc))), STATS_DELAY_MS);
+  };
+
+  const editor = useEditor({
+    extensions: editorExtensions(placeholder, {
+      onUploadImage: canUpload ? (file) => latest.current.onUploadImage!(file) : undefined,
+    }),
+    content: parseContent(initialJson),
+    shouldRerenderOnTransaction: false,
+    editorProps: { attributes: { class: classNames('prose-tavrun', 'rich-surface', className) } },
+    onCreate: ({ editor: created }) => {
+      setStats(textStatsLine(plainText(created.state.doc)));
+      latest.current.onEditor?.(created);
+      reportCaret(created);
+    },
+    onUpdate: ({ editor: changed }) => {
+      latest.current.onChange(documentChange(changed.state.doc));
+      reportCaret(changed);
+      scheduleStats(changed.state.doc);
+    },
+    onSelectionUpdate: ({ editor: changed }) => reportCaret(changed),
+  });
+
+  useEffect(() => () => clearTimeout(statsTimer.current), []);
+
+  useEffect(() => {
+    const element = wrapper.current;
+    if (!element) return undefined;
+    const pick = () => setPickerOpen(true);
+    const open = (event: Event) => navigate(`/notes/${(event as CustomEvent<OpenNoteDetail>).detail.id}`);
+    element.addEventListener(PICK_LINK_EVENT, pick);
+    element.addEventListener(OPEN_NOTE_EVENT, open);
+    return () => {
+      element.removeEventListener(PICK_LINK_EVENT, pick);
+      element.removeEventListener(OPEN_NOTE_EVENT, open);
+    };
+  }, [navigate, editor]);
+
+  if (!editor) return null;
+
+  const editLink = async () => {
+    const current = editor.getAttributes('link').href as string | undefined;
+    const answer = await dialogs.prompt({
+      title: current ? 'Redigér link' : 'Indsæt link',
+      label: 'Webadresse',
+      initial: current ?? 'https://',
+      confirmLabel: 'Gem link',
+      description: `Links åbnes i din browser med ${modifierPrefix()}klik.`,
+    });
+    if (answer === null) return;
+    const chain = editor.chain().focus().extendMarkRange('link');
+    if (answer === '' || answer === 'https://') {
+      chain.unsetLink().run();
+      return;
+    }
+    if (!isAllowedLinkAddress(answer)) {
+      toast(LINK_REFUSED_MESSAGE, 'error');
+      return;
+    }
+    if (editor.state.selection.empty && !current) {
+      chain.insertContent({ type: 'text', text: answer, marks: [{ type: 'link', attrs: { href: answer } }] }).run();
+    } else {
+      chain.setLink({ href: answer }).run();
+    }
+  };
+
+  const insertNoteLink = (note: PickableNote) => {
+    setPickerOpen(false);
+    editor
+      .chain()
+      .focus()
+      .insertContent([{ type: 'noteLink', attrs: { note: note.id, label: note.title } }, { type: 'text', text: ' ' }])
+      .run();
+  };
+
+  const insertChosenImages = (files: FileList | null) => {
+    const upload = latest.current.onUploadImage;
+    const images = [...(files ?? [])].filter(isImageFile);
+    if (!upload || images.length === 0) return;
+    void (async () => {
+      for (const file of images) {
+        try {
+          const attachment = await upload(file);
+          editor.chain().focus().insertContent({ type: 'image', attrs: { attachment, alt: file.name } }).run();
+        } catch (error) {
+          console.error(error);
+          toast('Billedet kunne ikke gemmes', 'error');
+        }
+      }
+    })();
+  };
+
+  return (
+    <div className="rich-editor" ref={wrapper}>
+      <div className={classNames('rich-toolbar-container', toolbarClassName)}>
+        <Toolbar
+          editor={editor}
+          actions={{
+            onLink: () => void editLink(),
+            onNoteLink: () => setPickerOpen(true),
+            onImage: canUpload ? () => fileInput.current?.click() : undefined,
+          }}
+        />
+      </div>
+      <EditorContent editor={editor} />
+      <div className="text-stats" data-testid="text-stats" aria-hidden>
+        {stats}
+      </div>
+      {canUpload && (
+        <input
+          ref={fileInput}
+          type="file"
+          accept={IMAGE_ACCEPT}
+          multiple
+          hidden
+          onChange={(event) => {
+            insertChosenImages(event.target.files);
+            event.target.value = '';
+          }}
+        />
+      )}
+      {pickerOpen && (
+        <NotePicker
+          title="Link til en note"
+          excludeId={noteId}
+          onPick={insertNoteLink}
+          onClose={() => {
+            setPickerOpen(false);
+            editor.commands.focus();
+          }}
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,46 @@
+// Where an editor tells whether its changes are stored. Every state but the
+// resting one is announced to screen readers.
+
+import { Check, CheckCheck, CloudOff, LoaderCircle } from 'lucide-react';
+import type { AutosaveStatus } from '../shell/autosave';
+
+/** The status of a page with several autosaves: an error wins, then work in progress, then a finished save. */
+export function combineSaveStatus(...statuses: AutosaveStatus[]): AutosaveStatus {
+  if (statuses.includes('error')) return 'error';
+  if (statuses.includes('pending') || statuses.includes('saving')) return 'saving';
+  if (statuses.includes('saved')) return 'saved';
+  return 'idle';
+}
+
+export function SaveStatus({ status }: { status: AutosaveStatus }) {
+  if (status === 'idle') {
+    return (
+      <span className="save-status save-status-idle">
+        <Check size={15} aria-hidden />
+        Gemt lokalt
+      </span>
+    );
+  }
+  if (status === 'saved') {
+    return (
+      <span className="save-status save-status-saved" role="status">
+        <CheckCheck size={15} strokeWidth={2.75} aria-hidden />
+        Gemt lokalt
+      </span>
+    );
+  }
+  if (status === 'error') {
+    return (
+      <span className="save-status save-status-error" role="status">
+        <CloudOff size={15} aria-hidden />
+        Kunne ikke gemme — prøver igen
+      </span>
+    );
+  }
+  return (
+    <span className="save-status save-status-saving" role="status">
+      <LoaderCircle size={15} className="animate-spin" aria-hidden />
+      Gemmer…
+    </span>
+  );
+}
