@@ -1,0 +1,155 @@
+// Keeping the index current. Groups: changes that leave an item's version
+// alone (a renamed subject, a new tag) and deletions; a save while a build
+// runs; concurrent searches; a failing build.
+
+import { beforeEach, describe, expect, it } from 'vitest';
+import { setDriverForTesting, type DbDriver } from '../driver';
+import { createNote, deleteNote, getNote, saveNoteContent } from '../notes';
+import { updateSubject } from '../subjects';
+import { useTestDatabase } from '../testing';
+import { makeTree } from '../testTree';
+import { resetSearchIndexForTesting } from './buildIndex';
+import { searchAll } from './search';
+
+const db = useTestDatabase();
+beforeEach(() => resetSearchIndexForTesting());
+
+async function ids(queryText: string): Promise<string[]> {
+  return (await searchAll(queryText)).map((result) => result.doc.id);
+}
+
+/** The test database behind a driver whose reads are counted and can be held back. */
+function watchedDriver() {
+  const inner = db();
+  const selects: string[] = [];
+  let hold: Promise<void> | null = null;
+  let release = () => {};
+  let started = () => {};
+  const driver: DbDriver = {
+    ...inner,
+    kind: inner.kind,
+    execute: inner.execute.bind(inner),
+    batch: inner.batch.bind(inner),
+    location: inner.location.bind(inner),
+    // A held read has run, so a write made while it is held comes after it.
+    async select(sql, params) {
+      selects.push(sql);
+      const rows = await inner.select(sql, params);
+      started();
+      if (hold) await hold;
+      return rows as never;
+    },
+  };
+  setDriverForTesting(driver);
+  return {
+    selects,
+    /** Holds every read back; answers a promise that settles once a read has started. */
+    holdReads(): Promise<void> {
+      hold = new Promise((resolve) => (release = resolve));
+      return new Promise((resolve) => (started = resolve));
+    },
+    releaseReads() {
+      hold = null;
+      started = () => {};
+      release();
+    },
+  };
+}
+
+describe('changes the item versions do not show', () => {
+  it('finds notes under their subject’s new name although the notes did not change', async () => {
+    const { subjectId } = await makeTree('STX', '1.G', 'Kemi');
+    const note = await createNote(subjectId, null, 'note', 'Titrering');
+    const before = (await getNote(note))?.updated_at;
+    expect(await ids('naturfag')).toEqual([]);
+
+    await updateSubject(subjectId, { name: 'Naturfag' });
+    expect(await ids('naturfag')).toEqual([note]);
+    expect(await ids('kemi')).toEqual([]);
+    expect((await getNote(note))?.updated_at).toBe(before);
+  });
+
+  it('sees a content save and forgets a deleted note', async () => {
+    const { subjectId } = await makeTree();
+    const note = await createNote(subjectId, null, 'note', 'Noter');
+    expect(await ids('fotosyntese')).toEqual([]);
+    await saveNoteContent(note, '{}', 'Fotosyntese i planter');
+    expect(await ids('fotosyntese')).toEqual([note]);
+    await deleteNote(note);
+    expect(await ids('fotosyntese')).toEqual([]);
+    expect(await ids('noter')).toEqual([]);
+  });
+
+  it('drops a word from the prefix list when its last document loses it', async () => {
+    const { subjectId } = await makeTree();
+    const note = await createNote(subjectId, null, 'note', 'Noter');
+    await saveNoteContent(note, '{}', 'elektrolyse');
+    expect(await ids('elektro')).toEqual([note]);
+    await saveNoteContent(note, '{}', 'destillation');
+    expect(await ids('elektro')).toEqual([]);
+    expect(await ids('destil')).toEqual([note]);
+  });
+});
+
+describe('a build under way', () => {
+  it('shows a save made during a build in the next search', async () => {
+    const { subjectId } = await makeTree();
+    const note = await createNote(subjectId, null, 'note', 'Noter');
+    expect(await ids('fotosyntese')).toEqual([]);
+    await createNote(subjectId, null, 'note', 'Andet');
+    const driver = watchedDriver();
+    const reading = driver.holdReads();
+    const first = searchAll('fotosyntese');
+    await reading;
+    await saveNoteContent(note, '{}', 'Fotosyntese i planter');
+    driver.releaseReads();
+    await first;
+    expect(await ids('fotosyntese')).toEqual([note]);
+  });
+
+  it('lets two concurrent searches share one build', async () => {
+    const { subjectId } = await makeTree();
+    const note = await createNote(subjectId, null, 'note', 'Fotosyntese');
+    const driver = watchedDriver();
+    const [a, b] = await Promise.all([searchAll('fotosyntese'), searchAll('foto')]);
+    expect(a.map((result) => result.doc.id)).toEqual([note]);
+    expect(b.map((result) => result.doc.id)).toEqual([note]);
+    expect(driver.selects.filter((sql) => sql.includes('FROM folder'))).toHaveLength(1);
+    // nothing changed since: no further build
+    await searchAll('fotosyntese');
+    expect(driver.selects.filter((sql) => sql.includes('FROM folder'))).toHaveLength(1);
+  });
+
+  it('reads the bodies of changed notes only', async () => {
+    const { subjectId } = await makeTree();
+    await createNote(subjectId, null, 'note', 'Et');
+    const second = await createNote(subjectId, null, 'note', 'To');
+    await searchAll('noget');
+    const driver = watchedDriver();
+    await saveNoteContent(second, '{}', 'ny tekst');
+    await searchAll('tekst');
+    const bodyReads = driver.selects.filter((sql) => sql.includes('content_text'));
+    expect(bodyReads).toHaveLength(1);
+    expect(bodyReads[0]).toContain('IN (?)');
+  });
+});
+
+describe('a failing build', () => {
+  it('rejects the search and builds again at the next one', async () => {
+    const { subjectId } = await makeTree();
+    const note = await createNote(subjectId, null, 'note', 'Fotosyntese');
+    const inner = db();
+    let fail = true;
+    setDriverForTesting({
+      ...inner,
+      kind: inner.kind,
+      execute: inner.execute.bind(inner),
+      batch: inner.batch.bind(inner),
+      location: inner.location.bind(inner),
+      select: (sql, params) => (fail ? Promise.reject(new Error('disk I/O error')) : inner.select(sql, params)),
+    });
+    await expect(searchAll('fotosyntese')).rejects.toThrow('disk I/O error');
+    fail = false;
+    expect(await ids('fotosyntese')).toEqual([note]);
+  });
+});

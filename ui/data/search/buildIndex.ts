@@ -1,0 +1,310 @@
+// The one search index of the interface and how it is kept current. Every
+// published change marks it dirty; the next search rebuilds it incrementally:
+// names, tags and places of every item afresh (they are cheap and can change
+// without the item's version changing), body texts only of items whose
+// version changed.
+
+import { subscribeChanges } from '../changes';
+import { FIELD_COUNT, InvertedIndex, type FieldTerms } from './invertedIndex';
+import {
+  readAssignmentTexts, readFiles, readFileTexts, readFolders, readItems, readNoteTags, readNoteTexts, readTerms,
+  type FileRow, type FolderRow, type ItemRow, type TermRow, type TextRow,
+} from './searchSource';
+import { tokenize } from './tokenize';
+
+export type SearchDocType = 'note' | 'assignment' | 'file' | 'term';
+
+/** One indexed item, as search results show it. */
+export interface SearchDoc {
+  id: string;
+  type: SearchDocType;
+  /** The note kind for notes; the type otherwise. */
+  kind: string;
+  title: string;
+  /** The route that opens the item. */
+  href: string;
+  subjectId: string;
+  subjectName: string;
+  subjectColor: string;
+  yearName: string;
+  educationName: string;
+  folderPath: string[];
+  assignmentId: string | null;
+  assignmentTitle: string;
+  tags: string[];
+  /** The body text; for files only its beginning (snippets read the rest from the database). */
+  text: string;
+  archived: boolean;
+  updatedAt: string;
+}
+
+/** A document in the index: what results show, and the terms of its four fields. */
+export interface IndexedDoc {
+  readonly slot: number;
+  doc: SearchDoc;
+  readonly fields: (FieldTerms | undefined)[];
+}
+
+/** How much of a file's extracted text stays in memory; the whole text is indexed. */
+export const FILE_TEXT_KEPT = 1000;
+
+const FOLDER_DEPTH_MAX = 64;
+
+// A term with no subject belongs to the glossary.
+const GLOSSARY_NAME = 'Fagordbog';
+const GLOSSARY_COLOR = 'lavender';
+
+export class SearchIndex {
+  readonly postings = new InvertedIndex();
+  readonly docs = new Map<string, IndexedDoc>();
+  readonly bySlot: (IndexedDoc | undefined)[] = [];
+}
+
+function keyOf(type: SearchDocType, id: string): string {
+  return `${type}:${id}`;
+}
+
+function folderPaths(folders: readonly FolderRow[]): (folderId: string | null) => string[] {
+  const byId = new Map(folders.map((folder) => [folder.id, folder]));
+  const paths = new Map<string, string[]>();
+  return (folderId) => {
+    if (!folderId) return [];
+    let path = paths.get(folderId);
+    if (!path) {
+      path = [];
+      let current = byId.get(folderId);
+      for (let step = 0; current && step < FOLDER_DEPTH_MAX; step++) {
+        path.unshift(current.name);
+        current = current.parent_id ? byId.get(current.parent_id) : undefined;
+      }
+      paths.set(folderId, path);
+    }
+    return path;
+  };
+}
+
+function fileHref(row: FileRow): string {
+  switch (row.owner_type) {
+    case 'note':
+      return `/notes/${row.owner_id}`;
+    case 'assignment':
+      return `/assignments/${row.owner_id}?tab=material`;
+    case 'folder':
+      return `/subjects/${row.subject_id}?folder=${row.owner_id}`;
+    default:
+      return `/subjects/${row.subject_id}`;
+  }
+}
+
+/** An item as read, before its body: the document without text, and how to get the text. */
+interface Candidate {
+  key: string;
+  doc: SearchDoc;
+  /** The body text when it is read on every build (terms). */
+  text?: string;
+}
+
+function itemCandidate(row: ItemRow, pathOf: (id: string | null) => string[], tagsOf: Map<string, string[]>): Candidate {
+  const isNote = row.type === 'note';
+  return {
+    key: keyOf(row.type, row.id),
+    doc: {
+      id: row.id,
+      type: row.type,
+      kind: row.kind,
+      title: row.title,
+      href: isNote ? `/notes/${row.id}` : `/assignments/${row.id}`,
+      subjectId: row.subject_id,
+      subjectName: row.subject_name,
+      subjectColor: row.subject_color,
+      yearName: row.year_name,
+      educationName: row.education_name,
+      folderPath: pathOf(row.folder_id),
+      assignmentId: row.assignment_id,
+      assignmentTitle: row.assignment_title ?? '',
+      tags: (isNote && tagsOf.get(row.id)) || [],
+      text: '',
+      archived: row.archived === 1,
+      updatedAt: row.version,
+    },
+  };
+}
+
+function fileCandidate(row: FileRow, pathOf: (id: string | null) => string[]): Candidate {
+  return {
+    key: keyOf('file', row.id),
+    doc: {
+      id: row.id,
+      type: 'file',
+      kind: 'file',
+      title: row.file_name,
+      href: fileHref(row),
+      subjectId: row.subject_id,
+      subjectName: row.subject_name,
+      subjectColor: row.subject_color,
+      yearName: row.year_name,
+      educationName: row.education_name,
+      folderPath: pathOf(row.folder_id),
+      assignmentId: row.assignment_id,
+      assignmentTitle: row.assignment_title ?? '',
+      tags: [],
+      text: '',
+      archived: row.archived === 1,
+      updatedAt: row.version,
+    },
+  };
+}
+
+function termCandidate(row: TermRow): Candidate {
+  const glossary = !row.subject_id;
+  return {
+    key: keyOf('term', row.id),
+    text: row.text,
+    doc: {
+      id: row.id,
+      type: 'term',
+      kind: 'term',
+      title: row.name,
+      href: `/terms?term=${row.id}`,
+      subjectId: row.subject_id ?? '',
+      subjectName: glossary ? GLOSSARY_NAME : (row.subject_name ?? ''),
+      subjectColor: glossary ? GLOSSARY_COLOR : (row.subject_color ?? ''),
+      yearName: row.year_name ?? '',
+      educationName: row.education_name ?? '',
+      folderPath: [],
+      assignmentId: null,
+      assignmentTitle: '',
+      tags: [],
+      text: '',
+      archived: false,
+      updatedAt: row.version,
+    },
+  };
+}
+
+function locationText(doc: SearchDoc): string {
+  return [doc.subjectName, ...doc.folderPath, doc.assignmentTitle, doc.yearName, doc.educationName].join(' ');
+}
+
+function textsById(rows: readonly TextRow[]): Map<string, string> {
+  return new Map(rows.map((row) => [row.id, row.text ?? '']));
+}
+
+/**
+ * Brings the index in line with the database. Rejects with the failing read's
+ * error and leaves the index as it was.
+ */
+export async function buildSearchIndex(index: SearchIndex): Promise<void> {
+  const [items, files, terms, folders, tags] = await Promise.all([
+    readItems(), readFiles(), readTerms(), readFolders(), readNoteTags(),
+  ]);
+  const pathOf = folderPaths(folders);
+  const tagsOf = new Map<string, string[]>();
+  for (const tag of tags) {
+    const list = tagsOf.get(tag.note_id);
+    if (list) list.push(tag.name);
+    else tagsOf.set(tag.note_id, [tag.name]);
+  }
+  const candidates = [
+    ...items.map((row) => itemCandidate(row, pathOf, tagsOf)),
+    ...files.map((row) => fileCandidate(row, pathOf)),
+    ...terms.map(termCandidate),
+  ];
+
+  const changed = (candidate: Candidate) => index.docs.get(candidate.key)?.doc.updatedAt !== candidate.doc.updatedAt;
+  const changedIds = (type: SearchDocType) =>
+    candidates.filter((candidate) => candidate.doc.type === type && changed(candidate)).map((candidate) => candidate.doc.id);
+  const [noteTexts, assignmentTexts, fileTexts] = await Promise.all([
+    readNoteTexts(changedIds('note')), readAssignmentTexts(changedIds('assignment')), readFileTexts(changedIds('file')),
+  ]);
+  const readTexts: Record<SearchDocType, Map<string, string>> = {
+    note: textsById(noteTexts),
+    assignment: textsById(assignmentTexts),
+    file: textsById(fileTexts),
+    term: new Map(),
+  };
+
+  // From here on nothing waits, so the index changes in one step.
+  const { postings } = index;
+  const seen = new Set<string>();
+  for (const candidate of candidates) {
+    seen.add(candidate.key);
+    const { doc } = candidate;
+    const stored = index.docs.get(candidate.key);
+    const bodyRead = candidate.text ?? (changed(candidate) ? (readTexts[doc.type].get(doc.id) ?? '') : undefined);
+    doc.text = bodyRead === undefined ? (stored?.doc.text ?? '') : doc.type === 'file' ? bodyRead.slice(0, FILE_TEXT_KEPT) : bodyRead;
+
+    const entry = stored ?? { slot: postings.addDocument(), doc, fields: new Array<FieldTerms | undefined>(FIELD_COUNT) };
+    entry.doc = doc;
+    const sources = [doc.title, doc.tags.join('\n'), locationText(doc)];
+    sources.forEach((source, field) => {
+      const before = entry.fields[field];
+      if (before?.source === source) return;
+      const after = postings.fieldTerms(tokenize(source), source);
+      postings.setField(entry.slot, field, before, after);
+      entry.fields[field] = after;
+    });
+    // Terms are read whole every time, so their text tells whether the body
+    // changed; everything else is read only when its version changed.
+    const body = entry.fields[3];
+    const bodySource = doc.type === 'term' ? doc.text : doc.updatedAt;
+    if (bodyRead !== undefined && body?.source !== bodySource) {
+      const after = postings.fieldTerms(tokenize(bodyRead), bodySource);
+      postings.setField(entry.slot, 3, body, after);
+      entry.fields[3] = after;
+    }
+    if (!stored) {
+      index.docs.set(candidate.key, entry);
+      index.bySlot[entry.slot] = entry;
+    }
+  }
+  for (const [key, entry] of index.docs) {
+    if (seen.has(key)) continue;
+    postings.removeDocument(entry.slot, entry.fields);
+    index.bySlot[entry.slot] = undefined;
+    index.docs.delete(key);
+  }
+  postings.commit();
+}
+
+let current = new SearchIndex();
+let dirty = true;
+let building: Promise<void> | null = null;
+
+// Any change at all, content-only saves included, may change what a search finds.
+subscribeChanges(() => {
+  dirty = true;
+});
+
+/**
+ * The index, current as of the last published change. Concurrent callers
+ * share one build; a change that arrives during a build makes the waiting
+ * callers build once more. Rejects when a build fails (the next call tries
+ * again).
+ */
+export async function ensureIndex(): Promise<SearchIndex> {
+  for (;;) {
+    if (building) {
+      await building;
+      continue;
+    }
+    if (!dirty) return current;
+    dirty = false;
+    const index = current;
+    building = buildSearchIndex(index)
+      .catch((error: unknown) => {
+        dirty = true;
+        throw error;
+      })
+      .finally(() => {
+        building = null;
+      });
+  }
+}
+
+/** Tests start from an empty index. */
+export function resetSearchIndexForTesting(): void {
+  current = new SearchIndex();
+  dirty = true;
+  building = null;
+}

@@ -1,0 +1,184 @@
+// Searching everything at once (the palette, the note pickers) and finding
+// notes related to a text being written (the assignment editor). Both bring
+// the index up to date first, so a write shows in the very next search.
+
+import { ensureIndex, type IndexedDoc, type SearchDoc, type SearchIndex } from './buildIndex';
+import { scoreDocuments, termIdf, type DocScore, type WeightedTerm } from './scoring';
+import { readFileTexts } from './searchSource';
+import { makeSnippet, type Snippet } from './snippet';
+import { stem, tokenize, WORD_PATTERN } from './tokenize';
+
+export type { SearchDoc, SearchDocType } from './buildIndex';
+export type { Snippet } from './snippet';
+export { makeSnippet } from './snippet';
+
+export interface SearchResult {
+  doc: SearchDoc;
+  score: number;
+  /** The query terms that matched, as index terms. */
+  matched: string[];
+  snippet: Snippet;
+}
+
+export interface SearchOptions {
+  /** At most this many results; 30 unless given. */
+  limit?: number;
+  /** False leaves archived items out; otherwise they count ×0.85. */
+  includeArchived?: boolean;
+}
+
+export const DEFAULT_LIMIT = 30;
+export const ARCHIVED_FACTOR = 0.85;
+
+function wholeLimit(limit: number | undefined, fallback: number): number {
+  const n = Math.floor(Number(limit));
+  return Number.isFinite(n) && n > 0 ? n : fallback;
+}
+
+interface Ranked {
+  entry: IndexedDoc;
+  score: number;
+  matched: string[];
+}
+
+// Equal scores: the newer item first, then by id, so the order never depends
+// on where a document happens to sit in the index.
+function byRank(a: Ranked, b: Ranked): number {
+  if (a.score !== b.score) return b.score - a.score;
+  if (a.entry.doc.updatedAt !== b.entry.doc.updatedAt) return a.entry.doc.updatedAt < b.entry.doc.updatedAt ? 1 : -1;
+  const ak = `${a.entry.doc.id}:${a.entry.doc.type}`;
+  const bk = `${b.entry.doc.id}:${b.entry.doc.type}`;
+  return ak < bk ? -1 : ak > bk ? 1 : 0;
+}
+
+function ranked(index: SearchIndex, scores: readonly DocScore[]): Ranked[] {
+  return scores.map(({ slot, score, matched }) => ({ entry: index.bySlot[slot]!, score, matched }));
+}
+
+/** Snippets; files are cut from their whole text, which only the database keeps. */
+async function withSnippets(found: readonly Ranked[]): Promise<SearchResult[]> {
+  const fileIds = found.filter(({ entry }) => entry.doc.type === 'file').map(({ entry }) => entry.doc.id);
+  const fileTexts = new Map<string, string>();
+  if (fileIds.length > 0) {
+    try {
+      for (const row of await readFileTexts(fileIds)) fileTexts.set(row.id, row.text ?? '');
+    } catch (error) {
+      // The kept beginning of the text still gives a snippet.
+      console.error('Search: file texts for snippets could not be read', error);
+    }
+  }
+  return found.map(({ entry, score, matched }) => {
+    const { doc } = entry;
+    const text = doc.type === 'file' ? (fileTexts.get(doc.id) ?? doc.text) : doc.text;
+    return { doc, score, matched, snippet: makeSnippet(text, matched) };
+  });
+}
+
+/** Everything that matches the query, best first. No index words in the query: no results. */
+export async function searchAll(queryText: string, options: SearchOptions = {}): Promise<SearchResult[]> {
+  const index = await ensureIndex();
+  const terms = [...new Set(tokenize(queryText))];
+  if (terms.length === 0) return [];
+  const skipArchived = options.includeArchived === false;
+  const scores = scoreDocuments(
+    index,
+    terms.map((term) => ({ term, weight: 1 })),
+    (slot) => !(skipArchived && index.bySlot[slot]!.doc.archived),
+  );
+  const found = ranked(index, scores);
+  for (const item of found) {
+    const coverage = item.matched.length / terms.length;
+    item.score *= coverage * coverage;
+    if (item.entry.doc.archived) item.score *= ARCHIVED_FACTOR;
+  }
+  found.sort(byRank);
+  return withSnippets(found.slice(0, wholeLimit(options.limit, DEFAULT_LIMIT)));
+}
+
+export interface RelatedRequest {
+  /** The paragraph being written. */
+  focusText?: string;
+  title?: string;
+  description?: string;
+  /** The whole text. */
+  fullText?: string;
+  /** Ids never to return. */
+  excludeIds?: ReadonlySet<string>;
+  /** Notes of this subject count ×1.2. */
+  subjectId?: string | null;
+  /** All results when not given. */
+  limit?: number;
+}
+
+export interface RelatedAnswer {
+  results: SearchResult[];
+  /** The words that explain the results, heaviest first, spelled as in the request. */
+  queryTerms: string[];
+}
+
+const REQUEST_FIELDS = [
+  ['focusText', 3],
+  ['title', 2],
+  ['description', 1.4],
+  ['fullText', 0.4],
+] as const;
+const REPEATS_COUNTED = 4;
+const RELATED_TERMS_MAX = 14;
+const RELATED_MIN_SCORE = 0.6;
+const SAME_SUBJECT_FACTOR = 1.2;
+
+function requestTerms(index: SearchIndex, request: RelatedRequest): WeightedTerm[] {
+  const weights = new Map<string, number>();
+  for (const [field, fieldWeight] of REQUEST_FIELDS) {
+    const counts = new Map<string, number>();
+    for (const term of tokenize(request[field] ?? '')) counts.set(term, (counts.get(term) ?? 0) + 1);
+    for (const [term, count] of counts) {
+      weights.set(term, (weights.get(term) ?? 0) + fieldWeight * Math.min(count, REPEATS_COUNTED));
+    }
+  }
+  // A word the index does not hold and cannot expand explains nothing; one it
+  // only expands weighs as much as its rarest expansion, not as a word no
+  // document has (that would make it the heaviest of all).
+  const terms: WeightedTerm[] = [];
+  for (const [term, weight] of weights) {
+    const idf = termIdf(index, term);
+    if (idf !== undefined) terms.push({ term, weight: weight * idf });
+  }
+  terms.sort((a, b) => b.weight - a.weight);
+  const kept = terms.slice(0, RELATED_TERMS_MAX);
+  const heaviest = kept[0]?.weight ?? 1;
+  return kept.map(({ term, weight }) => ({ term, weight: weight / heaviest }));
+}
+
+/** The first word of the request whose stem is the term, as written in lower case; else the term. */
+function spelling(term: string, request: RelatedRequest): string {
+  for (const [field] of REQUEST_FIELDS) {
+    for (const [word] of (request[field] ?? '').toLowerCase().matchAll(WORD_PATTERN)) {
+      if (stem(word) === term) return word;
+    }
+  }
+  return term;
+}
+
+/** Notes that share the request's heaviest words, best first. */
+export async function findRelated(request: RelatedRequest): Promise<RelatedAnswer> {
+  const index = await ensureIndex();
+  const terms = requestTerms(index, request);
+  if (terms.length === 0) return { results: [], queryTerms: [] };
+  const exclude = request.excludeIds ?? new Set<string>();
+  const scores = scoreDocuments(index, terms, (slot) => {
+    const { doc } = index.bySlot[slot]!;
+    return doc.type === 'note' && !exclude.has(doc.id);
+  });
+  const found = ranked(index, scores).filter((item) => item.score > RELATED_MIN_SCORE);
+  for (const item of found) {
+    if (request.subjectId && item.entry.doc.subjectId === request.subjectId) item.score *= SAME_SUBJECT_FACTOR;
+  }
+  found.sort(byRank);
+  const limited = request.limit === undefined ? found : found.slice(0, wholeLimit(request.limit, found.length));
+  const matchedTerms = new Set(limited.flatMap((item) => item.matched));
+  return {
+    results: await withSnippets(limited),
+    queryTerms: terms.filter(({ term }) => matchedTerms.has(term)).map(({ term }) => spelling(term, request)),
+  };
+}
