@@ -1,5 +1,6 @@
 #include "db/connection.h"
 
+#include <cctype>
 #include <climits>
 
 namespace tavrun::db {
@@ -8,10 +9,35 @@ std::string sql_error_text(int code, std::string_view message) {
   return "(code: " + std::to_string(code) + ") " + std::string(message);
 }
 
-std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file, std::string& error) {
+namespace {
+
+// The file as an SQLite URI: "file:" and the path with every byte that could
+// be read as part of the URI syntax escaped.
+std::string file_uri(const std::filesystem::path& file, std::string_view parameters) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri.push_back(static_cast<char>(c));
+    } else {
+      uri.push_back('%');
+      uri.push_back(kHex[c >> 4]);
+      uri.push_back(kHex[c & 0xF]);
+    }
+  }
+  if (!parameters.empty()) uri.append("?").append(parameters);
+  return uri;
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file, std::string& error,
+                                             FileAccess access) {
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-  const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  int flags = SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+  flags |= access == FileAccess::read_write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  const std::string uri = file_uri(file, access == FileAccess::read_only_as_is ? "immutable=1" : "");
+  const int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     error = sql_error_text(db ? sqlite3_extended_errcode(db) : rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close(db);

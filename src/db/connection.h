@@ -25,13 +25,27 @@ struct [[nodiscard]] SqlStatus {
 // How long a statement waits for another connection's write lock.
 inline constexpr int kBusyTimeoutMs = 5000;
 
+// What a connection may do with its file.
+enum class FileAccess {
+  // Read and write; the file is created when missing.
+  read_write,
+  // Never written. SQLite still reads a -wal beside the file (and may add its
+  // -shm), so a file its last writer did not close cleanly reads as committed.
+  read_only,
+  // Never written and nothing added beside it, no locks taken: the file is
+  // read as it stands. Only right when no -wal or -journal is beside it.
+  read_only_as_is,
+};
+
 class PreparedStatement;
 
 class Connection {
  public:
-  // Opens (creating when missing) the database file. Answers nullptr and fills
-  // `error` when the file cannot be opened or set up; nothing is left open then.
-  static std::unique_ptr<Connection> open(const std::filesystem::path& file, std::string& error);
+  // Opens the database file for `access` (read_write creates it when
+  // missing). Answers nullptr and fills `error` when the file cannot be opened
+  // or set up; nothing is left open then.
+  static std::unique_ptr<Connection> open(const std::filesystem::path& file, std::string& error,
+                                          FileAccess access = FileAccess::read_write);
 
   ~Connection();
   Connection(const Connection&) = delete;

@@ -4,9 +4,10 @@ namespace tavrun::db {
 
 PooledConnection::~PooledConnection() { pool_->give_back(std::move(connection_)); }
 
-std::unique_ptr<ConnectionPool> ConnectionPool::open(std::filesystem::path file, std::string& error) {
-  std::unique_ptr<ConnectionPool> pool(new ConnectionPool(std::move(file)));
-  auto first = Connection::open(pool->file_, error);
+std::unique_ptr<ConnectionPool> ConnectionPool::open(std::filesystem::path file, std::string& error,
+                                                    FileAccess access) {
+  std::unique_ptr<ConnectionPool> pool(new ConnectionPool(std::move(file), access));
+  auto first = Connection::open(pool->file_, error, access);
   if (!first) return nullptr;
   pool->idle_.push_back(std::move(first));
   pool->open_ = 1;
@@ -30,7 +31,7 @@ std::unique_ptr<PooledConnection> ConnectionPool::acquire(std::string& error) {
   // Open outside the lock: opening touches the file and may wait on it.
   ++open_;
   lock.unlock();
-  auto connection = Connection::open(file_, error);
+  auto connection = Connection::open(file_, error, access_);
   if (!connection) {
     lock.lock();
     --open_;

@@ -40,8 +40,10 @@ class ConnectionPool {
   static constexpr std::chrono::seconds kAcquireTimeout{30};
 
   // Opens the pool with its first connection, so that a file that cannot be
-  // opened fails here. Answers nullptr and fills `error` then.
-  static std::unique_ptr<ConnectionPool> open(std::filesystem::path file, std::string& error);
+  // opened fails here. Answers nullptr and fills `error` then. Every
+  // connection of the pool gets `access`.
+  static std::unique_ptr<ConnectionPool> open(std::filesystem::path file, std::string& error,
+                                              FileAccess access = FileAccess::read_write);
 
   // Lends a connection, waiting for one to come back when all are in use.
   // Answers nullptr and fills `error` when none could be had in time or a
@@ -53,10 +55,11 @@ class ConnectionPool {
 
  private:
   friend class PooledConnection;
-  explicit ConnectionPool(std::filesystem::path file) : file_(std::move(file)) {}
+  ConnectionPool(std::filesystem::path file, FileAccess access) : file_(std::move(file)), access_(access) {}
   void give_back(std::unique_ptr<Connection> connection);
 
   const std::filesystem::path file_;
+  const FileAccess access_;
   mutable std::mutex mutex_;
   std::condition_variable returned_;
   std::vector<std::unique_ptr<Connection>> idle_;

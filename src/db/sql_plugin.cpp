@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "db/command_args.h"
+#include "db/schema_version.h"
 #include "db/sql_values.h"
 
 namespace tavrun::db {
@@ -50,6 +51,16 @@ bool ensure_folder(const fs::path& dir, std::string& error) {
   return true;
 }
 
+bool switch_to_write_ahead_log(ConnectionPool& pool, std::string& error) {
+  auto connection = pool.acquire(error);
+  if (!connection) return false;
+  if (auto status = (*connection)->exec("PRAGMA journal_mode = WAL"); !status.ok()) {
+    error = status.error;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SqlPlugin::SqlPlugin(fs::path data_dir) : data_dir_(std::move(data_dir)) {}
@@ -71,9 +82,17 @@ CommandResult SqlPlugin::load(const Json& args) {
 
   std::unique_lock lock(instances_lock_);
   if (instances_.contains(db)) return CommandResult::success(db);
-  if (!ensure_folder(data_dir_, error)) return CommandResult::failure(error);
-  auto pool = ConnectionPool::open(data_dir_ / kDatabaseFileName, error);
+  const fs::path file = data_dir_ / kDatabaseFileName;
+  // The version first: a file the interface will refuse must come out of
+  // this start exactly as it went in, so it is only ever opened read-only.
+  const auto version = stored_schema_version(file, error);
+  if (!version) return CommandResult::failure(error);
+  const bool writable = writable_schema_version(*version);
+  if (writable && !ensure_folder(data_dir_, error)) return CommandResult::failure(error);
+  auto pool = ConnectionPool::open(file, error, writable ? FileAccess::read_write : read_only_access(file));
   if (!pool) return CommandResult::failure(error);
+  // Readers beside a running batch see the last commit instead of waiting.
+  if (writable && !switch_to_write_ahead_log(*pool, error)) return CommandResult::failure(error);
   instances_.emplace(db, std::move(pool));
   return CommandResult::success(db);
 }

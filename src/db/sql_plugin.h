@@ -34,8 +34,12 @@ class SqlPlugin {
   SqlPlugin& operator=(const SqlPlugin&) = delete;
 
   // `plugin:sql|load` {db}: opens tavrun.db (creating the folder and the file
-  // when missing) and answers the connection string. Loading it again answers
-  // the same string and keeps the open pool.
+  // when missing) and answers the connection string. A file whose schema
+  // version this build does not know (above kSchemaVersion, or negative) is
+  // opened read-only and left byte for byte as it was, for the interface to
+  // refuse; any other is switched to the write-ahead log. Answers the SQL
+  // layer's text when the file cannot be read as a database. Loading it again
+  // answers the same string and keeps the open pool.
   shell::CommandResult load(const shell::Json& args);
 
   // `plugin:sql|execute` {db, query, values = []}: runs one statement outside

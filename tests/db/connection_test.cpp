@@ -66,6 +66,19 @@ TEST_F(ConnectionTest, PreparesExactlyOneStatement) {
   EXPECT_FALSE(connection->prepare_one(std::string_view("SELECT 1;\0DROP TABLE x", 22), statement).ok());
 }
 
+TEST_F(ConnectionTest, OpensTheFileNamedEvenWhenItsPathLooksLikeAnAddress) {
+  // A home folder may hold any of these; none may be read as part of a URI.
+  const fs::path folder = dir_ / "Elev ?mode=ro#x %41 æ";
+  fs::create_directories(folder);
+  for (const FileAccess access : {FileAccess::read_write, FileAccess::read_only, FileAccess::read_only_as_is}) {
+    std::string error;
+    auto connection = Connection::open(folder / "t.db", error, access);
+    ASSERT_TRUE(connection) << error;
+    EXPECT_EQ(fs::path(sqlite3_db_filename(connection->handle(), "main")), folder / "t.db");
+    EXPECT_EQ(sqlite3_db_readonly(connection->handle(), "main"), access == FileAccess::read_write ? 0 : 1);
+  }
+}
+
 TEST_F(ConnectionTest, PooledConnectionsHaveForeignKeysAndABusyTimeout) {
   std::string error;
   auto pool = ConnectionPool::open(dir_ / "t.db", error);

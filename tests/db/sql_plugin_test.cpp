@@ -1,11 +1,14 @@
 // The SQL plugin's commands: load (only tavrun.db, nothing else the page might
-// name), execute and select (value types of rows, results, errors).
+// name; a file of an unknown schema version left as it was), execute and
+// select (value types of rows, results, errors).
 #include "db/sql_plugin.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "database_files.h"
 #include "temp_data_dir.h"
 
 namespace tavrun::db {
@@ -59,6 +62,78 @@ TEST_F(SqlPluginTest, LoadRefusesEveryOtherConnectionString) {
   EXPECT_FALSE(fs::exists(elsewhere));
   EXPECT_FALSE(plugin_.load({{"db", 1}}).ok());
   EXPECT_FALSE(plugin_.load(Json::object()).ok());
+}
+
+TEST_F(SqlPluginTest, LoadLeavesAFileOfAnUnknownSchemaVersionAsItWas) {
+  struct Case {
+    std::int64_t version;
+    testing::Journal journal;
+  };
+  // A newer program's file, the same as it leaves it in the write-ahead log,
+  // and a damaged version number.
+  for (const Case& c : {Case{7, testing::Journal::rollback}, Case{7, testing::Journal::wal},
+                        Case{-1, testing::Journal::rollback}}) {
+    SCOPED_TRACE(c.version);
+    fs::remove_all(data_dir_);
+    fs::create_directories(data_dir_);
+    const fs::path file = data_dir_ / "tavrun.db";
+    testing::make_database(file, c.version, c.journal);
+    const std::string before = testing::bytes_of(file);
+    {
+      SqlPlugin plugin(data_dir_);
+      const auto call = [&](const char* command, const std::string& query) {
+        const Json args{{"db", kConnectionString}, {"query", query}};
+        return std::string_view(command) == "execute" ? plugin.execute(args) : plugin.select(args);
+      };
+      ASSERT_TRUE(plugin.load({{"db", kConnectionString}}).ok());
+      // What the interface does before it refuses the file: it can still read.
+      EXPECT_TRUE(call("execute", "PRAGMA foreign_keys = ON").ok());
+      EXPECT_EQ(call("select", "PRAGMA user_version").value(), Json::parse(R"j([{"user_version":)j" +
+                                                                            std::to_string(c.version) + "}]"));
+      EXPECT_EQ(call("select", "SELECT a FROM kept").value(), Json::parse(R"j([{"a":"elevens data"}])j"));
+      // Nothing the page sends can change it.
+      const std::string readonly = "(code: 8) attempt to write a readonly database";
+      EXPECT_EQ(call("execute", "INSERT INTO kept VALUES ('x')").value(), readonly);
+      EXPECT_EQ(call("execute", "PRAGMA user_version = 6").value(), readonly);
+      // The batch command runs on the same connections.
+      EXPECT_EQ(plugin
+                    .with_connection(kConnectionString,
+                                     [](Connection& connection) {
+                                       return shell::CommandResult::failure(connection.exec("CREATE TABLE t (a)").error);
+                                     })
+                    .value(),
+                readonly);
+      EXPECT_EQ(testing::files_beside(file), std::vector<std::string>{});
+    }
+    EXPECT_EQ(testing::bytes_of(file), before);
+    EXPECT_EQ(testing::files_beside(file), std::vector<std::string>{});
+  }
+}
+
+TEST_F(SqlPluginTest, LoadSwitchesAKnownSchemaToTheWriteAheadLog) {
+  for (const std::int64_t version : {0, 6}) {
+    SCOPED_TRACE(version);
+    fs::remove_all(data_dir_);
+    fs::create_directories(data_dir_);
+    testing::make_database(data_dir_ / "tavrun.db", version, testing::Journal::rollback);
+    SqlPlugin plugin(data_dir_);
+    ASSERT_TRUE(plugin.load({{"db", kConnectionString}}).ok());
+    const auto select = [&](const char* query) { return plugin.select({{"db", kConnectionString}, {"query", query}}); };
+    EXPECT_EQ(select("PRAGMA journal_mode").value(), Json::parse(R"j([{"journal_mode":"wal"}])j"));
+    EXPECT_TRUE(plugin.execute({{"db", kConnectionString}, {"query", "INSERT INTO kept VALUES ('ny')"}}).ok());
+    EXPECT_EQ(select("SELECT count(*) AS n FROM kept").value(), Json::parse(R"j([{"n":2}])j"));
+  }
+}
+
+TEST_F(SqlPluginTest, LoadReportsAFileThatIsNoDatabaseAndKeepsIt) {
+  fs::create_directories(data_dir_);
+  { std::ofstream(data_dir_ / "tavrun.db", std::ios::binary) << "dette er ingen database"; }
+  auto result = plugin_.load({{"db", kConnectionString}});
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.value(), "(code: 26) file is not a database");
+  EXPECT_EQ(testing::bytes_of(data_dir_ / "tavrun.db"), "dette er ingen database");
+  // Not loaded, so nothing else reaches it either.
+  EXPECT_EQ(select("SELECT 1").value(), "Databasen er ikke indlæst: sqlite:tavrun.db");
 }
 
 TEST_F(SqlPluginTest, SelectAnswersRowsWithTheirValueTypes) {

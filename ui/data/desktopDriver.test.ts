@@ -1,12 +1,13 @@
 // The desktop driver and the opening sequence, against a stand-in host that
 // runs the plugin and batch commands on the real engine. Groups: what goes
-// over the channel (load, the two PRAGMAs, `db_batch` arguments), the
-// automatic snapshot before migrating for each stored version, and the one
-// shared driver promise, which stays failed once it failed.
+// over the channel (load, the foreign-key PRAGMA, `db_batch` arguments), the
+// step handed in for the automatic snapshot, taken before migrating for each
+// stored version, and the one shared driver promise, which stays failed once
+// it failed.
 
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { BridgeObject } from '../shell/ipc/ipc';
-import { getDriver, setDriverForTesting, type SqlValue, type StatementPair } from './driver';
+import { getDriver, setBeforeMigration, setDriverForTesting, type SqlValue, type StatementPair } from './driver';
 import { makeEngineDriver } from './engineDriver';
 import { DatabaseTooNewError } from './migrations';
 import { loadTestEngine } from './testing';
@@ -37,7 +38,6 @@ async function standInHost(options: { userVersion?: number; fail?: Record<string
       await engine.batch(stmts.map(({ sql, params }): StatementPair => [sql, params]));
       return null;
     },
-    backup_auto: async () => null,
     'plugin:path|resolve_directory': async (args) => `/home/elev/.local/share/dk.belkar.tavrun#${String(args.directory)}`,
     'plugin:path|join': async (args) => (args.paths as string[]).join('/'),
   };
@@ -55,23 +55,29 @@ async function standInHost(options: { userVersion?: number; fail?: Record<string
     channel: () => 0,
   };
   vi.stubGlobal('window', { __TAVRUN_IPC__: bridge });
+  // The entry hands in the snapshot request; here it only notes when it ran.
+  setBeforeMigration(async (pendingMigration) => {
+    calls.push({ cmd: 'before migration', args: { pendingMigration }, userVersion: version() });
+  });
   return { calls, version, fail };
 }
 
 afterEach(() => {
   setDriverForTesting(null);
+  setBeforeMigration(null);
   vi.unstubAllGlobals();
 });
 
 describe('over the channel', () => {
-  it('loads tavrun.db, switches on foreign keys and then the write-ahead log', async () => {
+  it('loads tavrun.db, switches on foreign keys and then reads the schema version', async () => {
     const host = await standInHost({ userVersion: 6 });
     const driver = await getDriver();
     expect(driver.kind).toBe('desktop');
+    // The journal mode is the host's: it must not be set before the version is known.
     expect(host.calls.slice(0, 3)).toMatchObject([
       { cmd: 'plugin:sql|load', args: { db: 'sqlite:tavrun.db' } },
       { cmd: 'plugin:sql|execute', args: { db: 'sqlite:tavrun.db', query: 'PRAGMA foreign_keys = ON', values: [] } },
-      { cmd: 'plugin:sql|execute', args: { db: 'sqlite:tavrun.db', query: 'PRAGMA journal_mode = WAL', values: [] } },
+      { cmd: 'plugin:sql|select', args: { db: 'sqlite:tavrun.db', query: 'PRAGMA user_version' } },
     ]);
   });
 
@@ -121,13 +127,13 @@ describe('the opening sequence', () => {
     { stored: 0, pendingMigration: false, steps: 6 },
     { stored: 3, pendingMigration: true, steps: 3 },
     { stored: 6, pendingMigration: false, steps: 0 },
-  ])('at version $stored asks for a snapshot (pending $pendingMigration) before $steps steps', async (example) => {
+  ])('at version $stored takes the snapshot step (pending $pendingMigration) before $steps steps', async (example) => {
     const host = await standInHost({ userVersion: example.stored });
     await getDriver();
     const commands = host.calls.map((call) => call.cmd);
-    const backupAt = commands.indexOf('backup_auto');
+    const backupAt = commands.indexOf('before migration');
     expect(host.calls[backupAt]).toEqual({
-      cmd: 'backup_auto',
+      cmd: 'before migration',
       args: { pendingMigration: example.pendingMigration },
       userVersion: example.stored,
     });
@@ -136,12 +142,12 @@ describe('the opening sequence', () => {
     expect(host.version()).toBe(6);
   });
 
-  it('still opens when the snapshot command fails or is not there yet', async () => {
-    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
-    const host = await standInHost({ fail: { backup_auto: 'Ukendt kommando: backup_auto' } });
-    await getDriver();
-    expect(host.version()).toBe(6);
-    expect(logged).toHaveBeenCalledWith('Automatic backup failed', 'Ukendt kommando: backup_auto');
+  it('does not migrate on the desktop when no snapshot step was handed in', async () => {
+    const host = await standInHost({ userVersion: 3 });
+    setBeforeMigration(null);
+    await expect(getDriver()).rejects.toThrow('start-up snapshot step');
+    expect(host.version()).toBe(3);
+    expect(host.calls.some((call) => call.cmd === 'db_batch')).toBe(false);
   });
 
   it('at version 7 asks for no pending migration, then stays failed with DatabaseTooNewError', async () => {
@@ -149,7 +155,7 @@ describe('the opening sequence', () => {
     const first = getDriver();
     await expect(first).rejects.toBeInstanceOf(DatabaseTooNewError);
     expect(getDriver()).toBe(first);
-    expect(host.calls.filter((call) => call.cmd === 'backup_auto')).toMatchObject([
+    expect(host.calls.filter((call) => call.cmd === 'before migration')).toMatchObject([
       { args: { pendingMigration: false } },
     ]);
     expect(host.calls.some((call) => call.cmd === 'db_batch')).toBe(false);

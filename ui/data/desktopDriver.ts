@@ -1,6 +1,8 @@
 // The desktop driver: reads through the host's SQL plugin, writes as one
 // `db_batch` call per batch, so a batch commits whole or not at all in the
-// host's transaction.
+// host's transaction. The host switches the file to the write-ahead log on
+// load, and only once it knows the file's schema version: a file this
+// version refuses is never written, not even its journal mode.
 
 import { invoke } from '../shell/ipc/ipc';
 import type { DbDriver, StatementPair } from './driver';
@@ -19,7 +21,6 @@ export async function createDesktopDriver(): Promise<DbDriver> {
     await invoke('plugin:sql|execute', { db, query, values });
   };
   await execute('PRAGMA foreign_keys = ON');
-  await execute('PRAGMA journal_mode = WAL');
 
   return {
     kind: 'desktop',
