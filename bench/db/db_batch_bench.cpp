@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,16 +80,27 @@ class Floor {
 
   void exec(const char* sql) { check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), db_); }
 
-  // Every statement prepared, bound, run and finalized, as its own text.
+  // Prepared once per distinct text within a transaction, as db_batch does;
+  // each statement bound, run and reset.
   void run(const std::vector<Insert>& inserts, bool one_transaction) {
     if (one_transaction) exec("BEGIN");
+    std::map<std::string, sqlite3_stmt*> prepared;
     for (const auto& insert : inserts) {
-      sqlite3_stmt* statement = nullptr;
-      check(sqlite3_prepare_v2(db_, insert.sql.c_str(), static_cast<int>(insert.sql.size()), &statement, nullptr), db_);
+      sqlite3_stmt*& statement = prepared[insert.sql];
+      if (statement == nullptr) {
+        check(sqlite3_prepare_v2(db_, insert.sql.c_str(), static_cast<int>(insert.sql.size()), &statement, nullptr), db_);
+      } else {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+      }
       bind(statement, insert.params);
       check(sqlite3_step(statement), db_);
-      sqlite3_finalize(statement);
+      if (!one_transaction) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+      }
     }
+    for (auto& [sql, statement] : prepared) sqlite3_finalize(statement);
     if (one_transaction) exec("COMMIT");
   }
 
@@ -128,8 +140,15 @@ class Setup {
     plugin_.execute({{"db", tavrun::db::kConnectionString}, {"query", "DELETE FROM note"}});
     floor_.exec("DELETE FROM note");
   }
+  // As the command runs it: decoded from the call's text, then run.
   void batch(const std::string& raw) {
-    auto result = tavrun::db::db_batch(plugin_, raw);
+    tavrun::db::BatchArgs args;
+    std::string error;
+    if (!tavrun::db::decode_batch_args(raw, args, error)) {
+      std::fprintf(stderr, "db_batch: %s\n", error.c_str());
+      std::abort();
+    }
+    auto result = tavrun::db::db_batch(plugin_, args);
     if (!result.ok()) {
       std::fprintf(stderr, "db_batch: %s\n", result.value().dump().c_str());
       std::abort();

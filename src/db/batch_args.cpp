@@ -1,8 +1,7 @@
 #include "db/batch_args.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <optional>
 
 #include "db/command_args.h"
 
@@ -14,134 +13,237 @@ namespace {
 
 constexpr std::string_view kCommand = "db_batch";
 
-// Watches the parse for repeated keys among the fields we read: db and stmts
-// at the top, sql and params in a statement. It runs as the parser's
-// callback, so the text is read once.
-class RepeatedKeyCheck {
+// Builds BatchArgs straight from the parser's events, in one pass over the
+// text: no document of the whole call is made, only each statement's
+// parameters. Repeated keys among the fields we read are seen here, where the
+// text still has them. The first fault found by kind is kept and reported in
+// a fixed order afterwards, so the answer does not depend on key order.
+class BatchReader {
  public:
-  const std::string& error() const { return error_; }
-  const std::string& argument() const { return argument_; }
+  explicit BatchReader(BatchArgs& out) : out_(out) {}
 
-  bool operator()(int, nlohmann::json::parse_event_t event, Json& parsed) {
-    using Event = nlohmann::json::parse_event_t;
-    switch (event) {
-      case Event::object_start:
-        start(true);
+  bool null() { return scalar(nullptr, "null"); }
+  bool boolean(bool value) { return scalar(value, "boolean"); }
+  bool number_integer(std::int64_t value) { return scalar(value, "number"); }
+  bool number_unsigned(std::uint64_t value) { return scalar(value, "number"); }
+  bool number_float(double value, const std::string&) { return scalar(value, "number"); }
+  bool string(std::string& value) { return scalar(std::move(value), "string"); }
+  bool binary(Json::binary_t&) { return true; }
+
+  bool start_object(std::size_t) { return open(true); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool key(std::string& name) {
+    Frame& frame = frames_.back();
+    if (frame.role == Role::value) {
+      frame.slot = &(*frame.built)[name];
+      return true;
+    }
+    frame.key = Key::other;
+    if (frame.role == Role::arguments) {
+      if (name == "db") frame.key = Key::db;
+      if (name == "stmts") frame.key = Key::stmts;
+    } else if (frame.role == Role::statement) {
+      if (name == "sql") frame.key = Key::sql;
+      if (name == "params") frame.key = Key::params;
+    }
+    if (frame.key == Key::other) return true;
+    const unsigned bit = 1u << static_cast<unsigned>(frame.key);
+    if ((frame.seen & bit) != 0 && duplicate_.empty()) {
+      if (frame.role == Role::statement) {
+        duplicate_argument_ = "stmts";
+        duplicate_ = "duplicate field `" + name + "` in statement " + std::to_string(statement_count_);
+      } else {
+        duplicate_argument_ = name;
+        duplicate_ = "duplicate field `" + name + "`";
+      }
+    }
+    frame.seen |= bit;
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+    syntax_error_ = error.what();
+    return false;
+  }
+
+  // The argument error, or nullopt when `out` holds the whole call.
+  std::optional<std::string> fault() const {
+    if (!syntax_error_.empty()) return argument_error(kCommand, "", syntax_error_);
+    if (too_deep_) return argument_error(kCommand, "", "the arguments are nested too deeply");
+    if (!duplicate_.empty()) return argument_error(kCommand, duplicate_argument_, duplicate_);
+    if (!root_is_object_) return argument_error(kCommand, "", "the arguments are not a JSON object");
+    if (!db_error_.empty()) return argument_error(kCommand, "db", db_error_);
+    if (!db_seen_) return argument_error(kCommand, "db", "missing required argument");
+    if (!stmts_error_.empty()) return argument_error(kCommand, "stmts", stmts_error_);
+    if (!stmts_seen_) return argument_error(kCommand, "stmts", "missing required argument");
+    if (!statement_error_.empty()) return argument_error(kCommand, "stmts", statement_error_);
+    return std::nullopt;
+  }
+
+ private:
+  // What a container is: the call, the stmts list, one statement, its params
+  // (or a value inside them), or something no field of ours is in.
+  enum class Role { arguments, stmts, statement, value, skipped };
+  enum class Key : unsigned { db, stmts, sql, params, other };
+  struct Frame {
+    Role role;
+    Key key = Key::other;      // the field whose value comes next
+    unsigned seen = 0;         // fields met so far, one bit per Key
+    Json* built = nullptr;     // Role::value: the container being filled
+    Json* slot = nullptr;      // Role::value in an object: the member for the next value
+    std::string sql_error;     // Role::statement: what is wrong with it
+    std::string params_error;
+  };
+
+  Frame* parent() { return frames_.empty() ? nullptr : &frames_.back(); }
+
+  // Where the next value of a value container goes.
+  Json& next_slot(Frame& frame) {
+    if (frame.built->is_array()) {
+      frame.built->push_back(nullptr);
+      return frame.built->back();
+    }
+    return *frame.slot;
+  }
+
+  void statement_fault(std::string reason) {
+    if (statement_error_.empty()) statement_error_ = "statement " + std::to_string(statement_count_) + ": " + reason;
+  }
+
+  bool open(bool is_object) {
+    if (frames_.size() > static_cast<std::size_t>(shell::kMaxArgumentDepth)) {
+      too_deep_ = true;
+      return false;
+    }
+    const char* type = is_object ? "object" : "array";
+    Frame frame{Role::skipped};
+    Frame* up = parent();
+    if (up == nullptr) {
+      root_is_object_ = is_object;
+      if (is_object) frame.role = Role::arguments;
+    } else {
+      switch (up->role) {
+        case Role::arguments:
+          if (up->key == Key::db) db_error_ = "expected a string";
+          if (up->key == Key::stmts) {
+            stmts_seen_ = true;
+            if (is_object) stmts_error_ = "expected an array";
+            else frame.role = Role::stmts;
+          }
+          break;
+        case Role::stmts:
+          ++statement_count_;
+          if (is_object) {
+            out_.stmts.emplace_back();
+            frame.role = Role::statement;
+          } else {
+            statement_fault(std::string("expected an object, found ") + type);
+          }
+          break;
+        case Role::statement:
+          if (up->key == Key::sql) up->sql_error = std::string("`sql` must be a string, found ") + type;
+          if (up->key == Key::params) {
+            if (is_object) {
+              up->params_error = std::string("`params` must be an array, found ") + type;
+            } else {
+              frame.role = Role::value;
+              frame.built = &out_.stmts.back().params;
+              *frame.built = Json::array();
+            }
+          }
+          break;
+        case Role::value: {
+          Json& slot = next_slot(*up);
+          slot = is_object ? Json::object() : Json::array();
+          frame.role = Role::value;
+          frame.built = &slot;
+          break;
+        }
+        case Role::skipped:
+          break;
+      }
+    }
+    frames_.push_back(std::move(frame));
+    return true;
+  }
+
+  bool close() {
+    Frame& frame = frames_.back();
+    if (frame.role == Role::statement) {
+      if (!frame.sql_error.empty()) statement_fault(frame.sql_error);
+      else if ((frame.seen & (1u << static_cast<unsigned>(Key::sql))) == 0) statement_fault("missing field `sql`");
+      else if (!frame.params_error.empty()) statement_fault(frame.params_error);
+    }
+    frames_.pop_back();
+    return true;
+  }
+
+  bool scalar(Json value, const char* type) {
+    Frame* up = parent();
+    if (up == nullptr) return true;  // a bare value: not an object
+    switch (up->role) {
+      case Role::arguments:
+        if (up->key == Key::db) {
+          if (value.is_string()) {
+            out_.db = std::move(value.get_ref<std::string&>());
+            db_seen_ = true;
+          } else {
+            db_error_ = "expected a string";
+          }
+        }
+        if (up->key == Key::stmts) {
+          stmts_seen_ = true;
+          stmts_error_ = "expected an array";
+        }
         break;
-      case Event::array_start:
-        start(false);
+      case Role::stmts:
+        ++statement_count_;
+        statement_fault(std::string("expected an object, found ") + type);
         break;
-      case Event::object_end:
-      case Event::array_end:
-        frames_.pop_back();
+      case Role::statement:
+        if (up->key == Key::sql) {
+          if (value.is_string()) out_.stmts.back().sql = std::move(value.get_ref<std::string&>());
+          else up->sql_error = std::string("`sql` must be a string, found ") + type;
+        }
+        if (up->key == Key::params) up->params_error = std::string("`params` must be an array, found ") + type;
         break;
-      case Event::key:
-        key(parsed.get_ref<const std::string&>());
+      case Role::value:
+        next_slot(*up) = std::move(value);
         break;
-      case Event::value:  // a scalar; one that stands in the stmts array is a statement too
-        if (!frames_.empty() && frames_.back().role == Role::statements) ++frames_.back().count;
+      case Role::skipped:
         break;
     }
     return true;
   }
 
- private:
-  enum class Role { arguments, statements, statement, other };
-  struct Frame {
-    Role role;
-    std::vector<std::string> seen = {};
-    std::string last_key = {};
-    std::size_t count = 0;  // statements begun so far, in the stmts array
-  };
-
-  void start(bool is_object) {
-    Role role = Role::other;
-    if (frames_.empty()) {
-      role = is_object ? Role::arguments : Role::other;
-    } else if (Frame& parent = frames_.back(); parent.role == Role::statements) {
-      ++parent.count;
-      if (is_object) role = Role::statement;
-    } else if (!is_object && parent.role == Role::arguments && parent.last_key == "stmts") {
-      role = Role::statements;
-    }
-    frames_.push_back({role});
-  }
-
-  void key(const std::string& name) {
-    Frame& frame = frames_.back();
-    frame.last_key = name;
-    const bool watched = (frame.role == Role::arguments && (name == "db" || name == "stmts")) ||
-                         (frame.role == Role::statement && (name == "sql" || name == "params"));
-    if (!watched || !error_.empty()) return;
-    if (std::find(frame.seen.begin(), frame.seen.end(), name) == frame.seen.end()) {
-      frame.seen.push_back(name);
-      return;
-    }
-    if (frame.role == Role::statement) {
-      argument_ = "stmts";
-      error_ = "duplicate field `" + name + "` in statement " + std::to_string(frames_[frames_.size() - 2].count);
-    } else {
-      argument_ = name;
-      error_ = "duplicate field `" + name + "`";
-    }
-  }
-
+  BatchArgs& out_;
   std::vector<Frame> frames_;
-  std::string error_;
-  std::string argument_;
+  std::size_t statement_count_ = 0;
+  bool root_is_object_ = false;
+  bool db_seen_ = false;
+  bool stmts_seen_ = false;
+  bool too_deep_ = false;
+  std::string syntax_error_;
+  std::string duplicate_;
+  std::string duplicate_argument_;
+  std::string db_error_;
+  std::string stmts_error_;
+  std::string statement_error_;
 };
-
-bool decode_statement(Json& value, std::size_t number, BatchStatement& out, std::string& error) {
-  const std::string where = "statement " + std::to_string(number) + ": ";
-  if (!value.is_object()) {
-    error = argument_error(kCommand, "stmts", where + "expected an object, found " + value.type_name());
-    return false;
-  }
-  auto sql = value.find("sql");
-  if (sql == value.end() || !sql->is_string()) {
-    error = argument_error(kCommand, "stmts",
-                           where + (sql == value.end() ? "missing field `sql`"
-                                                       : std::string("`sql` must be a string, found ") + sql->type_name()));
-    return false;
-  }
-  out.sql = std::move(sql->get_ref<std::string&>());
-  out.params = Json::array();
-  if (auto params = value.find("params"); params != value.end()) {
-    if (!params->is_array()) {
-      error = argument_error(kCommand, "stmts", where + "`params` must be an array, found " + params->type_name());
-      return false;
-    }
-    out.params = std::move(*params);
-  }
-  return true;
-}
 
 }  // namespace
 
 bool decode_batch_args(std::string_view raw_args, BatchArgs& out, std::string& error) {
-  RepeatedKeyCheck check;
-  Json args;
-  try {
-    args = Json::parse(raw_args, std::ref(check));
-  } catch (const nlohmann::json::exception& ex) {
-    error = argument_error(kCommand, "", ex.what());
+  out = BatchArgs{};
+  BatchReader reader(out);
+  Json::sax_parse(raw_args.begin(), raw_args.end(), &reader);
+  if (auto fault = reader.fault()) {
+    error = std::move(*fault);
+    out = BatchArgs{};
     return false;
-  }
-  if (!check.error().empty()) {
-    error = argument_error(kCommand, check.argument(), check.error());
-    return false;
-  }
-  if (!text_argument(args, kCommand, "db", out.db, error)) return false;
-  auto stmts = args.find("stmts");
-  if (stmts == args.end() || !stmts->is_array()) {
-    error = argument_error(kCommand, "stmts",
-                           stmts == args.end() ? "missing required argument" : "expected an array");
-    return false;
-  }
-  out.stmts.clear();
-  out.stmts.resize(stmts->size());
-  for (std::size_t i = 0; i < stmts->size(); ++i) {
-    if (!decode_statement((*stmts)[i], i + 1, out.stmts[i], error)) return false;
   }
   return true;
 }

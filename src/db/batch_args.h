@@ -1,7 +1,7 @@
-// Decoding the arguments of db_batch from the raw JSON text of the call.
-// The raw text is read, not a parsed object, because a parsed object has
-// already lost a repeated key: {"sql": "A", "sql": "B"} must be refused, not
-// quietly run as one of the two.
+// Decoding the arguments of db_batch from the raw JSON text of the call, in
+// one pass that builds the statements directly. The raw text is read, not a
+// parsed object, because a parsed object has already lost a repeated key:
+// {"sql": "A", "sql": "B"} must be refused, not quietly run as one of the two.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@ namespace tavrun::db {
 
 struct BatchStatement {
   std::string sql;
-  shell::Json params;  // always an array; empty when the call gave none
+  shell::Json params = shell::Json::array();  // empty when the call gave none
 };
 
 struct BatchArgs {
@@ -25,8 +25,9 @@ struct BatchArgs {
 // Fills `out` from `{db, stmts: [{sql, params?}, ...]}`. Other fields are
 // ignored. Answers false with the argument error in `error` when the text is
 // not JSON, `db` or `stmts` is missing or ill-typed, a statement's `sql` is
-// missing or not text, its `params` is not an array, or a key of these is
-// repeated.
+// missing or not text, its `params` is not an array, a key of these is
+// repeated, or the text nests deeper than shell::kMaxArgumentDepth. Takes time
+// linear in the text's length.
 bool decode_batch_args(std::string_view raw_args, BatchArgs& out, std::string& error);
 
 }  // namespace tavrun::db

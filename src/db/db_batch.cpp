@@ -1,8 +1,10 @@
 #include "db/db_batch.h"
 
+#include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "db/batch_args.h"
 #include "db/connection.h"
 #include "db/sql_values.h"
 
@@ -10,19 +12,49 @@ namespace tavrun::db {
 
 namespace {
 
-SqlStatus run_statement(Connection& connection, const BatchStatement& statement) {
-  PreparedStatement prepared;
-  if (auto status = connection.prepare_one(statement.sql, prepared); !status.ok() || !prepared) return status;
-  if (auto status = bind_values(connection, prepared.get(), statement.params); !status.ok()) return status;
+// The batch's prepared statements, one per distinct SQL text: a batch of
+// many rows repeats a handful of texts, and preparing is most of the cost of
+// a short insert. Keys point into the batch's own texts, which outlive it.
+class StatementCache {
+ public:
+  explicit StatementCache(Connection& connection) : connection_(connection) {}
+
+  // The prepared form of `sql`, reset for another run; null for text that
+  // holds no statement (blanks, comments).
+  SqlStatus get(std::string_view sql, sqlite3_stmt*& out) {
+    auto it = prepared_.find(sql);
+    if (it == prepared_.end()) {
+      auto statement = std::make_unique<PreparedStatement>();
+      if (auto status = connection_.prepare_one(sql, *statement); !status.ok()) return status;
+      it = prepared_.emplace(sql, std::move(statement)).first;
+    } else if (*it->second) {
+      sqlite3_reset(it->second->get());
+      sqlite3_clear_bindings(it->second->get());
+    }
+    out = it->second->get();
+    return SqlStatus::success();
+  }
+
+ private:
+  Connection& connection_;
+  std::unordered_map<std::string_view, std::unique_ptr<PreparedStatement>> prepared_;
+};
+
+SqlStatus run_statement(Connection& connection, StatementCache& cache, const BatchStatement& statement) {
+  sqlite3_stmt* prepared = nullptr;
+  if (auto status = cache.get(statement.sql, prepared); !status.ok() || prepared == nullptr) return status;
+  if (auto status = bind_values(connection, prepared, statement.params); !status.ok()) return status;
   int rc;
-  while ((rc = sqlite3_step(prepared.get())) == SQLITE_ROW) {
+  while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
   }
   return rc == SQLITE_DONE ? SqlStatus::success() : SqlStatus::failure(connection.last_error());
 }
 
 SqlStatus run_statements(Connection& connection, const std::vector<BatchStatement>& statements) {
+  // Finalized before COMMIT: a statement still open would keep it waiting.
+  StatementCache cache(connection);
   for (const auto& statement : statements) {
-    if (auto status = run_statement(connection, statement); !status.ok()) return status;
+    if (auto status = run_statement(connection, cache, statement); !status.ok()) return status;
   }
   return SqlStatus::success();
 }
@@ -41,10 +73,7 @@ SqlStatus run_in_transaction(Connection& connection, const std::vector<BatchStat
 
 }  // namespace
 
-shell::CommandResult db_batch(SqlPlugin& plugin, std::string_view raw_args) {
-  BatchArgs args;
-  std::string error;
-  if (!decode_batch_args(raw_args, args, error)) return shell::CommandResult::failure(std::move(error));
+shell::CommandResult db_batch(SqlPlugin& plugin, const BatchArgs& args) {
   return plugin.with_connection(args.db, [&](Connection& connection) {
     auto status = run_in_transaction(connection, args.stmts);
     return status.ok() ? shell::CommandResult::success(nullptr) : shell::CommandResult::failure(std::move(status.error));

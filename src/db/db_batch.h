@@ -3,22 +3,21 @@
 // effect or none does. Every write of the page on the desktop comes here.
 #pragma once
 
-#include <string_view>
-
+#include "db/batch_args.h"
 #include "db/sql_plugin.h"
 #include "shell/channel/command.h"
 
 namespace tavrun::db {
 
-// Runs `{db, stmts}` given as the call's raw JSON text. Answers null once the
+// Runs the decoded `{db, stmts}` (decode_batch_args). Answers null once the
 // transaction is committed. Fails, leaving the database as it was, with
-//  - the argument error (nothing touched) when the arguments cannot be read;
 //  - "Databasen er ikke indlæst: " + db when `db` is not loaded;
 //  - the SQL layer's error text when BEGIN, a statement or COMMIT fails; the
 //    statements after a failing one do not run and the whole batch is rolled
 //    back before the connection goes back to the pool.
 // Statements that would begin, end or roll back the transaction themselves
-// are refused, since they would let part of a batch land.
-shell::CommandResult db_batch(SqlPlugin& plugin, std::string_view raw_args);
+// are refused, since they would let part of a batch land. Each distinct SQL
+// text is prepared once per batch and run again with each statement's values.
+shell::CommandResult db_batch(SqlPlugin& plugin, const BatchArgs& args);
 
 }  // namespace tavrun::db

@@ -61,11 +61,17 @@ CommandSpec attachment_trash() {
 CommandSpec db_batch(db::SqlPlugin& sql) {
   return {.name = "db_batch",
           .runs = Runs::task,
-          .args = {{"db", ArgType::string}, {"stmts", ArgType::array}},
+          // Its own decoder: a repeated key inside a statement is an error that
+          // a parsed object no longer shows. It runs once, on the worker.
+          .decode = [](std::string_view body, std::any& decoded) -> std::optional<std::string> {
+            db::BatchArgs args;
+            std::string error;
+            if (!db::decode_batch_args(body, args, error)) return error;
+            decoded = std::move(args);
+            return std::nullopt;
+          },
           .handler = [&sql](const CommandContext& context) {
-            // The raw text: a repeated key inside a statement is an error that
-            // the parsed arguments no longer show.
-            return db::db_batch(sql, context.request().body);
+            return db::db_batch(sql, context.decoded<db::BatchArgs>());
           }};
 }
 

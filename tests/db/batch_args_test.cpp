@@ -79,7 +79,7 @@ class RepeatedKeyBatch : public testing::PluginTest {};
 TEST_F(RepeatedKeyBatch, NothingOfTheBatchRuns) {
   load();
   ASSERT_TRUE(execute("CREATE TABLE v (x)").ok());
-  auto result = db_batch(plugin_, R"j({"db":"sqlite:tavrun.db","stmts":[
+  auto result = run_raw(R"j({"db":"sqlite:tavrun.db","stmts":[
       {"sql":"INSERT INTO v VALUES (1)"},
       {"sql":"INSERT INTO v VALUES (2)","sql":"DROP TABLE v"}]})j");
   ASSERT_FALSE(result.ok());

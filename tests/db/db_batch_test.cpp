@@ -64,7 +64,7 @@ TEST_F(DbBatchTest, BindsEachJsonKindAsItsStorageClass) {
     ASSERT_TRUE(batch(Json::array({{{"sql", "DELETE FROM v"}}})).ok());
     const std::string raw = std::string(R"j({"db":"sqlite:tavrun.db","stmts":[{"sql":"INSERT INTO v VALUES (?)","params":[)j") +
                             c.param + "]}]}";
-    auto result = db_batch(plugin_, raw);
+    auto result = run_raw(raw);
     ASSERT_TRUE(result.ok()) << result.value();
     const Json row = rows("SELECT typeof(x) AS t, x FROM v")[0];
     EXPECT_EQ(row["t"], c.type);
@@ -84,7 +84,7 @@ TEST_F(DbBatchTest, BindsByPositionAndNumberedParametersReuseTheirValue) {
 }
 
 TEST_F(DbBatchTest, ExtraFieldsAreIgnoredAndMissingParamsMeansNone) {
-  auto result = db_batch(plugin_, R"j({"db":"sqlite:tavrun.db","extra":1,"stmts":[
+  auto result = run_raw(R"j({"db":"sqlite:tavrun.db","extra":1,"stmts":[
       {"sql":"INSERT INTO v VALUES (1)","note":"ignored"},
       {"sql":"INSERT INTO v VALUES (?)","params":[2],"params2":[3]}]})j");
   ASSERT_TRUE(result.ok()) << result.value();
@@ -137,7 +137,7 @@ TEST_F(DbBatchTest, CascadesRunBecauseForeignKeysAreOn) {
 
 TEST_F(DbBatchTest, UnknownOrDifferentlyCasedDbIsNotLoaded) {
   for (const char* db : {"sqlite:TAVRUN.db", "SQLITE:tavrun.db", "sqlite:other.db", "", "sqlite:tavrun.db "}) {
-    auto result = db_batch(plugin_, Json{{"db", db}, {"stmts", {{{"sql", "INSERT INTO v VALUES (1)"}}}}}.dump());
+    auto result = run_raw(Json{{"db", db}, {"stmts", {{{"sql", "INSERT INTO v VALUES (1)"}}}}}.dump());
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.value(), std::string("Databasen er ikke indlæst: ") + db);
   }

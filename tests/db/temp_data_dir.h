@@ -41,8 +41,15 @@ class PluginTest : public ::testing::Test {
   shell::CommandResult select(const std::string& query, shell::Json values = shell::Json::array()) {
     return plugin_.select({{"db", kConnectionString}, {"query", query}, {"values", std::move(values)}});
   }
+  // A db_batch call as the command channel makes it: decoded from the text, then run.
+  shell::CommandResult run_raw(std::string_view raw) {
+    BatchArgs args;
+    std::string error;
+    if (!decode_batch_args(raw, args, error)) return shell::CommandResult::failure(error);
+    return db_batch(plugin_, args);
+  }
   shell::CommandResult batch(const shell::Json& stmts) {
-    return db_batch(plugin_, shell::Json{{"db", kConnectionString}, {"stmts", stmts}}.dump());
+    return run_raw(shell::Json{{"db", kConnectionString}, {"stmts", stmts}}.dump());
   }
   // The rows of a query that must work.
   shell::Json rows(const std::string& query) {

@@ -12,6 +12,11 @@ namespace tavrun::shell {
 
 using Json = nlohmann::json;
 
+// How deeply command arguments may nest: far deeper than any message of ours.
+// Copying or writing out a value takes one call per level, so a much deeper
+// one would overflow the stack.
+inline constexpr int kMaxArgumentDepth = 256;
+
 class CommandResult {
  public:
   static CommandResult success(Json value = nullptr) { return CommandResult(true, std::move(value)); }

@@ -31,15 +31,16 @@ bool has_type(const Json& value, ArgType type) {
   return false;
 }
 
-// Far deeper than any message of ours. Copying or writing out a value takes
-// one call per level, so a much deeper one would overflow the stack.
-constexpr int kMaxArgumentDepth = 256;
-
 // The arguments of a JSON body, or the reason they cannot be used.
-std::optional<std::string> parse_arguments(const CommandSpec& spec, const Request& request, Json& args) {
+std::optional<std::string> parse_arguments(const CommandSpec& spec, const Request& request, Json& args,
+                                           std::any& decoded) {
   if (spec.body == Body::raw) {
     args = nullptr;
     return std::nullopt;
+  }
+  if (spec.decode) {
+    args = nullptr;
+    return spec.decode(request.body, decoded);
   }
   if (request.body.empty()) {
     args = Json::object();
@@ -78,7 +79,21 @@ CommandResult run_guarded(const CommandSpec& spec, const CommandContext& context
   }
 }
 
+// Parses the body and runs the command on the calling thread.
+CommandResult parse_and_run(const CommandSpec& spec, Request request, AppHandle& app, const StateRegistry& states) {
+  Json args;
+  std::any decoded;
+  if (auto problem = parse_arguments(spec, request, args, decoded)) return CommandResult::failure(*problem);
+  return run_guarded(spec, CommandContext(std::move(request), std::move(args), app, states, std::move(decoded)));
+}
+
 }  // namespace
+
+std::size_t body_limit(Body kind) { return kind == Body::raw ? kRawBodyLimit : kJsonBodyLimit; }
+
+std::string body_too_large_message(Body kind) {
+  return "Forespørgslen er for stor (over " + std::to_string(body_limit(kind) >> 20) + " MB).";
+}
 
 std::optional<std::string> CommandContext::optional_string(const std::string& name) const {
   if (!args_.is_object()) return std::nullopt;
@@ -90,6 +105,12 @@ std::optional<std::string> CommandContext::optional_string(const std::string& na
 bool CommandTable::add(CommandSpec spec) {
   auto name = spec.name;
   return commands_.emplace(std::move(name), std::make_shared<const CommandSpec>(std::move(spec))).second;
+}
+
+std::optional<Body> CommandTable::body_kind(const std::string& name) const {
+  auto it = commands_.find(name);
+  if (it == commands_.end()) return std::nullopt;
+  return it->second->body;
 }
 
 std::vector<std::string> CommandTable::names() const {
@@ -104,11 +125,6 @@ Dispatch CommandTable::dispatch(const std::string& command, Request request, App
   if (it == commands_.end()) return Dispatch::unknown;
   const std::shared_ptr<const CommandSpec> spec = it->second;
 
-  Json args;
-  if (auto problem = parse_arguments(*spec, request, args)) {
-    respond(CommandResult::failure(*problem));
-    return Dispatch::handled;
-  }
   for (const auto& state : spec->states) {
     if (!states.contains(state.type)) {
       respond(CommandResult::failure("state not managed for field `" + state.name + "` on command `" +
@@ -117,21 +133,32 @@ Dispatch CommandTable::dispatch(const std::string& command, Request request, App
     }
   }
 
-  auto context = std::make_shared<const CommandContext>(std::move(request), std::move(args), app, states);
   switch (spec->runs) {
     case Runs::inline_here:
-      respond(run_guarded(*spec, *context));
+      // Inline commands take a name or a flag, so their parse is short.
+      respond(parse_and_run(*spec, std::move(request), app, states));
       break;
-    case Runs::task:
-      pool.spawn([spec, context, respond] { respond(run_guarded(*spec, *context)); });
+    case Runs::task: {
+      auto owned = std::make_shared<Request>(std::move(request));
+      pool.spawn([spec, owned, &app, &states, respond] {
+        respond(parse_and_run(*spec, std::move(*owned), app, states));
+      });
       break;
-    case Runs::deferred:
+    }
+    case Runs::deferred: {
+      Json args;
+      std::any decoded;
+      if (auto problem = parse_arguments(*spec, request, args, decoded)) {
+        respond(CommandResult::failure(*problem));
+        break;
+      }
       try {
-        spec->deferred(*context, respond);
+        spec->deferred(CommandContext(std::move(request), std::move(args), app, states, std::move(decoded)), respond);
       } catch (const std::exception& error) {
         respond(CommandResult::failure(error.what()));
       }
       break;
+    }
   }
   return Dispatch::handled;
 }

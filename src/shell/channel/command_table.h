@@ -3,6 +3,8 @@
 // dispatcher and every plugin are one such table each.
 #pragma once
 
+#include <any>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,15 +46,30 @@ enum class Runs {
 // How the body is read: as JSON arguments, or raw (bytes with headers).
 enum class Body { json, raw };
 
+// The largest body the channel takes for each kind; a larger one is refused
+// before the rest of it is read. Raw bodies carry files (a 50 MB attachment
+// fits); JSON bodies are parsed, which costs some times their size in memory.
+inline constexpr std::size_t kJsonBodyLimit = std::size_t{64} << 20;
+inline constexpr std::size_t kRawBodyLimit = std::size_t{256} << 20;
+std::size_t body_limit(Body kind);
+// The page's refusal of a body over body_limit(kind), in Danish.
+std::string body_too_large_message(Body kind);
+
 // The arguments and surroundings of one call.
 class CommandContext {
  public:
-  CommandContext(Request request, Json args, AppHandle& app, const StateRegistry& states)
-      : request_(std::move(request)), args_(std::move(args)), app_(app), states_(states) {}
+  CommandContext(Request request, Json args, AppHandle& app, const StateRegistry& states, std::any decoded = {})
+      : request_(std::move(request)), args_(std::move(args)), decoded_(std::move(decoded)), app_(app),
+        states_(states) {}
 
   const Request& request() const { return request_; }
   // The parsed arguments: a JSON object for JSON bodies, null for raw ones.
   const Json& args() const { return args_; }
+  // What the command's own decoder made of the body (see CommandSpec::decode).
+  template <class T>
+  const T& decoded() const {
+    return std::any_cast<const T&>(decoded_);
+  }
   AppHandle& app() const { return app_; }
   template <class T>
   T* state() const {
@@ -70,18 +87,25 @@ class CommandContext {
  private:
   Request request_;
   Json args_;
+  std::any decoded_;
   AppHandle& app_;
   const StateRegistry& states_;
 };
 
 using Handler = std::function<CommandResult(const CommandContext&)>;
 using DeferredHandler = std::function<void(const CommandContext&, Responder)>;
+// Reads a JSON body in place of the table's own parse, for a command that
+// needs more of the text than a parsed object keeps (repeated keys). Answers
+// the argument error, or nullopt with the value the handler gets as
+// CommandContext::decoded().
+using Decoder = std::function<std::optional<std::string>(std::string_view body, std::any& decoded)>;
 
 struct CommandSpec {
   std::string name;
   Runs runs = Runs::inline_here;
   Body body = Body::json;
-  std::vector<ArgSpec> args;
+  std::vector<ArgSpec> args;  // checked by the table's parse, unused with `decode`
+  Decoder decode;
   std::vector<StateSpec> states;
   Handler handler;            // inline_here and task
   DeferredHandler deferred;   // deferred
@@ -97,11 +121,14 @@ class CommandTable {
   bool add(CommandSpec spec);
 
   bool contains(const std::string& name) const { return commands_.count(name) != 0; }
+  // How the command named `name` reads its body; nullopt when there is none.
+  std::optional<Body> body_kind(const std::string& name) const;
   std::vector<std::string> names() const;
 
   // Runs the command named `command` (exact, case-sensitive match): checks the
   // arguments and state, then runs it as its spec says and answers through
-  // `respond`. A missing or ill-typed argument or unregistered state answers
+  // `respond`. A task command's body is parsed on its worker, once: a large
+  // batch never holds up the calling (main) thread. A missing or ill-typed argument or unregistered state answers
   // an error naming it and the command; the command does not run. Answers
   // Dispatch::unknown, without answering `respond`, when no command has that name.
   Dispatch dispatch(const std::string& command, Request request, AppHandle& app, const StateRegistry& states,

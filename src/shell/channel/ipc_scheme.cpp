@@ -8,6 +8,7 @@
 
 #include "shell/channel/bridge_script.h"
 #include "shell/channel/invoke_key.h"
+#include "shell/channel/scheme_reply.h"
 
 namespace tavrun::shell {
 
@@ -18,6 +19,7 @@ constexpr int kStatusNoContent = 204;
 constexpr int kStatusFailed = 400;
 constexpr int kStatusRefused = 403;
 constexpr int kStatusWrongMethod = 405;
+constexpr int kStatusTooLarge = 413;
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -36,14 +38,6 @@ std::map<std::string, std::string> read_headers(WebKitURISchemeRequest* request)
   return headers;
 }
 
-bool read_body(WebKitURISchemeRequest* request, std::string& body, std::string& error) {
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  if (stream == nullptr) return true;
-  const bool read = read_whole_stream(stream, body, error);
-  g_object_unref(stream);
-  return read;
-}
-
 std::string command_from_path(const char* path) {
   std::string_view raw = path ? path : "";
   if (raw.starts_with('/')) raw.remove_prefix(1);
@@ -53,41 +47,31 @@ std::string command_from_path(const char* path) {
   return command;
 }
 
-// Answers `request`. `allow_origin` empty: no CORS header, so a page of a
-// foreign origin cannot even read the refusal.
-void finish(WebKitURISchemeRequest* request, int status, const std::string& allow_origin, std::string content_type,
-            std::string body) {
-  const auto length = static_cast<gint64>(body.size());
-  auto* holder = new std::string(std::move(body));
-  GBytes* bytes = g_bytes_new_with_free_func(holder->data(), holder->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, holder);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
-  g_object_unref(stream);
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
-  webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", content_type.c_str());
-  soup_message_headers_append(headers, "Cache-Control", "no-store");
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// `allow_origin` empty: no CORS header, so a page of a foreign origin cannot
+// even read the refusal.
+Headers answer_headers(const std::string& allow_origin, std::string content_type) {
+  Headers headers{{"Content-Type", std::move(content_type)}, {"Cache-Control", "no-store"}};
   if (!allow_origin.empty()) {
-    soup_message_headers_append(headers, "Access-Control-Allow-Origin", allow_origin.c_str());
-    soup_message_headers_append(headers, "Vary", "Origin");
+    headers.emplace_back("Access-Control-Allow-Origin", allow_origin);
+    headers.emplace_back("Vary", "Origin");
   }
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
+  return headers;
 }
 
 void finish_json(WebKitURISchemeRequest* request, int status, const std::string& allow_origin, const Json& value) {
-  finish(request, status, allow_origin, "application/json",
-         value.dump(-1, ' ', false, Json::error_handler_t::replace));
+  finish_scheme_request(request, {.status = status,
+                                  .headers = answer_headers(allow_origin, "application/json"),
+                                  .body = value.dump(-1, ' ', false, Json::error_handler_t::replace)});
 }
 
 void finish_result(WebKitURISchemeRequest* request, const std::string& allow_origin, const CommandResult& result) {
   if (result.ok() && result.value().is_binary()) {
     const auto& bytes = result.value().get_binary();
-    finish(request, kStatusOk, allow_origin, "application/octet-stream", std::string(bytes.begin(), bytes.end()));
+    finish_scheme_request(request, {.status = kStatusOk,
+                                    .headers = answer_headers(allow_origin, "application/octet-stream"),
+                                    .body = std::string(bytes.begin(), bytes.end())});
     return;
   }
   finish_json(request, result.ok() ? kStatusOk : kStatusFailed, allow_origin, result.value());
@@ -95,19 +79,39 @@ void finish_result(WebKitURISchemeRequest* request, const std::string& allow_ori
 
 void answer_preflight(WebKitURISchemeRequest* request, const std::string& origin,
                       const std::map<std::string, std::string>& headers) {
-  GInputStream* empty = g_memory_input_stream_new();
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(empty, 0);
-  g_object_unref(empty);
-  webkit_uri_scheme_response_set_status(response, kStatusNoContent, nullptr);
-  SoupMessageHeaders* out = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(out, "Access-Control-Allow-Origin", origin.c_str());
-  soup_message_headers_append(out, "Access-Control-Allow-Methods", "POST");
+  Headers out{{"Access-Control-Allow-Origin", origin}, {"Access-Control-Allow-Methods", "POST"}};
   auto asked = headers.find("access-control-request-headers");
-  if (asked != headers.end()) soup_message_headers_append(out, "Access-Control-Allow-Headers", asked->second.c_str());
-  soup_message_headers_append(out, "Access-Control-Max-Age", "600");
-  webkit_uri_scheme_response_set_http_headers(response, out);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
+  if (asked != headers.end()) out.emplace_back("Access-Control-Allow-Headers", asked->second);
+  out.emplace_back("Access-Control-Max-Age", "600");
+  finish_scheme_request(request, {.status = kStatusNoContent, .headers = std::move(out), .body = {}});
+}
+
+std::size_t content_length(const std::map<std::string, std::string>& headers) {
+  auto it = headers.find("content-length");
+  if (it == headers.end()) return 0;
+  return static_cast<std::size_t>(g_ascii_strtoull(it->second.c_str(), nullptr, 10));
+}
+
+// The page's message, once its body has been read, goes to the router; the
+// answer comes back on whichever thread the command ran.
+void route_message(const IpcEndpoint& endpoint, WebKitURISchemeRequest* request, const std::string& allow_origin,
+                   std::map<std::string, std::string> headers, std::string command, std::string body) {
+  Request message{std::move(command), std::move(body), std::move(headers)};
+  // Held until the answer is out; the last reference is dropped on the main
+  // thread, since the answer may come from a worker.
+  std::shared_ptr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
+                                               [](WebKitURISchemeRequest* r) {
+                                                 g_main_context_invoke(
+                                                     nullptr,
+                                                     +[](gpointer p) -> gboolean {
+                                                       g_object_unref(p);
+                                                       return G_SOURCE_REMOVE;
+                                                     },
+                                                     r);
+                                               });
+  // The answer is written out (JSON text) on the thread that has it.
+  Responder respond([held, allow_origin](CommandResult result) { finish_result(held.get(), allow_origin, result); });
+  endpoint.route(std::move(message), Origin{endpoint.main_label, true}, respond);
 }
 
 void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
@@ -138,55 +142,95 @@ void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
   }
   headers.erase(key);
 
-  std::string body;
-  std::string body_error;
-  if (!read_body(request, body, body_error)) {
-    finish_json(request, kStatusFailed, allow_origin, Json("cannot read the message: " + body_error));
+  std::string command = command_from_path(webkit_uri_scheme_request_get_path(request));
+  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  if (stream == nullptr) {
+    route_message(endpoint, request, allow_origin, std::move(headers), std::move(command), {});
     return;
   }
-  Request message{command_from_path(webkit_uri_scheme_request_get_path(request)), std::move(body),
-                  std::move(headers)};
+  const Body kind = endpoint.body_kind ? endpoint.body_kind(command) : Body::json;
+  const std::size_t expected = content_length(headers);
   g_object_ref(request);
-  Responder respond([request, allow_origin](CommandResult result) {
-    // WebKit wants its answer on the main thread; this may run on a worker.
-    struct Answer {
-      WebKitURISchemeRequest* request;
-      std::string allow_origin;
-      CommandResult result;
-    };
-    auto* answer = new Answer{request, allow_origin, std::move(result)};
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        +[](gpointer data) -> gboolean {
-          auto* a = static_cast<Answer*>(data);
-          finish_result(a->request, a->allow_origin, a->result);
-          return G_SOURCE_REMOVE;
-        },
-        answer,
-        +[](gpointer data) {
-          auto* a = static_cast<Answer*>(data);
-          g_object_unref(a->request);
-          delete a;
-        });
-  });
-  endpoint.route(std::move(message), Origin{endpoint.main_label, true}, respond);
+  read_body_async(stream, body_limit(kind), expected,
+                  [&endpoint, request, allow_origin, kind, headers = std::move(headers),
+                   command = std::move(command)](BodyRead read) mutable {
+                    switch (read.outcome) {
+                      case BodyRead::Outcome::whole:
+                        route_message(endpoint, request, allow_origin, std::move(headers), std::move(command),
+                                      std::move(read.body));
+                        break;
+                      case BodyRead::Outcome::too_large:
+                        finish_json(request, kStatusTooLarge, allow_origin, Json(body_too_large_message(kind)));
+                        break;
+                      case BodyRead::Outcome::failed:
+                        finish_json(request, kStatusFailed, allow_origin, Json("cannot read the message: " + read.error));
+                        break;
+                    }
+                    g_object_unref(request);
+                  });
+  g_object_unref(stream);
+}
+
+// One body being read: the buffer the next piece lands in, and what came so far.
+struct BodyReader {
+  GInputStream* stream;
+  std::size_t limit;
+  std::function<void(BodyRead)> done;
+  BodyRead read;
+  std::vector<char> piece;
+};
+
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+void finish_reading(BodyReader* reader) {
+  reader->done(std::move(reader->read));
+  g_object_unref(reader->stream);
+  delete reader;
+}
+
+void read_next_piece(BodyReader* reader);
+
+void on_piece(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* reader = static_cast<BodyReader*>(data);
+  GError* failure = nullptr;
+  const gssize got = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &failure);
+  if (got < 0) {
+    reader->read.outcome = BodyRead::Outcome::failed;
+    reader->read.error = failure ? failure->message : "read failed";
+    g_clear_error(&failure);
+    finish_reading(reader);
+    return;
+  }
+  if (got == 0) {
+    finish_reading(reader);
+    return;
+  }
+  if (reader->read.body.size() + static_cast<std::size_t>(got) > reader->limit) {
+    // Not a byte more is read: the rest of an oversized body stays unread.
+    reader->read.outcome = BodyRead::Outcome::too_large;
+    reader->read.body = std::string();
+    finish_reading(reader);
+    return;
+  }
+  reader->read.body.append(reader->piece.data(), static_cast<std::size_t>(got));
+  read_next_piece(reader);
+}
+
+void read_next_piece(BodyReader* reader) {
+  g_input_stream_read_async(reader->stream, reader->piece.data(), reader->piece.size(), G_PRIORITY_DEFAULT, nullptr,
+                            on_piece, reader);
 }
 
 }  // namespace
 
-bool read_whole_stream(GInputStream* stream, std::string& body, std::string& error) {
-  char buffer[64 * 1024];
-  for (;;) {
-    GError* failure = nullptr;
-    const gssize got = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, &failure);
-    if (got == 0) return true;
-    if (got < 0) {
-      error = failure ? failure->message : "read failed";
-      g_clear_error(&failure);
-      return false;
-    }
-    body.append(buffer, static_cast<std::size_t>(got));
-  }
+void read_body_async(GInputStream* stream, std::size_t limit, std::size_t expected_size,
+                     std::function<void(BodyRead)> done) {
+  auto* reader = new BodyReader{G_INPUT_STREAM(g_object_ref(stream)), limit, std::move(done), {}, {}};
+  // One allocation for the usual body, whose length the page's fetch sends;
+  // growing the buffer instead would copy it again and again on this thread.
+  if (expected_size <= limit) reader->read.body.reserve(expected_size);
+  reader->piece.resize(std::min(kPieceBytes, limit + 1));
+  read_next_piece(reader);
 }
 
 void register_ipc_scheme(WebKitWebContext* context, IpcEndpoint* endpoint) {

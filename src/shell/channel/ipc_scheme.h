@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/channel/command_table.h"
 #include "shell/channel/request.h"
 #include "shell/channel/responder.h"
 
@@ -25,11 +26,26 @@ struct IpcEndpoint {
   WebKitWebView* main_view = nullptr;
   std::string main_label;
   std::function<void(Request, const Origin&, const Responder&)> route;
+  // How the named command reads its body, asked before the body is read.
+  std::function<Body(const std::string&)> body_kind;
 };
 
-// Reads `stream` to its end into `body`. Answers false, with the reason in
-// `error`, when a read fails: a body cut short must not run as if whole.
-bool read_whole_stream(GInputStream* stream, std::string& body, std::string& error);
+// What reading a message's body came to. A body cut short must not run as
+// if whole, and one over the limit is refused without reading the rest.
+struct BodyRead {
+  enum class Outcome { whole, too_large, failed };
+  Outcome outcome = Outcome::whole;
+  std::string body;   // whole: all of it
+  std::string error;  // failed: the reason
+};
+
+// Reads `stream` to its end in asynchronous pieces, so the main loop never
+// waits on it, and calls `done` on the thread's default main context once
+// the stream has ended, a read has failed or more than `limit` bytes have
+// come. `expected_size` (the Content-Length, 0 when unknown) is only a hint
+// for the buffer. Holds a reference to `stream` until `done` has run.
+void read_body_async(GInputStream* stream, std::size_t limit, std::size_t expected_size,
+                     std::function<void(BodyRead)> done);
 
 // Registers the scheme on `context`. `endpoint` must outlive the context.
 void register_ipc_scheme(WebKitWebContext* context, IpcEndpoint* endpoint);

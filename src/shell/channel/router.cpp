@@ -27,4 +27,16 @@ void CommandRouter::route(Request request, const Origin& origin, const Responder
   }
 }
 
+Body CommandRouter::body_kind(const std::string& command) const {
+  std::optional<Body> kind;
+  if (auto target = split_plugin_command(command)) {
+    auto plugin = std::find_if(plugins_.begin(), plugins_.end(),
+                               [&](const Plugin& p) { return p.name == target->plugin; });
+    if (plugin != plugins_.end()) kind = plugin->commands.body_kind(target->command);
+  } else {
+    kind = app_commands_.body_kind(command);
+  }
+  return kind.value_or(Body::json);
+}
+
 }  // namespace tavrun::shell

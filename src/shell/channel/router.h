@@ -21,6 +21,10 @@ class CommandRouter {
 
   void route(Request request, const Origin& origin, const Responder& respond) const;
 
+  // How the command named `command` reads its body, known before the body
+  // is read; JSON for a name no table holds (it is refused all the same).
+  Body body_kind(const std::string& command) const;
+
  private:
   const Authority& authority_;
   const CommandTable& app_commands_;

@@ -198,6 +198,7 @@ bool Application::create_window(std::string& error) {
   endpoint_.route = [this](Request request, const Origin& origin, const Responder& respond) {
     router_->route(std::move(request), origin, respond);
   };
+  endpoint_.body_kind = [this](const std::string& command) { return router_->body_kind(command); };
   return true;
 }
 

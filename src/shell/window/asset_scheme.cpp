@@ -1,11 +1,10 @@
 #include "shell/window/asset_scheme.h"
 
-#include <libsoup/soup.h>
-
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "shell/channel/scheme_reply.h"
 #include "shell/window/app_origin.h"
 #include "shell/window/mime.h"
 
@@ -20,25 +19,11 @@ struct SchemeState {
 
 void respond(WebKitURISchemeRequest* request, const SchemeState& state, int status, std::string_view type,
              std::string body) {
-  const auto length = static_cast<gint64>(body.size());
-  auto* bytes_holder = new std::string(std::move(body));
-  GBytes* bytes = g_bytes_new_with_free_func(bytes_holder->data(), bytes_holder->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); },
-                                             bytes_holder);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_bytes_unref(bytes);
-
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
-  g_object_unref(stream);
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
-  webkit_uri_scheme_response_set_content_type(response, std::string(type).c_str());
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Security-Policy", state.csp.c_str());
-  soup_message_headers_append(headers, "Content-Type", std::string(type).c_str());
-  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
+  finish_scheme_request(request, {.status = status,
+                                  .headers = {{"Content-Security-Policy", state.csp},
+                                              {"Content-Type", std::string(type)},
+                                              {"X-Content-Type-Options", "nosniff"}},
+                                  .body = std::move(body)});
 }
 
 void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
