@@ -10,6 +10,28 @@ const std::vector<std::string> kAppFolderScope{
     "$APPCONFIG/**", "$APPDATA/**", "$APPLOCALDATA/**", "$APPCACHE/**", "$APPLOG/**",
 };
 
+// What the host alone owns in its folders: the page reaching any of it could
+// overwrite the live database under its own connections, take over the
+// instance lock, or plant a snapshot or a staged restore. The names must
+// match the host's: tavrun.db (src/backup/app_paths.h), instance.lock and
+// instance.sock (src/shell/process/single_instance.cpp), webview
+// (src/shell/window/application.cpp), backups (src/backup/snapshots.h) and
+// restore-pending (src/backup/startup_maintenance.h).
+const std::vector<std::string> kHostOwned{
+    "$APPCONFIG/tavrun.db",
+    "$APPCONFIG/tavrun.db-wal",
+    "$APPCONFIG/tavrun.db-shm",
+    "$APPCONFIG/tavrun.db-journal",
+    "$APPDATA/instance.lock",
+    "$APPDATA/instance.sock",
+    "$APPDATA/webview",
+    "$APPDATA/webview/**",
+    "$APPDATA/backups",
+    "$APPDATA/backups/**",
+    "$APPDATA/restore-pending",
+    "$APPDATA/restore-pending/**",
+};
+
 }  // namespace
 
 const std::vector<shell::Permission>& permission_catalogue() {
@@ -63,7 +85,7 @@ const std::vector<shell::Capability>& capabilities() {
               {"fs:allow-appdata-read-recursive", {}},
               {"fs:allow-appdata-write-recursive", {}},
               {"fs:allow-download-write", {}},
-              {"fs:scope", {"$APPDATA", "$APPDATA/**", "$DOWNLOAD/*"}},
+              {"fs:scope", {"$APPDATA", "$APPDATA/**", "$DOWNLOAD/*"}, kHostOwned},
               {"opener:default", {}},
               {"opener:allow-open-path", {"$APPDATA", "$APPDATA/**"}},
               {"sql:default", {}},

@@ -1,7 +1,8 @@
 // The capability set as the program grants it, resolved against a temporary
 // set of folders. Groups: which commands a window may send; file-system paths
-// (inside, outside, "..", symlinks, the downloads folder); the opener's paths
-// and addresses; a capability naming an unknown permission.
+// (inside, outside, "..", symlinks, the downloads folder); the files the host
+// alone owns, by every way there; the opener's paths and addresses; a
+// capability naming an unknown permission.
 #include "shell/channel/capability.h"
 
 #include <gtest/gtest.h>
@@ -95,9 +96,8 @@ TEST_F(FileScope, AllowsTheDataFolderAtAnyDepthAndDownloadsDirectly) {
   };
   const Case cases[] = {
       {data, true},
-      {data / "tavrun.db", true},
       {data / "attachments" / "a" / "b" / "c.pdf", true},
-      {data / "attachments" / ".." / "tavrun.db", true},
+      {data / "attachments" / ".." / "settings.json", true},
       {downloads / "tavrun-data.json", true},
       {downloads, true},
       // Grandchildren of downloads are not direct children.
@@ -115,6 +115,66 @@ TEST_F(FileScope, AllowsTheDataFolderAtAnyDepthAndDownloadsDirectly) {
       {"attachments/x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(allowed(c.path), c.allowed) << c.path;
+}
+
+TEST_F(FileScope, KeepsThePageAwayFromWhatTheHostAloneOwns) {
+  fs::create_directories(data / "attachments");
+  fs::create_directories(data / "backups");
+  // Links the page might find or make room for: to the database, to the
+  // snapshot folder, and one whose target does not exist yet.
+  fs::create_symlink(data / "tavrun.db", data / "attachments" / "db-link");
+  fs::create_symlink("../backups", data / "attachments" / "backups-link");
+  fs::create_symlink("../restore-pending/READY", data / "attachments" / "ready-link");
+  struct Case {
+    fs::path path;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {data / "tavrun.db", false},
+      {data / "tavrun.db-wal", false},
+      {data / "tavrun.db-shm", false},
+      {data / "tavrun.db-journal", false},
+      {data / "instance.lock", false},
+      {data / "instance.sock", false},
+      {data / "webview", false},
+      {data / "webview" / "data" / "localstorage" / "x.sqlite3", false},
+      {data / "backups", false},
+      {data / "backups" / "1700000000-daily.db", false},
+      {data / "restore-pending", false},
+      {data / "restore-pending" / "READY", false},
+      {data / "restore-pending" / "attachments" / "x.pdf", false},
+      // Through "..", a doubled slash, a trailing slash and ".".
+      {data / "attachments" / ".." / "tavrun.db", false},
+      {data.string() + "//tavrun.db", false},
+      {data.string() + "/tavrun.db/", false},
+      {data / "." / "backups" / "x.db", false},
+      // Through links, existing or dangling.
+      {data / "attachments" / "db-link", false},
+      {data / "attachments" / "backups-link" / "x.db", false},
+      {data / "attachments" / "ready-link", false},
+      // Other names are other files on this file system, and the page's own.
+      {data / "TAVRUN.db", true},
+      {data / "tavrun.db.bak", true},
+      {data / "tavrun.dbx", true},
+      {data / "Backups" / "x", true},
+      {data / "backups-old" / "x", true},
+      {data / "attachments" / "tavrun.db", true},
+      {data / "attachments" / "backups" / "x.pdf", true},
+      {data / "attachments" / ".trash" / "x.pdf", true},
+  };
+  // Every command of the plugin (read, write, folder, exists) checks this one
+  // scope; a copy or a rename checks both of its ends against it.
+  for (const auto& c : cases) EXPECT_EQ(allowed(c.path), c.allowed) << c.path;
+}
+
+TEST(ScopeDenial, WinsOverEveryAllowance) {
+  Scope scope;
+  scope.allow("/data/**");
+  scope.allow("/data/secret");
+  scope.deny("/data/secret");
+  const PathVariables none;
+  EXPECT_FALSE(scope.allowed_path("/data/secret", none));
+  EXPECT_EQ(scope.allowed_path("/data/open", none), fs::path("/data/open"));
 }
 
 TEST_F(FileScope, AnswersThePathAfterItsLinksAreResolved) {

@@ -1,6 +1,7 @@
 // The file-system plugin against real folders. Groups: writing and reading
-// back (JSON text and raw bytes, base folders); refusals outside the scope,
-// with nothing written; replacing a file leaves no temporary behind.
+// back (JSON text and raw bytes, base folders); refusals outside the scope
+// and at the host's own files, with nothing written; replacing a file leaves
+// no temporary behind.
 #include "shell/plugins/fs_plugin.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,33 @@ TEST_F(FsPlugin, RefusesPathsOutsideTheScopeAndWritesNothing) {
   EXPECT_FALSE(fs::exists(outside));
   EXPECT_FALSE(fs::exists(nested / "x.json"));
   EXPECT_FALSE(fs::exists(root.path() / "made"));
+}
+
+TEST_F(FsPlugin, CannotReachTheLiveDatabaseOrTheSnapshots) {
+  { std::ofstream(data / "tavrun.db", std::ios::binary) << "live database"; }
+  struct Case {
+    const char* command;
+    Json args;
+    std::map<std::string, std::string> headers = {};
+  };
+  const Case cases[] = {
+      {"write_text_file", Json{{"path", (data / "tavrun.db").string()}, {"contents", "x"}}},
+      {"write_text_file", Json{{"path", "attachments/../tavrun.db-wal"}, {"baseDir", "appData"}, {"contents", "x"}}},
+      {"write_file", Json(), {{"x-path", "tavrun.db"}, {"x-base-dir", "appConfig"}}},
+      {"read_file", Json{{"path", (data / "tavrun.db").string()}}},
+      {"exists", Json{{"path", "tavrun.db"}, {"baseDir", "appData"}}},
+      {"mkdir", Json{{"path", "backups"}, {"baseDir", "appData"}, {"recursive", true}}},
+      {"mkdir", Json{{"path", "restore-pending/attachments"}, {"baseDir", "appData"}, {"recursive", true}}},
+  };
+  for (const auto& c : cases) {
+    const auto result = c.args.is_null() ? call(c.command, "overwritten", c.headers) : call(c.command, c.args);
+    ASSERT_FALSE(result.ok()) << c.command << " " << c.args.dump();
+    EXPECT_TRUE(result.value().get<std::string>().starts_with("forbidden path: ")) << result.value();
+  }
+  EXPECT_EQ(read(data / "tavrun.db"), "live database");
+  EXPECT_FALSE(fs::exists(data / "tavrun.db-wal"));
+  EXPECT_FALSE(fs::exists(data / "backups"));
+  EXPECT_FALSE(fs::exists(data / "restore-pending"));
 }
 
 TEST_F(FsPlugin, ReplacesAFileWholeAndLeavesNoTemporary) {

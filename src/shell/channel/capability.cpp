@@ -28,6 +28,7 @@ std::variant<Authority, std::string> Authority::resolve(const std::vector<Permis
       for (const auto& entry : found->global_scope) authority.global_scopes_[plugin].allow(entry);
       if (found->scope_only) {
         for (const auto& entry : grant.allow) authority.global_scopes_[plugin].allow(entry);
+        for (const auto& entry : grant.deny) authority.global_scopes_[plugin].deny(entry);
       }
       for (const auto& command : found->commands) {
         for (const auto& window : capability.windows) {
@@ -35,6 +36,7 @@ std::variant<Authority, std::string> Authority::resolve(const std::vector<Permis
         }
         if (!found->scope_only) {
           for (const auto& entry : grant.allow) authority.command_scopes_[command].allow(entry);
+          for (const auto& entry : grant.deny) authority.command_scopes_[command].deny(entry);
         }
       }
     }

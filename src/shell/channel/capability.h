@@ -30,10 +30,12 @@ struct Permission {
   bool scope_only = false;
 };
 
-// One permission as a capability grants it, with the entries it allows.
+// One permission as a capability grants it, with the entries it allows and
+// the ones it denies (a denial wins over every allowance of the same scope).
 struct PermissionGrant {
   std::string permission;
   std::vector<std::string> allow;
+  std::vector<std::string> deny = {};
 };
 
 struct Capability {

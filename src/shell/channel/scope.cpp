@@ -104,10 +104,11 @@ std::optional<fs::path> resolve_for_scope(std::string_view path) {
   return resolve_links(given);
 }
 
-std::optional<fs::path> Scope::allowed_path(std::string_view path, const PathVariables& variables) const {
-  auto resolved = resolve_for_scope(path);
-  if (!resolved) return std::nullopt;
-  for (const auto& entry : entries_) {
+namespace {
+
+// True when the resolved path matches one of the path entries.
+bool matches_any(const fs::path& resolved, const std::vector<std::string>& entries, const PathVariables& variables) {
+  for (const auto& entry : entries) {
     if (!is_path_entry(entry)) continue;
     auto pattern = parse_path_pattern(entry, variables);
     if (!pattern) continue;
@@ -116,17 +117,27 @@ std::optional<fs::path> Scope::allowed_path(std::string_view path, const PathVar
     const fs::path base = canonical_or_lexical(pattern->base);
     switch (pattern->reach) {
       case PathPattern::Reach::itself:
-        if (*resolved == base) return resolved;
+        if (resolved == base) return true;
         break;
       case PathPattern::Reach::below:
-        if (*resolved != base && starts_with_path(*resolved, base)) return resolved;
+        if (resolved != base && starts_with_path(resolved, base)) return true;
         break;
       case PathPattern::Reach::children:
-        if (resolved->has_filename() && resolved->parent_path() == base) return resolved;
+        if (resolved.has_filename() && resolved.parent_path() == base) return true;
         break;
     }
   }
-  return std::nullopt;
+  return false;
+}
+
+}  // namespace
+
+std::optional<fs::path> Scope::allowed_path(std::string_view path, const PathVariables& variables) const {
+  auto resolved = resolve_for_scope(path);
+  if (!resolved) return std::nullopt;
+  if (matches_any(*resolved, denied_, variables)) return std::nullopt;
+  if (!matches_any(*resolved, entries_, variables)) return std::nullopt;
+  return resolved;
 }
 
 bool Scope::allows_address(std::string_view address) const {

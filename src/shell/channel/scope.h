@@ -39,8 +39,15 @@ class Scope {
   void allow(std::string entry) { entries_.push_back(std::move(entry)); }
   const std::vector<std::string>& entries() const { return entries_; }
 
-  // The resolved path when `path` lies inside one of the path entries; the
-  // command then acts on that resolved path, not on the text it was given.
+  // Path patterns no command may reach, whatever is allowed: a denial wins.
+  void deny(std::string entry) { denied_.push_back(std::move(entry)); }
+  const std::vector<std::string>& denied() const { return denied_; }
+
+  // The resolved path when `path` lies inside one of the path entries and in
+  // none of the denied ones; the command then acts on that resolved path, not
+  // on the text it was given. Both are judged on the resolved path, so
+  // neither ".." nor a link reaches a denied file. Names compare exactly, as
+  // the file system does: "TAVRUN.db" is another file than "tavrun.db".
   std::optional<std::filesystem::path> allowed_path(std::string_view path, const PathVariables& variables) const;
 
   // True when `address` matches an address entry: "<prefix>*" matches any
@@ -49,6 +56,7 @@ class Scope {
 
  private:
   std::vector<std::string> entries_;
+  std::vector<std::string> denied_;
 };
 
 }  // namespace tavrun::shell

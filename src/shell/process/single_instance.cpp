@@ -17,9 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kLockName = "instance.lock";
-constexpr const char* kSocketName = "instance.sock";
-
 struct Listener {
   GSocketService* service;
   std::function<void()> raise;
@@ -51,7 +48,7 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
 InstanceLock::Outcome InstanceLock::acquire(const fs::path& dir, std::string& error) {
   // Close-on-exec: the web processes WebKit starts must not keep the lock
   // alive after we are gone.
-  const int fd = ::open((dir / kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open((dir / kInstanceLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = std::string("cannot open the instance lock: ") + std::strerror(errno);
     return Outcome::failed;
@@ -69,7 +66,7 @@ InstanceLock::Outcome InstanceLock::acquire(const fs::path& dir, std::string& er
 }
 
 bool listen_for_later_starts(const fs::path& dir, std::function<void()> raise, std::string& error) {
-  const fs::path socket_path = dir / kSocketName;
+  const fs::path socket_path = dir / kInstanceSocketName;
   // We hold the lock, so a socket file left here belongs to a run that ended.
   ::unlink(socket_path.c_str());
   GSocketAddress* address = g_unix_socket_address_new(socket_path.c_str());
@@ -92,7 +89,7 @@ bool listen_for_later_starts(const fs::path& dir, std::function<void()> raise, s
 }
 
 bool ask_running_instance_to_raise(const fs::path& dir, int patience_ms) {
-  const fs::path socket_path = dir / kSocketName;
+  const fs::path socket_path = dir / kInstanceSocketName;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
   for (;;) {
     GSocketClient* client = g_socket_client_new();

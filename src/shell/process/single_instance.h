@@ -11,6 +11,10 @@
 
 namespace tavrun::shell {
 
+// The lock file and the socket, both in the data folder.
+inline constexpr const char* kInstanceLockName = "instance.lock";
+inline constexpr const char* kInstanceSocketName = "instance.sock";
+
 class InstanceLock {
  public:
   enum class Outcome { acquired, held_elsewhere, failed };
