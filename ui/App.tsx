@@ -4,6 +4,7 @@
 
 import { lazy, useEffect, useState, type ReactNode } from 'react';
 import { createHashRouter, Navigate, RouterProvider, type RouteObject } from 'react-router-dom';
+import { asError } from './data/failures';
 import { getDriver } from './data/driver';
 import HomePage from './pages/HomePage';
 import { ActiveContextProvider } from './shell/ActiveContext';
@@ -29,10 +30,6 @@ export const pageRoutes: RouteObject[] = [
 const router = createHashRouter([{ path: '/', element: <Layout />, children: pageRoutes }]);
 
 type StartState = { state: 'loading' } | { state: 'ready' } | { state: 'failed'; error: Error };
-
-function asError(value: unknown): Error {
-  return value instanceof Error ? value : new Error(String(value));
-}
 
 function Providers({ children }: { children: ReactNode }) {
   return (

@@ -3,6 +3,7 @@
 // linked through `assignment_link` are its material.
 
 import { nowIso, newId, query, queryOne, writeBatch, writeContent, type SqlValue, type StatementPair } from './db';
+import { UserFacingError } from './failures';
 import { insertNoteStmt, NOTE_LIST_COLUMNS, NOTE_LIST_JOINS, type NoteListRow } from './notes';
 import { cleanupOrphanAttachments } from './orphanAttachments';
 import { limitClause } from './sqlLimit';
@@ -122,7 +123,7 @@ export async function createAssignment(fields: NewAssignment): Promise<string> {
 /** A new document as the assignment's main text; throws ASSIGNMENT_MISSING_MESSAGE, writing nothing, when it is gone. */
 export async function createMainText(assignmentId: string): Promise<string> {
   const assignment = await getAssignment(assignmentId);
-  if (!assignment) throw new Error(ASSIGNMENT_MISSING_MESSAGE);
+  if (!assignment) throw new UserFacingError(ASSIGNMENT_MISSING_MESSAGE);
   const noteId = newId();
   await writeBatch(
     insertNoteStmt(noteId, assignment.subject_id, null, 'document', assignment.title, assignmentId),
@@ -137,7 +138,7 @@ export async function makeAssignmentFromNote(noteId: string): Promise<string> {
     'SELECT subject_id, title, assignment_id FROM note WHERE id = ?',
     [noteId],
   );
-  if (!note || note.assignment_id) throw new Error(NOTE_NOT_CONVERTIBLE_MESSAGE);
+  if (!note || note.assignment_id) throw new UserFacingError(NOTE_NOT_CONVERTIBLE_MESSAGE);
   const id = newId();
   const now = nowIso();
   await writeBatch(
@@ -159,7 +160,7 @@ export async function makeAssignmentFromNote(noteId: string): Promise<string> {
  */
 export async function moveNoteIntoAssignment(assignmentId: string, noteId: string): Promise<void> {
   const assignment = await getAssignment(assignmentId);
-  if (!assignment) throw new Error(ASSIGNMENT_MISSING_MESSAGE);
+  if (!assignment) throw new UserFacingError(ASSIGNMENT_MISSING_MESSAGE);
   await writeBatch(
     ['UPDATE assignment SET main_note_id = NULL WHERE main_note_id = ? AND id <> ?', [noteId, assignmentId]],
     ['DELETE FROM assignment_link WHERE assignment_id = ? AND note_id = ?', [assignmentId, noteId]],

@@ -4,6 +4,7 @@
 
 import type { Database, Statement } from 'sql.js';
 import type { DbDriver, SqlValue, StatementPair } from './driver';
+import { UserFacingError } from './failures';
 
 export interface EngineDriverOptions {
   kind?: DbDriver['kind'];
@@ -96,9 +97,9 @@ function prepareSingle(db: Database, sql: string): Statement {
     count++;
     if (count > 1) {
       stmt.free();
-      throw new Error(`SQL-teksten indeholder mere end én sætning: ${sql}`);
+      throw new UserFacingError(`SQL-teksten indeholder mere end én sætning: ${sql}`);
     }
   }
-  if (count === 0) throw new Error('SQL-teksten indeholder ingen sætning');
+  if (count === 0) throw new UserFacingError('SQL-teksten indeholder ingen sætning');
   return db.prepare(sql);
 }

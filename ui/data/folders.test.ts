@@ -15,6 +15,7 @@ import {
   moveFolder,
   renameFolder,
 } from './folders';
+import { UserFacingError } from './failures';
 import { createNote } from './notes';
 import { createSubject } from './subjects';
 import { useTestDatabase } from './testing';
@@ -91,7 +92,7 @@ describe('moveFolder', () => {
     const outcomes = await Promise.allSettled([moveFolder(a, b), moveFolder(b, a)]);
     expect(outcomes.map((outcome) => outcome.status).sort()).toEqual(['fulfilled', 'rejected']);
     expect(outcomes.find((outcome) => outcome.status === 'rejected')).toMatchObject({
-      reason: new Error(FOLDER_INTO_ITSELF_MESSAGE),
+      reason: new UserFacingError(FOLDER_INTO_ITSELF_MESSAGE),
     });
     const parents = [(await getFolder(a))?.parent_id, (await getFolder(b))?.parent_id];
     expect(parents.filter((parent) => parent !== null)).toHaveLength(1);

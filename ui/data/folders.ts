@@ -5,6 +5,7 @@
 
 import { sortDanish } from './danishSort';
 import { nowIso, newId, query, queryOne, writeBatch } from './db';
+import { UserFacingError } from './failures';
 import { cleanupOrphanAttachments } from './orphanAttachments';
 
 export interface FolderRow {
@@ -36,7 +37,7 @@ export function getFolder(id: string): Promise<FolderRow | null> {
 export async function assertFolderInSubject(folderId: string | null, subjectId: string): Promise<void> {
   if (folderId === null) return;
   const folder = await getFolder(folderId);
-  if (folder && folder.subject_id !== subjectId) throw new Error(FOLDER_OF_OTHER_SUBJECT_MESSAGE);
+  if (folder && folder.subject_id !== subjectId) throw new UserFacingError(FOLDER_OF_OTHER_SUBJECT_MESSAGE);
 }
 
 /** A new folder; a null parent puts it at the subject's top level. */
@@ -77,17 +78,17 @@ export async function moveFolder(id: string, newParentId: string | null): Promis
   const moved = await getFolder(id);
   if (moved && moved.parent_id !== newParentId) {
     await refuseBadParent(id, newParentId);
-    throw new Error(FOLDER_INTO_ITSELF_MESSAGE);
+    throw new UserFacingError(FOLDER_INTO_ITSELF_MESSAGE);
   }
 }
 
 async function refuseBadParent(id: string, newParentId: string | null): Promise<void> {
   if (newParentId === null) return;
   const chain = await folderPath(newParentId);
-  if (chain.some((folder) => folder.id === id)) throw new Error(FOLDER_INTO_ITSELF_MESSAGE);
+  if (chain.some((folder) => folder.id === id)) throw new UserFacingError(FOLDER_INTO_ITSELF_MESSAGE);
   const folder = await getFolder(id);
   const parent = chain[chain.length - 1];
-  if (folder && parent && parent.subject_id !== folder.subject_id) throw new Error(FOLDER_OF_OTHER_SUBJECT_MESSAGE);
+  if (folder && parent && parent.subject_id !== folder.subject_id) throw new UserFacingError(FOLDER_OF_OTHER_SUBJECT_MESSAGE);
 }
 
 /** Deletes the folder with its sub-folders and the notes in all of them, then the orphaned files. */

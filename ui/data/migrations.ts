@@ -3,10 +3,11 @@
 // not at all. Migration batches go straight to the driver and publish nothing.
 
 import type { DbDriver } from './driver';
+import { UserFacingError } from './failures';
 import { MIGRATIONS, SCHEMA_VERSION } from './schema';
 
 /** The file was written by a newer version of the app; it is left untouched. */
-export class DatabaseTooNewError extends Error {
+export class DatabaseTooNewError extends UserFacingError {
   readonly found: number;
   readonly supported: number;
 
@@ -21,7 +22,7 @@ export class DatabaseTooNewError extends Error {
 }
 
 /** The file carries a schema number no version of the app writes. */
-export class InvalidSchemaVersionError extends Error {
+export class InvalidSchemaVersionError extends UserFacingError {
   readonly found: number;
 
   constructor(found: number) {

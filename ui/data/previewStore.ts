@@ -3,6 +3,8 @@
 // storage path. One connection is opened and shared for the page's life; a
 // failed opening is shared too, since retrying would fail the same way.
 
+import { UserFacingError } from './failures';
+
 const DATABASE_NAME = 'tavrun-preview';
 const DATABASE_VERSION = 1;
 
@@ -21,8 +23,8 @@ export function openPreviewStore(): Promise<IDBDatabase> {
       }
     };
     request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error ?? new Error('Browserens lokale lager kunne ikke åbnes'));
-    request.onblocked = () => reject(new Error('Browserens lokale lager er optaget af en anden fane'));
+    request.onerror = () => reject(request.error ?? new UserFacingError('Browserens lokale lager kunne ikke åbnes'));
+    request.onblocked = () => reject(new UserFacingError('Browserens lokale lager er optaget af en anden fane'));
   });
   return connection;
 }
@@ -45,7 +47,7 @@ async function runRequest<T>(
   return new Promise<T>((resolve, reject) => {
     const transaction = database.transaction(store, mode);
     const request = makeRequest(transaction.objectStore(store));
-    const fail = () => reject(transaction.error ?? request.error ?? new Error('Browserens lokale lager fejlede'));
+    const fail = () => reject(transaction.error ?? request.error ?? new UserFacingError('Browserens lokale lager fejlede'));
     transaction.oncomplete = () => resolve(request.result as T);
     transaction.onerror = fail;
     transaction.onabort = fail;

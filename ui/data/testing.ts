@@ -72,3 +72,26 @@ export function useTestDatabase(): () => DbDriver {
     return driver;
   };
 }
+
+/**
+ * Writes garbage over the first page of a table in the installed database
+ * and installs a driver over the damaged copy, as a disk fault would leave
+ * the file: reads of that table fail as malformed, the others still work.
+ * Answers a function that installs the undamaged copy again.
+ */
+export async function damageTableForTesting(table: string): Promise<() => void> {
+  if (!current) throw new Error('damageTableForTesting: no test database is installed');
+  const root = Number(current.exec('SELECT rootpage FROM sqlite_master WHERE name = ?', [table])[0].values[0][0]);
+  const pageSize = Number(current.exec('PRAGMA page_size')[0].values[0][0]);
+  const good = current.export();
+  const damaged = good.slice();
+  damaged.fill(0xa5, (root - 1) * pageSize, root * pageSize);
+  const SQL = await loadTestEngine();
+  const install = (bytes: Uint8Array) => {
+    current?.close();
+    current = new SQL.Database(bytes);
+    setDriverForTesting(makeEngineDriver(current));
+  };
+  install(damaged);
+  return () => install(good);
+}

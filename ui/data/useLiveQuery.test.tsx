@@ -1,10 +1,12 @@
 // @vitest-environment jsdom
 // useLiveQuery: first load, reloads on matching change sets only (merged
-// within 30 ms), out-of-order answers, failures, and `live` false.
+// within 30 ms), out-of-order answers, failures, `live` false, and answers
+// that belong to earlier dependencies never shown as the current ones.
 
 import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { publishChanges } from './changes';
+import { RejectedValue } from './failures';
 import { useLiveQuery, type LiveQueryOptions } from './useLiveQuery';
 
 afterEach(cleanup);
@@ -79,6 +81,77 @@ describe('loading', () => {
     await waitFor(() => expect(result.current.data).toBe('note 1'));
     rerender({ id: 2 });
     await waitFor(() => expect(result.current.data).toBe('note 2'));
+  });
+});
+
+describe('failures and earlier dependencies', () => {
+  // A fetch per year whose answers the test gives by hand.
+  function yearQuery() {
+    const pending = new Map<string, ReturnType<typeof deferred<string[]>>>();
+    const answerFor = (year: string) => {
+      if (!pending.has(year)) pending.set(year, deferred<string[]>());
+      return pending.get(year)!;
+    };
+    const hook = renderHook(({ year }) => useLiveQuery(() => answerFor(year).promise, [year]), {
+      initialProps: { year: '1.G' },
+    });
+    return { hook, answerFor };
+  }
+
+  it('shows a failed first read as an error, not as empty data, and recovers on reload', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    let fail = true;
+    const { result } = renderHook(() =>
+      useLiveQuery(async () => {
+        if (fail) throw new Error('database disk image is malformed');
+        return ['Matematik'];
+      }, []),
+    );
+    await waitFor(() => expect(result.current.loading).toBe(false));
+    expect(result.current.data).toBeUndefined();
+    expect(result.current.error?.message).toBe('database disk image is malformed');
+    fail = false;
+    await act(async () => result.current.reload());
+    expect(result.current).toMatchObject({ data: ['Matematik'], error: null, loading: false });
+  });
+
+  it('keeps a plain rejected value whole inside the error', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const rejection = { code: 'network', detail: 'timeout' };
+    const { result } = renderHook(() => useLiveQuery(() => Promise.reject(rejection), []));
+    await waitFor(() => expect(result.current.error).not.toBeNull());
+    expect(result.current.error).toBeInstanceOf(RejectedValue);
+    expect((result.current.error as RejectedValue).value).toBe(rejection);
+  });
+
+  it('holds no data of the previous year while the next one loads', async () => {
+    const { hook, answerFor } = yearQuery();
+    await act(async () => answerFor('1.G').resolve(['Dansk']));
+    expect(hook.result.current.data).toEqual(['Dansk']);
+    hook.rerender({ year: '2.G' });
+    expect(hook.result.current).toMatchObject({ data: undefined, loading: true, error: null });
+    await act(async () => answerFor('2.G').resolve(['Fysik']));
+    expect(hook.result.current).toMatchObject({ data: ['Fysik'], loading: false });
+  });
+
+  it('holds no data of the previous year after the next one failed', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { hook, answerFor } = yearQuery();
+    await act(async () => answerFor('1.G').resolve(['Dansk']));
+    hook.rerender({ year: '2.G' });
+    await act(async () => answerFor('2.G').reject('(code: 11) database disk image is malformed'));
+    expect(hook.result.current.data).toBeUndefined();
+    expect(hook.result.current.error?.message).toBe('(code: 11) database disk image is malformed');
+    expect(hook.result.current.loading).toBe(false);
+  });
+
+  it('drops an error of the previous year once the dependencies change', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { hook, answerFor } = yearQuery();
+    await act(async () => answerFor('1.G').reject('database is locked'));
+    expect(hook.result.current.error).not.toBeNull();
+    hook.rerender({ year: '2.G' });
+    expect(hook.result.current).toMatchObject({ error: null, data: undefined, loading: true });
   });
 });
 

@@ -4,6 +4,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState, type DependencyList } from 'react';
 import { matchesChange, subscribeChanges } from './changes';
+import { asError } from './failures';
 
 const RELOAD_DELAY_MS = 30;
 
@@ -15,13 +16,20 @@ export interface LiveQueryOptions {
 }
 
 export interface LiveQuery<T> {
-  /** The last result; undefined before the first one arrives. */
+  /** The last result for the current dependencies; undefined until it arrives. */
   data: T | undefined;
-  /** The last failure; the previous data stays. */
+  /** The last failure for the current dependencies; their previous data stays. */
   error: Error | null;
   /** True until the first answer, and after each change of fetch or options. */
   loading: boolean;
   reload: () => void;
+}
+
+/** A settled answer, with the fetch (and so the dependencies) it belongs to. */
+interface Answer<T> {
+  fetch: () => Promise<T>;
+  data: T | undefined;
+  error: Error | null;
 }
 
 export function useLiveQuery<T>(
@@ -29,13 +37,11 @@ export function useLiveQuery<T>(
   deps: DependencyList,
   { tables, live = true }: LiveQueryOptions = {},
 ): LiveQuery<T> {
-  const [data, setData] = useState<T>();
-  const [error, setError] = useState<Error | null>(null);
-  const [loading, setLoading] = useState(true);
-  const latestRequest = useRef(0);
-
   // The caller's dependency list decides when the fetch is new.
   const currentFetch = useCallback(fetch, deps);
+  const [answer, setAnswer] = useState<Answer<T> | null>(null);
+  const [loading, setLoading] = useState(true);
+  const latestRequest = useRef(0);
 
   const reload = useCallback(() => {
     const request = ++latestRequest.current;
@@ -43,14 +49,14 @@ export function useLiveQuery<T>(
     new Promise<T>((resolve) => resolve(currentFetch())).then(
       (result) => {
         if (request !== latestRequest.current) return;
-        setData(result);
-        setError(null);
+        setAnswer({ fetch: currentFetch, data: result, error: null });
         setLoading(false);
       },
       (failure: unknown) => {
         if (request !== latestRequest.current) return;
         console.error(failure);
-        setError(failure instanceof Error ? failure : new Error(String(failure)));
+        const error = asError(failure);
+        setAnswer((last) => ({ fetch: currentFetch, data: last?.fetch === currentFetch ? last.data : undefined, error }));
         setLoading(false);
       },
     );
@@ -76,5 +82,14 @@ export function useLiveQuery<T>(
     };
   }, [reload, live, watched]);
 
-  return { data, error, loading, reload };
+  // An answer fetched for other dependencies (another year, another subject)
+  // is never handed out as this one's, neither while the new one loads nor
+  // after it failed.
+  const current = answer?.fetch === currentFetch ? answer : null;
+  return {
+    data: current?.data,
+    error: current?.error ?? null,
+    loading: loading || current === null,
+    reload,
+  };
 }

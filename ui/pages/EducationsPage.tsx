@@ -20,6 +20,7 @@ import { Button } from '../shell/kit/Button';
 import { useCreateDialogs } from '../shell/kit/createDialogs';
 import { useDialogs } from '../shell/kit/dialogs';
 import { classNames, plural } from '../shell/kit/format';
+import { LoadError } from '../shell/kit/LoadError';
 import { Card, EmptyState, PageContainer, PageHeader, PageSpinner } from '../shell/kit/page';
 import { useAction } from '../shell/kit/useAction';
 import './pages.css';
@@ -31,7 +32,18 @@ async function loadEducationsAndYears() {
 
 export default function EducationsPage() {
   const create = useCreateDialogs();
-  const { data } = useLiveQuery(loadEducationsAndYears, []);
+  const { data, error, reload } = useLiveQuery(loadEducationsAndYears, []);
+
+  if (error) {
+    return (
+      <PageContainer>
+        <PageHeader eyebrow="Din uddannelseshistorik" title="Uddannelser" />
+        <Card>
+          <LoadError title="Dine uddannelser kunne ikke indlæses" error={error} onRetry={reload} />
+        </Card>
+      </PageContainer>
+    );
+  }
 
   if (!data) {
     return (

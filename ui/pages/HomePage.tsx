@@ -15,6 +15,7 @@ import { APP_NAME, Mascot } from '../shell/kit/brand';
 import { Button } from '../shell/kit/Button';
 import { useCreateDialogs } from '../shell/kit/createDialogs';
 import { classNames, greeting, plural } from '../shell/kit/format';
+import { LoadError } from '../shell/kit/LoadError';
 import { Card, EmptyState, PageContainer, PageSpinner, SectionHeader } from '../shell/kit/page';
 import { SubjectBadge, tintClass } from '../shell/kit/subjects';
 import { AssignmentRow } from './AssignmentRow';
@@ -29,7 +30,17 @@ export default function HomePage() {
   const { education, year, loading } = useActiveContext();
   const educationId = education?.id ?? null;
   const yearId = year?.id ?? null;
-  const { data } = useLiveQuery(() => loadHome({ educationId, yearId }), [educationId, yearId]);
+  const { data, error, reload } = useLiveQuery(() => loadHome({ educationId, yearId }), [educationId, yearId]);
+
+  if (!loading && error) {
+    return (
+      <PageContainer className="home">
+        <Card>
+          <LoadError title="Dit overblik kunne ikke indlæses" error={error} onRetry={reload} />
+        </Card>
+      </PageContainer>
+    );
+  }
 
   if (loading || !data) {
     return (

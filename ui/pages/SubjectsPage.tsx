@@ -14,6 +14,7 @@ import { Button } from '../shell/kit/Button';
 import { useCreateDialogs } from '../shell/kit/createDialogs';
 import { useDialogs } from '../shell/kit/dialogs';
 import { classNames, plural } from '../shell/kit/format';
+import { LoadError } from '../shell/kit/LoadError';
 import { Card, EmptyState, PageContainer, PageHeader, PageSpinner } from '../shell/kit/page';
 import { SubjectBadge, tintClass } from '../shell/kit/subjects';
 import { useAction } from '../shell/kit/useAction';
@@ -32,11 +33,23 @@ export default function SubjectsPage() {
   const [editing, setEditing] = useState<SubjectRow | null>(null);
 
   const shownYearId = params.get('year') ?? activeYear?.id ?? null;
-  const { data: years } = useLiveQuery(listYears, []);
-  const { data: subjects } = useLiveQuery(
-    () => (shownYearId ? listSubjectsForYear(shownYearId) : Promise.resolve([])),
-    [shownYearId],
-  );
+  const { data: years, error: yearsError, reload: reloadYears } = useLiveQuery(listYears, []);
+  const {
+    data: subjects,
+    error: subjectsError,
+    reload: reloadSubjects,
+  } = useLiveQuery(() => (shownYearId ? listSubjectsForYear(shownYearId) : Promise.resolve([])), [shownYearId]);
+
+  if (yearsError) {
+    return (
+      <PageContainer>
+        <PageHeader title="Fag" />
+        <Card>
+          <LoadError title="Dine skoleår kunne ikke indlæses" error={yearsError} onRetry={reloadYears} />
+        </Card>
+      </PageContainer>
+    );
+  }
 
   if (contextLoading || !years) {
     return (
@@ -114,7 +127,11 @@ export default function SubjectsPage() {
         ))}
       </div>
 
-      {!subjects ? (
+      {subjectsError ? (
+        <Card>
+          <LoadError title="Fagene kunne ikke indlæses" error={subjectsError} onRetry={reloadSubjects} />
+        </Card>
+      ) : !subjects ? (
         <PageSpinner />
       ) : subjects.length === 0 ? (
         <Card>

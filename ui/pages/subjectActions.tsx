@@ -12,6 +12,7 @@ import type { MenuItem } from '../shell/Menu';
 import { Button } from '../shell/kit/Button';
 import type { Dialogs } from '../shell/kit/dialogs';
 import { plural } from '../shell/kit/format';
+import { LoadError } from '../shell/kit/LoadError';
 import { Field, Select, TextInput } from '../shell/kit/inputs';
 import { Modal } from '../shell/kit/Modal';
 import { SubjectLookFields } from '../shell/kit/subjects';
@@ -77,7 +78,7 @@ function yearLabel(year: { name: string; education_name: string; archived_at: st
 /** Edits name, year, colour and icon; stays open when saving fails. */
 export function EditSubjectDialog({ subject, onClose }: { subject: SubjectRow; onClose: () => void }) {
   const action = useAction();
-  const { data: years } = useLiveQuery(listYears, []);
+  const { data: years, error: yearsError, reload: reloadYears } = useLiveQuery(listYears, []);
   const [name, setName] = useState(subject.name);
   const [yearId, setYearId] = useState(subject.school_year_id);
   const [color, setColor] = useState(subject.color);
@@ -128,6 +129,9 @@ export function EditSubjectDialog({ subject, onClose }: { subject: SubjectRow; o
             {!years && <option value={subject.school_year_id}>{`${subject.education_name} · ${subject.school_year_name}`}</option>}
           </Select>
         </Field>
+        {yearsError && (
+          <LoadError compact title="De andre skoleår kunne ikke indlæses" error={yearsError} onRetry={reloadYears} />
+        )}
         <SubjectLookFields color={color} icon={icon} onColor={setColor} onIcon={setIcon} />
       </form>
     </Modal>

@@ -6,6 +6,7 @@ import { createContext, useContext, useMemo, type ReactNode } from 'react';
 import { getActiveContext } from '../data/activeContext';
 import type { EducationRow } from '../data/educations';
 import { useLiveQuery } from '../data/useLiveQuery';
+import { LoadError } from './kit/LoadError';
 import type { YearRow } from '../data/years';
 
 export interface ActiveContextValue {
@@ -20,11 +21,20 @@ const ContextOfActive = createContext<ActiveContextValue>({ education: null, yea
 const TABLES = ['setting', 'education', 'school_year'];
 
 export function ActiveContextProvider({ children }: { children: ReactNode }) {
-  const { data } = useLiveQuery(getActiveContext, [], { tables: TABLES });
+  const { data, error, reload } = useLiveQuery(() => getActiveContext().then((v) => (performance.mark('t-context'), v)), [], { tables: TABLES }); // TMPMARK
   const value = useMemo<ActiveContextValue>(
     () => ({ education: data?.education ?? null, year: data?.year ?? null, loading: data === undefined }),
     [data],
   );
+  // Every page is scoped by the pair, so without a first answer there is
+  // nothing right to draw: the reason and a way to try again instead.
+  if (error && data === undefined) {
+    return (
+      <div className="app-loading">
+        <LoadError title="Din aktive uddannelse kunne ikke indlæses" error={error} onRetry={reload} />
+      </div>
+    );
+  }
   return <ContextOfActive.Provider value={value}>{children}</ContextOfActive.Provider>;
 }
 

@@ -1,13 +1,14 @@
 // @vitest-environment jsdom
 // Context switcher against a real database: its texts with nothing, an
 // education without a year, and a year; switching to an archived education
-// makes its latest year active; the popup closes on Escape.
+// makes its latest year active; the popup closes on Escape; a failed read of
+// the popup's lists shows its reason instead of an empty popup.
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { getActiveContext, setActiveEducation, setActiveYear } from '../data/activeContext';
 import { createEducation, setEducationArchived } from '../data/educations';
-import { useTestDatabase } from '../data/testing';
+import { damageTableForTesting, useTestDatabase } from '../data/testing';
 import { createYear, setYearArchived } from '../data/years';
 import { ActiveContextProvider } from './ActiveContext';
 import { ContextSwitcher } from './ContextSwitcher';
@@ -100,5 +101,30 @@ describe('popup', () => {
     await within(popup).findByText('Aktiv uddannelse · arkiveret');
     expect(within(popup).getByRole('button', { name: '1.HF' }).className).toContain('is-faded');
     expect(within(popup).getByRole('button', { name: '2.HF' }).getAttribute('aria-pressed')).toBe('true');
+  });
+});
+
+describe('a failed read', () => {
+  it('shows the reason and a way to try again in the popup', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    await createYear(await createEducation('STX'), '1.G');
+    await damageTableForTesting('education');
+    // Without the provider, whose own read of the same table would fail first.
+    render(
+      <MemoryRouter>
+        <DialogProvider>
+          <CreateDialogsProvider>
+            <ContextSwitcher />
+          </CreateDialogsProvider>
+        </DialogProvider>
+      </MemoryRouter>,
+    );
+    fireEvent.click(screen.getByTitle('Skift uddannelse'));
+    const popup = screen.getByRole('dialog', { name: 'Skift uddannelse' });
+    const alert = await within(popup).findByRole('alert');
+    expect(text(alert)).toContain('Uddannelserne kunne ikke indlæses');
+    expect(text(alert)).toContain('Databasefilen er beskadiget');
+    expect(within(popup).getByRole('button', { name: 'Prøv igen' })).toBeTruthy();
+    expect(within(popup).getByRole('button', { name: 'Tilføj uddannelse' })).toBeTruthy();
   });
 });

@@ -12,6 +12,7 @@ import { useActiveContext } from './ActiveContext';
 import { Avatar } from './Avatar';
 import { useCreateDialogs } from './kit/createDialogs';
 import { classNames } from './kit/format';
+import { LoadError } from './kit/LoadError';
 import { useAction } from './kit/useAction';
 import { usePromptNewYear } from './kit/usePromptNewYear';
 
@@ -28,7 +29,7 @@ export function ContextSwitcher() {
   const promptNewYear = usePromptNewYear();
   const action = useAction();
   const navigate = useNavigate();
-  const { data } = useLiveQuery(loadEducationsAndYears, [], { tables: ['education', 'school_year'] });
+  const { data, error, reload } = useLiveQuery(loadEducationsAndYears, [], { tables: ['education', 'school_year'] });
 
   useEffect(() => {
     if (!open) return;
@@ -53,6 +54,8 @@ export function ContextSwitcher() {
 
   const yearsOfActive = data?.years.filter((y) => y.education_id === education?.id) ?? [];
   const others = data?.educations.filter((e) => e.id !== education?.id) ?? [];
+  // A failed read shows its reason, never an education without its years.
+  const listed = !error;
   const subline = year ? year.name : education ? 'Intet skoleår' : 'Tilføj din første';
 
   return (
@@ -80,7 +83,8 @@ export function ContextSwitcher() {
       </button>
       {open && (
         <div className="switcher-popup animate-pop-in" role="dialog" aria-label="Skift uddannelse">
-          {education && (
+          {error && <LoadError compact title="Uddannelserne kunne ikke indlæses" error={error} onRetry={reload} />}
+          {listed && education && (
             <div className="switcher-active">
               <Avatar name={education.name} size={56} />
               <div className="switcher-active-text">
@@ -115,7 +119,7 @@ export function ContextSwitcher() {
               </div>
             </div>
           )}
-          {others.length > 0 && (
+          {listed && others.length > 0 && (
             <div className="switcher-others">
               <div className="switcher-heading">Skift uddannelse</div>
               {others.map((other) => (

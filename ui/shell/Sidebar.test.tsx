@@ -1,16 +1,17 @@
 // @vitest-environment jsdom
 // Sidebar against a real database: the empty subject list's text for each
 // context, the subjects row and entry highlighting by address (including a
-// note of another year), re-expanding on a subject, and the assignment badge.
+// note of another year), re-expanding on a subject, the assignment badge, and
+// a subject list whose read failed.
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setActiveEducation, setActiveYear } from '../data/activeContext';
 import { createAssignment } from '../data/assignments';
 import { createEducation } from '../data/educations';
 import { createNote } from '../data/notes';
 import { createSubject } from '../data/subjects';
-import { useTestDatabase } from '../data/testing';
+import { damageTableForTesting, useTestDatabase } from '../data/testing';
 import { createYear } from '../data/years';
 import { ActiveContextProvider } from './ActiveContext';
 import { CreateDialogsProvider } from './kit/createDialogs';
@@ -123,5 +124,21 @@ describe('assignment badge', () => {
     await createAssignment({ subjectId: current, title: 'Rapport' });
     await createAssignment({ subjectId: current, title: 'Aflevering' });
     await waitFor(() => expect(link.querySelector('.nav-badge')?.textContent).toBe('2'));
+  });
+});
+
+describe('a failed read', () => {
+  it('shows the reason and a way to try again, never the first-subject button', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const year = await createYear(await createEducation('STX'), '1.G');
+    await createSubject(year, 'Matematik', 'sky', 'calc');
+    await setActiveYear(year);
+    await damageTableForTesting('subject');
+    renderAt('/');
+    const alert = await screen.findByRole('alert');
+    expect(alert.textContent).toContain('Fagene kunne ikke indlæses');
+    expect(alert.textContent).toContain('Databasefilen er beskadiget');
+    expect(screen.queryByRole('button', { name: 'Opret dit første fag' })).toBeNull();
+    expect(screen.getByRole('button', { name: 'Prøv igen' })).toBeTruthy();
   });
 });

@@ -15,6 +15,7 @@ import { useActiveContext } from './ActiveContext';
 import { BrandWordmark } from './kit/brand';
 import { useCreateDialogs } from './kit/createDialogs';
 import { classNames } from './kit/format';
+import { LoadError } from './kit/LoadError';
 import { SubjectIcon, tintClass } from './kit/subjects';
 import { modifierKeyName } from './shortcuts';
 
@@ -70,7 +71,11 @@ export function Sidebar({ onSearch }: { onSearch: () => void }) {
   }, []);
 
   const yearId = year?.id ?? null;
-  const { data: subjects } = useLiveQuery(
+  const {
+    data: subjects,
+    error: subjectsError,
+    reload: reloadSubjects,
+  } = useLiveQuery(
     () => (yearId ? listSubjectsForYear(yearId) : Promise.resolve([])),
     [yearId],
     { tables: ['subject', 'note', 'assignment'] },
@@ -142,12 +147,15 @@ export function Sidebar({ onSearch }: { onSearch: () => void }) {
           aria-hidden={!open}
         >
           <div className="sidebar-subjects-inner">
-            {subjects && subjects.length === 0 && (
+            {subjectsError && (
+              <LoadError compact title="Fagene kunne ikke indlæses" error={subjectsError} onRetry={reloadSubjects} />
+            )}
+            {!subjectsError && subjects && subjects.length === 0 && (
               <button type="button" className="sidebar-subjects-empty" onClick={newSubject} tabIndex={open ? 0 : -1}>
                 {emptyText}
               </button>
             )}
-            {subjects?.map((subject) => (
+            {!subjectsError && subjects?.map((subject) => (
               <Link
                 key={subject.id}
                 to={`/subjects/${subject.id}`}

@@ -14,6 +14,7 @@ import { useActiveContext } from '../ActiveContext';
 import { Button } from './Button';
 import { classNames } from './format';
 import { Field, Select, TextInput } from './inputs';
+import { LoadError } from './LoadError';
 import { Modal } from './Modal';
 import { NOTE_KIND_ICONS } from './noteKindIcons';
 import { SubjectLookFields } from './subjects';
@@ -149,7 +150,9 @@ async function listOpenYears() {
 
 function NewSubjectDialog({ yearId, onClose }: { yearId: string | null; onClose: () => void }) {
   const { year: activeYear } = useActiveContext();
-  const { data: years } = useLiveQuery(listOpenYears, [], { tables: ['education', 'school_year'] });
+  const { data: years, error: yearsError, reload: reloadYears } = useLiveQuery(listOpenYears, [], {
+    tables: ['education', 'school_year'],
+  });
   const [picked, setPicked] = useState<string | null>(yearId ?? activeYear?.id ?? null);
   const [name, setName] = useState('');
   const [color, setColor] = useState('sky');
@@ -161,7 +164,7 @@ function NewSubjectDialog({ yearId, onClose }: { yearId: string | null; onClose:
   // A year that cannot take subjects (archived, or gone) is never offered, so
   // the choice falls back to the first year on the list.
   const chosen = years?.some((year) => year.id === picked) ? picked : (years?.[0]?.id ?? null);
-  const ready = name.trim() !== '' && chosen !== null && !busy;
+  const ready = name.trim() !== '' && chosen !== null && !busy && !yearsError;
 
   const create = action(async () => {
     const id = await createSubject(chosen!, name, color, icon);
@@ -185,7 +188,9 @@ function NewSubjectDialog({ yearId, onClose }: { yearId: string | null; onClose:
       description="Alle fag er dine egne — fra matematik til murerfag eller makroøkonomi."
       footer={<Footer onCancel={onClose} formId="new-subject" label="Opret fag" disabled={!ready} />}
     >
-      {empty ? (
+      {yearsError ? (
+        <LoadError compact title="Skoleårene kunne ikke indlæses" error={yearsError} onRetry={reloadYears} />
+      ) : empty ? (
         <p className="dialog-note">Du skal først oprette en uddannelse med et skoleår, før du kan tilføje fag.</p>
       ) : years ? (
         <form id="new-subject" className="form-stack" onSubmit={submitting(submit)}>
@@ -223,7 +228,11 @@ interface NewNoteProps {
 
 function NewNoteDialog({ subjectId, folderId, kind: startKind, onClose }: NewNoteProps) {
   const { year: activeYear } = useActiveContext();
-  const { data: subjects } = useLiveQuery(listActiveSubjects, [], { tables: ['subject', 'school_year', 'education'] });
+  const {
+    data: subjects,
+    error: subjectsError,
+    reload: reloadSubjects,
+  } = useLiveQuery(listActiveSubjects, [], { tables: ['subject', 'school_year', 'education'] });
   const [kind, setKind] = useState<NoteKind>(startKind);
   const [picked, setPicked] = useState<string | null>(subjectId);
   const [title, setTitle] = useState('');
@@ -234,7 +243,7 @@ function NewNoteDialog({ subjectId, folderId, kind: startKind, onClose }: NewNot
   const fallback =
     subjects?.find((subject) => subject.school_year_id === activeYear?.id)?.id ?? subjects?.[0]?.id ?? null;
   const chosen = picked ?? fallback;
-  const ready = chosen !== null && !busy;
+  const ready = chosen !== null && !busy && !subjectsError;
 
   const create = action(async () => {
     // The folder belongs to the subject the dialog was opened from.
@@ -260,7 +269,9 @@ function NewNoteDialog({ subjectId, folderId, kind: startKind, onClose }: NewNot
       title={NOTE_KINDS[kind].newLabel}
       footer={<Footer onCancel={onClose} formId="new-note" label="Opret og åbn" disabled={!ready} />}
     >
-      {empty ? (
+      {subjectsError ? (
+        <LoadError compact title="Fagene kunne ikke indlæses" error={subjectsError} onRetry={reloadSubjects} />
+      ) : empty ? (
         <p className="dialog-note">Opret først et fag — noter bor altid i et fag, så du kan finde dem igen.</p>
       ) : subjects ? (
         <form id="new-note" className="form-stack" onSubmit={submitting(submit)}>

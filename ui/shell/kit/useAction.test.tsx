@@ -1,8 +1,10 @@
 // @vitest-environment jsdom
-// useAction: the ok toast on success, the error toast with the failure's own
-// message or the general text, and a wrapped function that never rejects.
+// useAction: the ok toast on success, the error toast in the student's words
+// for each shape of failure with the raw failure in the console, and a
+// wrapped function that never rejects.
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { UserFacingError } from '../../data/failures';
 import { ToastProvider } from './toast';
 import { useAction, type RunAction } from './useAction';
 
@@ -35,15 +37,23 @@ describe('useAction', () => {
   });
 
   it.each([
-    ['an error object', new Error('Navnet er for langt'), 'Navnet er for langt'],
-    ['a plain text from the host', 'database is locked', 'Noget gik galt'],
+    ['a refusal of our own', new UserFacingError('Navnet er for langt'), 'Navnet er for langt'],
+    ['a Danish text from the host', 'Databasen er ikke indlæst: sqlite:tavrun.db', 'Databasen er ikke indlæst: sqlite:tavrun.db'],
+    [
+      "the host's SQLite error",
+      '(code: 1299) NOT NULL constraint failed: education.name',
+      'Et felt, der skal udfyldes, var tomt, så ændringen blev ikke gemt.',
+    ],
+    ['an engine error in the preview', new Error('FOREIGN KEY constraint failed'), 'Ændringen hænger sammen med noget, der ikke findes (længere), så den blev ikke gemt.'],
+    ['a programming fault', new TypeError('x is undefined'), 'Noget gik galt'],
   ])('shows %s as an error toast and resolves', async (_name, failure, text) => {
-    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     const action = withAction();
     await act(async () => {
       await expect(action(() => Promise.reject(failure), 'Gemt')()).resolves.toBeUndefined();
     });
     expect(screen.getByText(text).closest('.toast-error')).toBeTruthy();
     expect(screen.queryByText('Gemt')).toBeNull();
+    expect(log).toHaveBeenCalledWith(failure);
   });
 });

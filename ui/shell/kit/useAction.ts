@@ -1,10 +1,6 @@
 import { useCallback } from 'react';
+import { errorText } from './errorText';
 import { useToast } from './toast';
-
-/** The Danish text a failure is shown with: its own message, or a general one. */
-export function failureText(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : 'Noget gik galt';
-}
 
 export type RunAction = <A extends unknown[], R>(
   operation: (...args: A) => Promise<R> | R,
@@ -13,7 +9,8 @@ export type RunAction = <A extends unknown[], R>(
 
 /**
  * Wraps a write so pages can call it from event handlers: success shows the
- * optional ok toast, failure is logged and shown as an error toast. The
+ * optional ok toast, failure is logged as it came and shown as an error
+ * toast in the student's words (errorText). The
  * wrapped function never rejects; it resolves with undefined on failure.
  */
 export function useAction(): RunAction {
@@ -27,7 +24,7 @@ export function useAction(): RunAction {
           return result;
         } catch (error) {
           console.error(error);
-          toast(failureText(error), 'error');
+          toast(errorText(error), 'error');
           return undefined;
         }
       },
