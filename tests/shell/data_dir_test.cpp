@@ -1,3 +1,5 @@
+// Where the data folder lies (the XDG rules), and how it is made and kept
+// private: created 0700, an existing one closed to others, a file in its way.
 #include "shell/process/data_dir.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +58,33 @@ TEST(DataDir, IsCreatedPrivateAndExistingFolderKept) {
   { std::ofstream(dir / "tavrun.db") << "x"; }
   ASSERT_TRUE(tavrun::shell::ensure_private_dir(dir, error)) << error;
   EXPECT_TRUE(fs::exists(dir / "tavrun.db"));
+  fs::remove_all(root);
+}
+
+TEST(DataDir, AnExistingFolderIsClosedToEveryoneElse) {
+  struct Case {
+    mode_t before;
+    mode_t after;
+  };
+  const fs::path root = fs::temp_directory_path() / ("tavrun-datadir-mode-" + std::to_string(::getpid()));
+  const fs::path dir = root / "dk.belkar.tavrun";
+  for (const Case& c : {Case{0755, 0700}, Case{0777, 0700}, Case{0750, 0700}, Case{0700, 0700}}) {
+    SCOPED_TRACE(c.before);
+    fs::remove_all(root);
+    fs::create_directories(dir);
+    ::chmod(root.c_str(), 0755);
+    ASSERT_EQ(::chmod(dir.c_str(), c.before), 0);
+    { std::ofstream(dir / "tavrun.db") << "x"; }
+    std::string error;
+    ASSERT_TRUE(tavrun::shell::ensure_private_dir(dir, error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after);
+    EXPECT_TRUE(fs::exists(dir / "tavrun.db"));
+    // The parent is not ours to change.
+    ASSERT_EQ(::stat(root.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+  }
   fs::remove_all(root);
 }
 

@@ -96,6 +96,17 @@ bool ensure_private_dir(const fs::path& dir, std::string& error) {
     error = dir.string() + " is not a folder";
     return false;
   }
+  // It holds one student's data alone: a folder left open to the group or to
+  // everyone (made by hand, or by an older version) is closed again.
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) {
+    error = "cannot read " + dir.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), st.st_mode & 0700) != 0) {
+    error = "cannot make " + dir.string() + " private: " + std::strerror(errno);
+    return false;
+  }
   return true;
 }
 

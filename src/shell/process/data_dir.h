@@ -35,8 +35,10 @@ AppFolders app_folders_for(const std::string& identifier, const std::filesystem:
 // $APPLOG, $DOWNLOAD, $HOME) of those folders.
 PathVariables path_variables(const AppFolders& folders);
 
-// Creates the folder (and missing parents) with mode 0700. Answers false and
-// fills `error` when it cannot; an existing folder is left as it is.
+// Creates the folder (and missing parents) with mode 0700. An existing folder
+// keeps its contents, but loses any access for group and others (parents that
+// exist are left alone). Answers false and fills `error` when the folder
+// cannot be made, is not a folder, or cannot be made private.
 bool ensure_private_dir(const std::filesystem::path& dir, std::string& error);
 
 }  // namespace tavrun::shell
