@@ -4,77 +4,114 @@ namespace tavrun::shell {
 
 namespace {
 
-// Kept in plain ES2017 so it runs before any of the page's own code.
+// Page scripts share this frame's built-ins and prototypes, so the bridge
+// takes every built-in it needs before they run, and the key only ever lives
+// in objects without a prototype: a getter, setter or wrapper a page plants
+// later never sees it. Kept in plain ES2017 so it runs before any of the
+// page's own code.
 constexpr std::string_view kBridgeBody = R"JS(
   if (window.top !== window || origins.indexOf(window.location.origin) < 0) return;
-  // Taken now, before any script of the page runs: a page script that later
-  // replaces fetch must not get to see the key.
+  var apply = Reflect.apply;
   var send = window.fetch.bind(window);
+  var stringify = JSON.stringify;
+  var parse = JSON.parse;
+  var create = Object.create;
+  var ownKeys = Object.keys;
+  var toText = String;
+  var lowerCase = String.prototype.toLowerCase;
+  var startsWith = String.prototype.startsWith;
+  var encode = encodeURIComponent;
+  var Bytes = Uint8Array;
+  var Buffer = ArrayBuffer;
+  var then = Promise.prototype.then;
+  var getter = function (proto, name) { return Object.getOwnPropertyDescriptor(proto, name).get; };
+  var responseHeaders = getter(Response.prototype, 'headers');
+  var responseOk = getter(Response.prototype, 'ok');
+  var responseText = Response.prototype.text;
+  var responseBuffer = Response.prototype.arrayBuffer;
+  var headerValue = Headers.prototype.get;
+  var mapGet = Map.prototype.get;
+  var mapSet = Map.prototype.set;
+  var mapDelete = Map.prototype.delete;
+  var mapValues = Map.prototype.values;
+  var arrayFrom = Array.from;
+  var logError = console.error.bind(console);
   var listeners = new Map();
   var channels = new Map();
   var nextId = 1;
 
   function readAnswer(response) {
-    var type = response.headers.get('Content-Type') || '';
-    var read = type.indexOf('application/octet-stream') === 0
-      ? response.arrayBuffer().then(function (b) { return new Uint8Array(b); })
-      : response.text().then(function (t) { return t === '' ? null : JSON.parse(t); });
-    return read.then(function (value) {
-      if (!response.ok) throw value;
+    var type = apply(headerValue, apply(responseHeaders, response, []), ['Content-Type']) || '';
+    var ok = apply(responseOk, response, []);
+    var read = apply(startsWith, type, ['application/octet-stream'])
+      ? apply(then, apply(responseBuffer, response, []), [function (b) { return new Bytes(b); }])
+      : apply(then, apply(responseText, response, []), [function (t) { return t === '' ? null : parse(t); }]);
+    return apply(then, read, [function (value) {
+      if (!ok) throw value;
       return value;
-    });
+    }]);
   }
 
   function invoke(cmd, body, headers) {
-    var sent = {};
-    var given = headers || {};
-    Object.keys(given).forEach(function (name) {
-      var lower = name.toLowerCase();
-      if (lower !== keyHeader && lower !== 'content-type') sent[lower] = String(given[name]);
-    });
+    var sent = create(null);
+    var given = headers || create(null);
+    var names = ownKeys(given);
+    for (var i = 0; i < names.length; i++) {
+      var lower = apply(lowerCase, names[i], []);
+      if (lower !== keyHeader && lower !== 'content-type') sent[lower] = toText(given[names[i]]);
+    }
     var payload;
-    if (body instanceof Uint8Array || body instanceof ArrayBuffer) {
+    if (body instanceof Bytes || body instanceof Buffer) {
       payload = body;
       sent['content-type'] = 'application/octet-stream';
     } else {
-      payload = JSON.stringify(body === undefined ? {} : body);
+      payload = stringify(body === undefined ? create(null) : body);
       sent['content-type'] = 'application/json';
     }
     sent[keyHeader] = key;
-    return send(endpoint + encodeURIComponent(String(cmd)), { method: 'POST', headers: sent, body: payload })
-      .then(readAnswer, function (error) { throw String((error && error.message) || error); });
+    var init = create(null);
+    init.method = 'POST';
+    init.headers = sent;
+    init.body = payload;
+    return apply(then, send(endpoint + encode(toText(cmd)), init),
+      [readAnswer, function (error) { throw toText((error && error.message) || error); }]);
   }
 
   function listen(event, handler) {
     var id = nextId++;
-    if (!listeners.has(event)) listeners.set(event, new Map());
-    listeners.get(event).set(id, handler);
+    var forEvent = apply(mapGet, listeners, [event]);
+    if (!forEvent) {
+      forEvent = new Map();
+      apply(mapSet, listeners, [event, forEvent]);
+    }
+    apply(mapSet, forEvent, [id, handler]);
     return id;
   }
 
   function unlisten(event, id) {
-    var forEvent = listeners.get(event);
-    if (forEvent) forEvent.delete(id);
+    var forEvent = apply(mapGet, listeners, [event]);
+    if (forEvent) apply(mapDelete, forEvent, [id]);
   }
 
   function channel(handler) {
     var id = nextId++;
-    channels.set(id, handler);
+    apply(mapSet, channels, [id, handler]);
     return id;
   }
 
   function deliverEvent(event, payload) {
-    var forEvent = listeners.get(event);
+    var forEvent = apply(mapGet, listeners, [event]);
     if (!forEvent) return;
-    Array.from(forEvent.values()).forEach(function (handler) {
-      try { handler(payload); } catch (error) { console.error(error); }
-    });
+    var handlers = arrayFrom(apply(mapValues, forEvent, []));
+    for (var i = 0; i < handlers.length; i++) {
+      try { handlers[i](payload); } catch (error) { logError(error); }
+    }
   }
 
   function deliverMessage(id, message) {
-    var handler = channels.get(id);
+    var handler = apply(mapGet, channels, [id]);
     if (handler) {
-      try { handler(message); } catch (error) { console.error(error); }
+      try { handler(message); } catch (error) { logError(error); }
     }
   }
 
@@ -97,7 +134,7 @@ constexpr std::string_view kBridgeBody = R"JS(
     try { url = new URL(link.href, window.location.href); } catch (error) { return; }
     if (external.indexOf(url.protocol) < 0) return;
     event.preventDefault();
-    invoke('plugin:opener|open_url', { url: url.href }).catch(function (error) { console.error(error); });
+    apply(then, invoke('plugin:opener|open_url', { url: url.href }), [undefined, logError]);
   });
 )JS";
 

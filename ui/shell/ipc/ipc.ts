@@ -2,7 +2,7 @@
 // host, and progress channels. The host injects its bridge object into our own
 // pages only; outside the desktop shell (the browser preview) it is absent.
 //
-// Bridge contract (must match src/shell/bridge_script.cpp):
+// Bridge contract (must match src/shell/channel/bridge_script.cpp):
 //   window.__TAVRUN_IPC__.invoke(cmd, body, headers) -> Promise<unknown>
 //     body: a JSON-able value (sent as JSON) or a Uint8Array (sent raw);
 //     resolves with the command's JSON value (a Uint8Array for commands that
