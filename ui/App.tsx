@@ -16,12 +16,14 @@ import { StartupFailure } from './shell/StartupFailure';
 
 const EducationsPage = lazy(() => import('./pages/EducationsPage'));
 const SubjectsPage = lazy(() => import('./pages/SubjectsPage'));
+const NoteEditorPage = lazy(() => import('./pages/NoteEditorPage'));
 
 // The home page is part of the entry module; every other page is a lazy
 // component, loaded on its first visit, whose module name is its chunk name.
 export const pageRoutes: RouteObject[] = [
   { index: true, element: <HomePage /> },
   { path: 'notes', element: <Navigate to="/subjects" replace /> },
+  { path: 'notes/:id', element: <NoteEditorPage /> },
   { path: 'subjects', element: <SubjectsPage /> },
   { path: 'educations', element: <EducationsPage /> },
   { path: '*', element: <HomePage /> },
