@@ -9,12 +9,19 @@ import './index.css';
 import './shell/kit/kit.css';
 import './shell/layout.css';
 import { App } from './App';
+import { autoBackup } from './backup/autoBackup';
+import { setBeforeMigration } from './data/driver';
 import { exposeForAutomation } from './shell/automationHooks';
 import { startCloseGuard } from './shell/closeGuard';
 import { applyTheme, followSystemTheme, readTheme } from './shell/theme';
 
+performance.mark('t-main'); // TMPMARK
 followSystemTheme();
 applyTheme(readTheme());
+
+// The data layer knows nothing of backups: the desktop's start-up snapshot,
+// taken before any migration, is handed in before anything opens the database.
+setBeforeMigration(autoBackup);
 
 // Before rendering and not awaited: a quit during start-up still finds the
 // guard, and a guard that cannot be installed never holds up the interface.

@@ -4,7 +4,6 @@
 // drivers live in modules of their own, loaded on demand, so the desktop never
 // fetches the preview's WebAssembly engine.
 
-import { autoBackup } from '../backup/autoBackup';
 import { inDesktopShell } from '../shell/ipc/ipc';
 import { migrate, readUserVersion } from './migrations';
 import { SCHEMA_VERSION } from './schema';
@@ -32,7 +31,20 @@ export interface DbDriver {
   location(): Promise<string>;
 }
 
+/**
+ * The desktop's step before it migrates: the start-up snapshot, told whether
+ * a migration is pending. Backups sit above the data layer, so the entry hands
+ * the step in before anything opens the database.
+ */
+export type BeforeMigration = (pendingMigration: boolean) => Promise<void>;
+
 let shared: Promise<DbDriver> | null = null;
+let beforeMigration: BeforeMigration | null = null;
+
+/** Hands in the step the desktop takes before it migrates; null takes it away (tests). */
+export function setBeforeMigration(step: BeforeMigration | null): void {
+  beforeMigration = step;
+}
 
 /**
  * The shared, opened and migrated driver. The first call creates it; every
@@ -59,15 +71,17 @@ async function createDriver(): Promise<DbDriver> {
 }
 
 /**
- * Brings the driver's database to the current schema. On the desktop the host
- * is first asked for its automatic snapshot, so that a migration always has a
- * copy of the data from before it; a failed snapshot request only logs.
- * Rejects with the migration's error (DatabaseTooNewError for a newer file).
+ * Brings the driver's database to the current schema. On the desktop the step
+ * handed in is taken first, so that a migration always has a copy of the data
+ * from before it. Rejects with the migration's error (DatabaseTooNewError for
+ * a newer file), and on the desktop when no step was handed in: opening
+ * without it would migrate with no copy to go back to.
  */
 export async function openDatabase(driver: DbDriver): Promise<DbDriver> {
   if (driver.kind === 'desktop') {
+    if (!beforeMigration) throw new Error('The start-up snapshot step was not handed in before the database opened');
     const version = await readUserVersion(driver);
-    await autoBackup(version > 0 && version < SCHEMA_VERSION);
+    await beforeMigration(version > 0 && version < SCHEMA_VERSION);
   }
   await migrate(driver);
   return driver;
