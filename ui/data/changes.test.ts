@@ -1,8 +1,17 @@
-// The change bus: which names a statement publishes, which readers a change
-// set concerns, and how listeners hear of it.
+// The change bus: which names a statement publishes, the cascade map against
+// the schema's foreign keys, which readers a change set concerns, and how
+// listeners hear of it.
 
 import { describe, expect, it, vi } from 'vitest';
-import { isContentOnly, matchesChange, publishChanges, subscribeChanges, tablesForStatement } from './changes';
+import {
+  CASCADE_TABLES,
+  isContentOnly,
+  matchesChange,
+  publishChanges,
+  subscribeChanges,
+  tablesForStatement,
+} from './changes';
+import { useTestDatabase } from './testing';
 
 describe('tablesForStatement', () => {
   it.each([
@@ -26,6 +35,55 @@ describe('tablesForStatement', () => {
     ['SELECT 1', ['*']],
   ])('%s', (sql, names) => {
     expect(tablesForStatement(sql)).toEqual(names);
+  });
+});
+
+describe('CASCADE_TABLES', () => {
+  const db = useTestDatabase();
+  // Attachments name these owners without a foreign key; the data layer
+  // removes an owner's attachments after the delete.
+  const ATTACHMENT_OWNERS = ['note', 'assignment', 'folder', 'subject'];
+
+  /** For each table, what a delete from it changes elsewhere, read from the migrated schema. */
+  async function cascadesOfSchema(): Promise<Record<string, string[]>> {
+    const tables = await db().select<{ name: string }>(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+    );
+    const children = new Map<string, { table: string; onDelete: string }[]>();
+    for (const { name } of tables) {
+      for (const key of await db().select<{ table: string; on_delete: string }>(`PRAGMA foreign_key_list(${name})`)) {
+        children.set(key.table, [...(children.get(key.table) ?? []), { table: name, onDelete: key.on_delete }]);
+      }
+    }
+    // A cleared reference changes its row; only a deleted row goes further.
+    const reach = (table: string, into: Set<string>, deleted = new Set([table])) => {
+      for (const child of children.get(table) ?? []) {
+        if (child.onDelete === 'SET NULL') into.add(child.table);
+        if (child.onDelete !== 'CASCADE') continue;
+        into.add(child.table);
+        if (!deleted.has(child.table)) {
+          deleted.add(child.table);
+          reach(child.table, into, deleted);
+        }
+      }
+    };
+    const map: Record<string, string[]> = {};
+    for (const { name } of tables) {
+      const changed = new Set<string>();
+      reach(name, changed);
+      if ([name, ...changed].some((table) => ATTACHMENT_OWNERS.includes(table))) {
+        changed.add('attachment');
+        reach('attachment', changed);
+      }
+      changed.delete(name);
+      if (changed.size > 0) map[name] = [...changed].sort();
+    }
+    return map;
+  }
+
+  it('names every table that the foreign keys and the attachment clean-up reach, and no other', async () => {
+    const listed = Object.fromEntries(Object.entries(CASCADE_TABLES).map(([table, names]) => [table, [...names].sort()]));
+    expect(listed).toEqual(await cascadesOfSchema());
   });
 });
 

@@ -5,7 +5,6 @@
 
 import { describe, expect, it } from 'vitest';
 import { createAssignment } from './assignments';
-import { CASCADE_TABLES } from './changes';
 import { createCueCard } from './cueCards';
 import {
   countEducationContents,
@@ -135,7 +134,10 @@ describe('deleting', () => {
     expect(await getEducation(doomed.educationId)).toBeNull();
     // Terms of a deleted subject stay, with no subject.
     expect(await countRows(db(), 'term', 'subject_id IS NULL')).toBe(1);
-    expect(changes[0]).toEqual(['education', ...CASCADE_TABLES.education].sort());
+    expect(changes[0]).toEqual([
+      'assignment', 'assignment_link', 'assignment_source', 'attachment', 'attachment_text', 'cue_card',
+      'education', 'folder', 'note', 'note_tag', 'plan_event', 'school_year', 'subject', 'term', 'term_note',
+    ]);
   });
 
   it('a year removes its subjects and all below, but not the education\'s plan events', async () => {
@@ -147,6 +149,9 @@ describe('deleting', () => {
     expect(await countRows(db(), 'subject')).toBe(0);
     expect(await countRows(db(), 'note')).toBe(0);
     expect(await db().select('SELECT subject_id FROM plan_event')).toEqual([{ subject_id: null }]);
-    expect(changes[0]).toEqual(['school_year', ...CASCADE_TABLES.school_year].sort());
+    expect(changes[0]).toEqual([
+      'assignment', 'assignment_link', 'assignment_source', 'attachment', 'attachment_text', 'cue_card',
+      'folder', 'note', 'note_tag', 'plan_event', 'school_year', 'subject', 'term', 'term_note',
+    ]);
   });
 });
