@@ -1,0 +1,91 @@
+// @vitest-environment jsdom
+// The editor component: the change report after an edit (never at mount),
+// the statistics line, the link prompt's rules (remove, insert as text,
+// refuse a script address) and the toolbar's titles.
+import type { Editor } from '@tiptap/core';
+import { TextSelection } from '@tiptap/pm/state';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { MemoryRouter } from 'react-router-dom';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { DialogProvider } from '../shell/kit/dialogs';
+import { ToastProvider } from '../shell/kit/toast';
+import type { ContentChange } from './editorProps';
+import { LINK_REFUSED_MESSAGE, RichEditor } from './RichEditor';
+import { serializeDocument } from './richDocument';
+
+afterEach(cleanup);
+
+const doc = (...blocks: string[]) => `{"type":"doc","content":[${blocks.join(',')}]}`;
+const linked = (text: string, href: string) =>
+  `{"type":"text","marks":[{"type":"link","attrs":{"href":"${href}","target":null,"rel":"noopener noreferrer","class":null}}],"text":"${text}"}`;
+
+async function mount(initialJson: string) {
+  let editor: Editor | null = null;
+  const changes: ContentChange[] = [];
+  render(
+    <MemoryRouter>
+      <ToastProvider>
+        <DialogProvider>
+          <RichEditor initialJson={initialJson} onChange={(change) => changes.push(change)} onEditor={(e) => (editor = e)} />
+        </DialogProvider>
+      </ToastProvider>
+    </MemoryRouter>,
+  );
+  // The editor tells of itself once it is created, a moment after the first render.
+  await waitFor(() => expect(editor).not.toBeNull());
+  return { editor: () => editor!, changes };
+}
+
+async function answerLinkPrompt(answer: string) {
+  fireEvent.click(screen.getByRole('button', { name: 'Link' }));
+  const field = await screen.findByLabelText('Webadresse');
+  fireEvent.change(field, { target: { value: answer } });
+  fireEvent.click(screen.getByRole('button', { name: 'Gem link' }));
+  await waitFor(() => expect(screen.queryByLabelText('Webadresse')).toBeNull());
+}
+
+describe('RichEditor', () => {
+  it('reports nothing at mount, then the whole document after an edit, and counts the text', async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const { editor, changes } = await mount('');
+    expect(screen.getByTestId('text-stats').textContent).toBe('0 ord · 0 tegn inkl. mellemrum · 0 uden · 0,0 normalsider');
+    expect(changes).toEqual([]);
+    act(() => void editor().commands.insertContent('Hej, verden'));
+    expect(changes.length).toBe(1);
+    expect(changes[0].json).toBe(doc('{"type":"paragraph","content":[{"type":"text","text":"Hej, verden"}]}'));
+    expect(changes[0].text).toBe('Hej, verden');
+    await act(() => vi.advanceTimersByTimeAsync(300));
+    expect(screen.getByTestId('text-stats').textContent).toBe('2 ord · 11 tegn inkl. mellemrum · 10 uden · 0,0 normalsider');
+    vi.useRealTimers();
+  });
+
+  it('names the shortcuts with Ctrl+ in the toolbar', async () => {
+    await mount('');
+    for (const title of ['Fed (Ctrl+B)', 'Kursiv (Ctrl+I)', 'Understreget (Ctrl+U)', 'Fortryd (Ctrl+Z)', 'Gentag (Ctrl+⇧Z)']) {
+      expect(screen.getByRole('button', { name: title })).toBeTruthy();
+    }
+    expect((screen.getByRole('button', { name: 'Fortryd (Ctrl+Z)' }) as HTMLButtonElement).disabled).toBe(true);
+  });
+
+  it('inserts the address as linked text when nothing is selected', async () => {
+    const { editor } = await mount('');
+    await answerLinkPrompt('https://eksempel.dk');
+    expect(serializeDocument(editor().state.doc)).toBe(doc(`{"type":"paragraph","content":[${linked('https://eksempel.dk', 'https://eksempel.dk')}]}`));
+  });
+
+  it('removes the whole link when the answer is "https://"', async () => {
+    const { editor } = await mount(doc(`{"type":"paragraph","content":[{"type":"text","text":"Se "},${linked('her', 'https://eksempel.dk')}]}`));
+    act(() => void editor().view.dispatch(editor().state.tr.setSelection(TextSelection.create(editor().state.doc, 6))));
+    await answerLinkPrompt('https://');
+    expect(serializeDocument(editor().state.doc)).toBe(doc('{"type":"paragraph","content":[{"type":"text","text":"Se her"}]}'));
+  });
+
+  it('refuses a script address with a message and changes nothing', async () => {
+    const { editor } = await mount(doc('{"type":"paragraph","content":[{"type":"text","text":"klik"}]}'));
+    act(() => void editor().commands.setTextSelection({ from: 1, to: 5 }));
+    const before = serializeDocument(editor().state.doc);
+    await answerLinkPrompt('javascript:alert(1)');
+    await screen.findByText(LINK_REFUSED_MESSAGE);
+    expect(serializeDocument(editor().state.doc)).toBe(before);
+  });
+});

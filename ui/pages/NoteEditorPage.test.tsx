@@ -1,0 +1,170 @@
+// @vitest-environment jsdom
+// The note page on a real database. Groups: the place (crumbs for folders,
+// an assignment's main text and its other notes); what the menu offers for
+// archived and assignment notes; frames by kind; the title's Enter; the
+// connections; deleting and where the page goes; a missing note; content
+// the guard refuses, left byte for byte as it was.
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
+import { afterEach, describe, expect, it } from 'vitest';
+import { createAssignment, getAssignment, moveNoteIntoAssignment } from '../data/assignments';
+import { createFolder } from '../data/folders';
+import { createNote, getNote, setNoteArchived } from '../data/notes';
+import { useTestDatabase } from '../data/testing';
+import { makeTree } from '../data/testTree';
+import { DialogProvider } from '../shell/kit/dialogs';
+import { ToastProvider } from '../shell/kit/toast';
+import NoteEditorPage from './NoteEditorPage';
+import { loadNotePlace, notePlaceCrumbs } from './notePlace';
+
+const db = useTestDatabase();
+afterEach(async () => {
+  // Live reloads still running finish on this test's database first.
+  await new Promise((resolve) => setTimeout(resolve, 60));
+  cleanup();
+});
+
+function Address() {
+  const location = useLocation();
+  return <output aria-label="Adresse">{location.pathname + location.search}</output>;
+}
+
+function openPage(noteId: string) {
+  render(
+    <ToastProvider>
+      <DialogProvider>
+        <MemoryRouter initialEntries={[`/notes/${noteId}`]}>
+          <Routes>
+            <Route path="/notes/:id" element={<NoteEditorPage />} />
+            <Route path="*" element={<p>Andet sted</p>} />
+          </Routes>
+          <Address />
+        </MemoryRouter>
+      </DialogProvider>
+    </ToastProvider>,
+  );
+}
+
+const address = () => screen.getByLabelText('Adresse').textContent;
+
+async function menuLabels() {
+  fireEvent.click(await screen.findByRole('button', { name: 'Flere handlinger' }));
+  const labels = within(await screen.findByRole('menu')).getAllByRole('menuitem').map((item) => item.textContent);
+  fireEvent.keyDown(window, { key: 'Escape' });
+  return labels;
+}
+
+describe('the place of a note', () => {
+  it('lists year, subject and folders for a note in a folder', async () => {
+    const { subjectId, yearId } = await makeTree('Gymnasium', '1.g', 'Biologi');
+    const top = await createFolder(subjectId, null, 'Celler');
+    const inner = await createFolder(subjectId, top, 'Dyr');
+    const noteId = await createNote(subjectId, inner, 'note', 'Kerne');
+    expect(notePlaceCrumbs((await loadNotePlace(noteId))!)).toEqual([
+      { label: 'Gymnasium · 1.g', to: `/subjects?year=${yearId}` },
+      { label: 'Biologi', to: `/subjects/${subjectId}` },
+      { label: 'Celler', to: `/subjects/${subjectId}?folder=${top}` },
+      { label: 'Dyr', to: `/subjects/${subjectId}?folder=${inner}` },
+    ]);
+  });
+
+  it('leads to the assignment for its main text and to its material tab for its other notes', async () => {
+    const { subjectId } = await makeTree();
+    const assignmentId = await createAssignment({ subjectId, title: 'Synopsis' });
+    const mainId = (await getAssignment(assignmentId))!.main_note_id!;
+    const otherId = await createNote(subjectId, null, 'note', 'Kilder');
+    await moveNoteIntoAssignment(assignmentId, otherId);
+    expect(notePlaceCrumbs((await loadNotePlace(mainId))!)).toEqual([
+      { label: 'Opgaver', to: `/assignments?subject=${subjectId}` },
+      { label: 'Synopsis', to: `/assignments/${assignmentId}` },
+    ]);
+    expect(notePlaceCrumbs((await loadNotePlace(otherId))!)[1]).toEqual({ label: 'Synopsis', to: `/assignments/${assignmentId}?tab=material` });
+  });
+});
+
+describe('the page', () => {
+  it('offers "Gør til opgave" for a note in use, not for an archived one, which shows the banner', async () => {
+    const { subjectId } = await makeTree();
+    const noteId = await createNote(subjectId, null, 'note', 'Celler');
+    openPage(noteId);
+    await screen.findByRole('navigation', { name: 'Placering' });
+    expect(await menuLabels()).toEqual(['Gør til opgave', 'Flyt til mappe…', 'Arkivér', 'Slet note']);
+    expect(screen.queryByText(/Denne note er arkiveret/)).toBeNull();
+
+    await act(() => setNoteArchived(noteId, true));
+    await screen.findByText('Denne note er arkiveret. Den kan stadig læses, redigeres og findes via søgning.');
+    expect(await menuLabels()).toEqual(['Flyt til mappe…', 'Gendan fra arkiv', 'Slet note']);
+  });
+
+  it('offers a move out into a subject, and no assignment, for a note inside an assignment', async () => {
+    const { subjectId } = await makeTree();
+    const assignmentId = await createAssignment({ subjectId, title: 'Rapport' });
+    openPage((await getAssignment(assignmentId))!.main_note_id!);
+    await screen.findByRole('link', { name: 'Opgaver' });
+    expect(await menuLabels()).toEqual(['Flyt ud i et fag…', 'Arkivér', 'Slet note']);
+  });
+
+  it.each([
+    ['note', 'note-frame-plain'],
+    ['document', 'note-frame-paper'],
+    ['sheet', 'note-frame-full'],
+    ['fancy', 'note-frame-plain'],
+  ])('frames a %s with %s', async (kind, frame) => {
+    const { subjectId } = await makeTree();
+    openPage(await createNote(subjectId, null, kind, 'X'));
+    const title = await screen.findByLabelText('Titel');
+    expect(title.closest('.note-column')!.classList.contains(frame)).toBe(true);
+  });
+
+  it('moves into the text on Enter in the title without adding anything', async () => {
+    const { subjectId } = await makeTree();
+    openPage(await createNote(subjectId, null, 'note', 'Celler'));
+    const title = (await screen.findByLabelText('Titel')) as HTMLInputElement;
+    await waitFor(() => expect(document.querySelector('.ProseMirror')).not.toBeNull());
+    title.focus();
+    fireEvent.keyDown(title, { key: 'Enter' });
+    expect(document.activeElement).toBe(document.querySelector('.ProseMirror'));
+    expect(title.value).toBe('Celler');
+  });
+
+  it('shows the back-link hint and no assignment group for an unconnected note', async () => {
+    const { subjectId } = await makeTree();
+    openPage(await createNote(subjectId, null, 'note', 'Alene'));
+    const section = await screen.findByRole('region', { name: 'Forbindelser' });
+    await within(section).findByText('Ingen andre noter linker hertil. Skriv [[ i en anden note for at linke.');
+    expect(within(section).queryByText('Bruges i opgaver')).toBeNull();
+  });
+
+  it('deletes after the confirmation and goes to the subject', async () => {
+    const { subjectId } = await makeTree();
+    const noteId = await createNote(subjectId, null, 'note', 'Væk');
+    openPage(noteId);
+    fireEvent.click(await screen.findByRole('button', { name: 'Flere handlinger' }));
+    fireEvent.click(await screen.findByRole('menuitem', { name: 'Slet note' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Slet note permanent?' });
+    expect(dialog.textContent).toContain('“Væk” og dens vedhæftede filer slettes permanent. Vil du hellere gemme den væk, så brug Arkivér.');
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Slet permanent' }));
+    await waitFor(() => expect(address()).toBe(`/subjects/${subjectId}`));
+    expect(await getNote(noteId)).toBeNull();
+  });
+
+  it('says so when the note does not exist', async () => {
+    openPage('findes-ikke');
+    await screen.findByText('Noten findes ikke');
+    screen.getByText('Den kan være slettet.');
+  });
+
+  it('keeps content of a newer version out of the editor and leaves it as it was', async () => {
+    const { subjectId } = await makeTree();
+    const noteId = await createNote(subjectId, null, 'note', 'Ny version');
+    const stored = '{"type":"doc","content":[{"type":"fancyWidget","attrs":{"a":1}}] }';
+    await db().execute('UPDATE note SET content_json = ? WHERE id = ?', [stored, noteId]);
+    openPage(noteId);
+    const notice = await screen.findByRole('alert');
+    expect(notice.textContent).toContain('(Unknown node type: fancyWidget)');
+    expect(document.querySelector('.ProseMirror')).toBeNull();
+    fireEvent.change(screen.getByLabelText('Titel'), { target: { value: 'Omdøbt' } });
+    await waitFor(async () => expect((await getNote(noteId))!.title).toBe('Omdøbt'));
+    expect((await getNote(noteId))!.content_json).toBe(stored);
+  });
+});
