@@ -1,0 +1,88 @@
+// A tavrun.db whose subject table is damaged on disk (its first page written
+// over, the file's header page whole): the home page and the sidebar say
+// that the subjects could not be read, why, and offer to try again; neither
+// claims that there are no subjects.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { open } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { promisify } from 'node:util';
+
+import { startApp, startDisplay, waitFor } from './harness.mjs';
+
+const sqlite = async (file, sql) => (await promisify(execFile)('sqlite3', [file, sql])).stdout.trim();
+
+const DAMAGED = 'Databasefilen er beskadiget, så dine data kunne ikke læses. Intet er slettet. Prøv at genstarte appen.';
+const NOW = '2026-01-05T08:00:00.000Z';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display?.stop();
+});
+
+/** A year with three subjects, active, written into the file the app made on its first start. */
+async function seedSubjects(dbFile) {
+  await sqlite(
+    dbFile,
+    `INSERT INTO education (id, name, created_at, updated_at) VALUES ('e1', 'STX', '${NOW}', '${NOW}');
+     INSERT INTO school_year (id, education_id, name, created_at, updated_at) VALUES ('y1', 'e1', '1.G', '${NOW}', '${NOW}');
+     INSERT INTO subject (id, school_year_id, name, created_at, updated_at) VALUES
+       ('s1', 'y1', 'Matematik', '${NOW}', '${NOW}'),
+       ('s2', 'y1', 'Dansk', '${NOW}', '${NOW}'),
+       ('s3', 'y1', 'Fysik', '${NOW}', '${NOW}');
+     INSERT OR REPLACE INTO setting (key, value) VALUES ('activeEducationId', 'e1'), ('activeSchoolYearId', 'y1');
+     PRAGMA wal_checkpoint(TRUNCATE);`,
+  );
+}
+
+/** Writes garbage over the table's root page, as a disk fault would. */
+async function damageTable(dbFile, table) {
+  const root = Number(await sqlite(dbFile, `SELECT rootpage FROM sqlite_master WHERE name = '${table}'`));
+  const pageSize = Number(await sqlite(dbFile, 'PRAGMA page_size'));
+  assert.ok(root > 1, 'the header page stays whole');
+  const file = await open(dbFile, 'r+');
+  try {
+    await file.write(Buffer.alloc(pageSize, 0xa5), 0, pageSize, (root - 1) * pageSize);
+  } finally {
+    await file.close();
+  }
+}
+
+const textOf = (app, css) => app.execute(`return document.querySelector(${JSON.stringify(css)})?.textContent ?? null;`);
+
+test('a damaged subject table is shown as a failed read with its reason, not as no subjects', async () => {
+  let app = await startApp(display);
+  const { dataHome } = app;
+  const dbFile = path.join(app.dataDir, 'tavrun.db');
+  try {
+    await waitFor(() => textOf(app, '.welcome-card'), { what: 'the welcome card', timeout: 20000 });
+    await app.stop();
+    await seedSubjects(dbFile);
+    await damageTable(dbFile, 'subject');
+    await assert.rejects(sqlite(dbFile, 'SELECT name FROM subject'), /malformed/);
+
+    app = await startApp(display, { dataHome });
+    const home = await waitFor(() => textOf(app, '.home [role="alert"]'), { what: 'the home page error', timeout: 20000 });
+    assert.match(home, /Dit overblik kunne ikke indlæses/);
+    assert.ok(home.includes(DAMAGED), home);
+    const sidebar = await waitFor(() => textOf(app, '#sidebar-subjects [role="alert"]'), { what: 'the sidebar error' });
+    assert.match(sidebar, /Fagene kunne ikke indlæses/);
+    assert.ok(sidebar.includes(DAMAGED), sidebar);
+
+    const page = await app.execute('return document.body.textContent;');
+    for (const claim of ['Ingen fag endnu', 'Opret dit første fag', 'database disk image is malformed']) {
+      assert.ok(!page.includes(claim), `the window says "${claim}"`);
+    }
+    const retries = await app.execute(
+      "return Array.from(document.querySelectorAll('[role=\"alert\"] button'), (b) => b.textContent.trim());",
+    );
+    assert.deepEqual(retries, ['Prøv igen', 'Prøv igen']);
+    console.log(`screenshot: ${await app.screenshot('damaged-subject-table')}`);
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
