@@ -2,6 +2,7 @@
 // text, otherwise the notes among the search results.
 
 import { listNotes } from '../data/notes';
+import { searchAll } from '../data/search/search';
 
 export interface PickableNote {
   id: string;
@@ -19,12 +20,16 @@ export async function recentNotes(): Promise<PickableNote[]> {
   return rows.map((row) => ({ id: row.id, title: row.title, kind: row.kind, subjectColor: row.subject_color, place: row.subject_name }));
 }
 
-/** Notes whose title holds the text, until the search index answers this. */
+/** The notes among the search results for `text`, with their place "<subject> · <folder> · …". */
 export async function findNotes(text: string): Promise<PickableNote[]> {
-  const wanted = text.trim().toLocaleLowerCase('da');
-  const rows = await listNotes();
-  return rows
-    .filter((row) => row.title.toLocaleLowerCase('da').includes(wanted))
-    .slice(0, PICKER_LIMIT)
-    .map((row) => ({ id: row.id, title: row.title, kind: row.kind, subjectColor: row.subject_color, place: row.subject_name }));
+  const results = await searchAll(text, { limit: PICKER_LIMIT, includeArchived: false });
+  return results
+    .filter((result) => result.doc.type === 'note')
+    .map(({ doc }) => ({
+      id: doc.id,
+      title: doc.title,
+      kind: doc.kind,
+      subjectColor: doc.subjectColor,
+      place: [doc.subjectName, ...doc.folderPath].join(' · '),
+    }));
 }
