@@ -24,9 +24,9 @@ using shell::Runs;
 void add_or_die(shell::CommandTable& table, CommandSpec spec) {
   const std::string name = spec.name;
   if (std::find(kCommandNames.begin(), kCommandNames.end(), name) == kCommandNames.end()) {
-    die("error while building TAVRUN: " + name + " is not an application command");
+    die(build_failed(name + " is not an application command"));
   }
-  if (!table.add(std::move(spec))) die("error while building TAVRUN: command registered twice: " + name);
+  if (!table.add(std::move(spec))) die(build_failed("command registered twice: " + name));
 }
 
 CommandSpec update_available(std::string_view pubkey) {

@@ -18,7 +18,7 @@ void AppExitHost::start_watchdog(std::function<void(ExitHost&)> fire) {
     run_detached_after(kExitWatchdogDelay,
                               [host = *this, fire = std::move(fire)]() mutable { fire(host); });
   } catch (const std::system_error& error) {
-    die(std::string("TAVRUN: cannot start the exit watchdog: ") + error.what());
+    die(no_exit_watchdog(error.what()));
   }
 }
 

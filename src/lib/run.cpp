@@ -39,9 +39,14 @@ bool has_flag(int argc, char** argv, const char* flag) {
 
 std::filesystem::path data_dir_or_die() {
   auto data_dir = shell::data_dir_for(std::string(config::kIdentifier));
-  if (!data_dir) die("error while building TAVRUN: no home folder to keep the data in");
+  if (!data_dir) die(no_home_folder());
   std::string error;
-  if (!shell::ensure_private_dir(*data_dir, error)) die("error while building TAVRUN: " + error);
+  if (!shell::ensure_private_dir(*data_dir, error)) {
+    std::error_code ec;
+    const bool file_in_the_way =
+        std::filesystem::exists(*data_dir, ec) && !std::filesystem::is_directory(*data_dir, ec);
+    die(file_in_the_way ? data_folder_is_a_file(*data_dir, error) : data_folder_unusable(*data_dir, error));
+  }
   return *data_dir;
 }
 
@@ -58,11 +63,12 @@ shell::InstanceLock single_instance_or_exit(const std::filesystem::path& data_di
         std::fprintf(stderr, "TAVRUN kører allerede; vinduet er hentet frem.\n");
         std::exit(0);
       }
-      die("TAVRUN kører allerede med datamappen " + data_dir.string() + ", men svarer ikke.");
+      die(instance_not_answering(data_dir));
     case shell::InstanceLock::Outcome::failed:
       break;
   }
-  die("error while building TAVRUN: " + error);
+  // The lock file is the first thing written in the folder.
+  die(data_folder_unusable(data_dir, error));
 }
 
 }  // namespace
@@ -74,7 +80,7 @@ void run(int argc, char** argv) {
 
   // 1. The builder, with this run's invoke key.
   auto key = shell::make_invoke_key();
-  if (!key) die("TAVRUN: the system's entropy source failed; cannot make the invoke key");
+  if (!key) die(no_entropy());
   shell::Builder builder(std::move(*key));
 
   // 2-3. Managed state, before anything that could run a command.
@@ -112,13 +118,13 @@ void run(int argc, char** argv) {
   std::variant<shell::AppContext, std::string> context = std::string("not built");
   const bool automation = has_flag(argc, argv, "--automation");
   if (!run_on_thread_with_stack(kContextStackBytes, [&] { context = build_context(data_dir, automation); })) {
-    die("unable to create thread with 8MiB stack");
+    die(no_context_thread());
   }
-  if (auto* error = std::get_if<std::string>(&context)) die("TAVRUN: cannot build the application context: " + *error, 101);
+  if (auto* error = std::get_if<std::string>(&context)) die(context_failed(*error), 101);
 
   // 9. Build: the window `main`, then the set-up step.
   auto built = builder.build(std::move(std::get<shell::AppContext>(context)));
-  if (!built.app) die("error while building TAVRUN: " + built.error);
+  if (!built.app) die(build_failed(built.error));
   shell::Application& app = *built.app;
 
   std::string listen_error;

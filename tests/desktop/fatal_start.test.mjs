@@ -1,0 +1,74 @@
+// A start that must stop before its window: with a display the student sees
+// the reason in a message box, and the program ends with a failure code only
+// once the box is closed; without a display it only prints.
+import assert from 'node:assert/strict';
+import { execFile, spawn } from 'node:child_process';
+import { rm, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { promisify } from 'node:util';
+
+import {
+  BINARY,
+  IDENTIFIER,
+  TEST_TOOLS,
+  launchBinary,
+  makeDataHome,
+  screenshot,
+  sleep,
+  startDisplay,
+} from './harness.mjs';
+
+const execFileAsync = promisify(execFile);
+const LOG_LINE = /^error while building TAVRUN: .+dk\.belkar\.tavrun is not a folder$/m;
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display?.stop();
+});
+
+/** A data home whose data folder path is taken by a file. */
+async function dataHomeWithAFileInTheWay() {
+  const dataHome = await makeDataHome();
+  await writeFile(path.join(dataHome, IDENTIFIER), 'ikke en mappe');
+  return dataHome;
+}
+
+test('a data folder path that is a file shows the reason and exits non-zero once it is closed', async () => {
+  const dataHome = await dataHomeWithAFileInTheWay();
+  const app = launchBinary(display, { dataHome });
+  try {
+    // The box's own title; the reason in it is checked beside the texts in the host tests.
+    const search = ['search', '--sync', '--onlyvisible', '--name', '^TAVRUN må stoppe$'];
+    const { stdout } = await execFileAsync('xdotool', search, { env: display.env, timeout: 15000 });
+    const [dialog] = stdout.trim().split('\n');
+    await screenshot(display, 'fatal-start');
+    assert.match(app.output(), LOG_LINE);
+    // The box stays until it is closed; the program waits for it.
+    await sleep(300);
+    assert.equal(app.child.exitCode, null, app.output());
+    await execFileAsync(path.join(TEST_TOOLS, 'close_window'), [dialog], { env: display.env });
+    const ended = await app.exited;
+    assert.equal(ended.code, 1, ended.output);
+  } finally {
+    app.child.kill('SIGKILL');
+    await rm(dataHome, { recursive: true, force: true });
+  }
+});
+
+test('without a display the same stop only prints and exits', async () => {
+  const dataHome = await dataHomeWithAFileInTheWay();
+  const env = { ...process.env, XDG_DATA_HOME: dataHome };
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  const child = spawn(BINARY, [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stderr.on('data', (chunk) => (output += chunk));
+  const code = await new Promise((resolve) => child.on('exit', resolve));
+  await rm(dataHome, { recursive: true, force: true });
+  assert.equal(code, 1, output);
+  assert.match(output, LOG_LINE);
+});
