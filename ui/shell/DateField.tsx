@@ -1,12 +1,14 @@
 // The Danish date input for due dates and plan dates. The owner holds an ISO
-// date or the empty text. While the student is still typing a date that does
-// not parse yet, the owner hears nothing: reporting "no date" on every such
-// keystroke would let an autosave erase a stored due date. The owner hears
-// the empty text only when the field is emptied on purpose.
+// date or the empty text, and hears only finished dates: while typing, a date
+// written out to its four-digit year; on leaving the field or Enter, any text
+// that parses; and the empty text when the field is emptied on purpose. A
+// half-typed "20.12.20" would otherwise be saved as 2020 on its way to 2026,
+// and a text that does not parse would leave the field showing one date while
+// the owner keeps another: the error line says which date still holds.
 
-import { useEffect, useId, useState } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { CalendarDays, X } from 'lucide-react';
-import { formatDanishDate, parseDanishDate } from './dateText';
+import { formatDanishDate, parseDanishDate, parseFinishedDanishDate } from './dateText';
 import { classNames } from './kit/format';
 
 export interface DateFieldProps {
@@ -19,35 +21,49 @@ export interface DateFieldProps {
 export function DateField({ value, onChange, label = 'Dato', compact = false }: DateFieldProps) {
   const [text, setText] = useState(() => formatDanishDate(value));
   const [touched, setTouched] = useState(false);
+  // What the owner holds as far as the field knows: the last value reported or
+  // received. A new value that differs from it came from outside.
+  const known = useRef(value);
   const errorId = useId();
 
   useEffect(() => {
-    setText((current) => ((parseDanishDate(current) ?? '') === value ? current : formatDanishDate(value)));
+    if (value === known.current) return;
+    known.current = value;
+    setText((current) => (parseDanishDate(current) === value ? current : formatDanishDate(value)));
+    setTouched(false);
   }, [value]);
 
   const invalid = touched && text.trim() !== '' && parseDanishDate(text) === null;
 
+  const report = (iso: string) => {
+    if (iso === known.current) return;
+    known.current = iso;
+    onChange(iso);
+  };
+
   const type = (next: string) => {
     setText(next);
-    if (next.trim() === '') {
-      setTouched(false);
-      onChange('');
-      return;
-    }
-    const parsed = parseDanishDate(next);
-    if (parsed !== null && parsed !== value) onChange(parsed);
+    if (next.trim() === '') setTouched(false);
+    const finished = parseFinishedDanishDate(next);
+    if (finished !== null) report(finished);
   };
 
   const settle = () => {
     setTouched(true);
+    if (text.trim() === '') {
+      report('');
+      return;
+    }
     const parsed = parseDanishDate(text);
-    if (parsed !== null) setText(formatDanishDate(parsed));
+    if (parsed === null) return;
+    setText(formatDanishDate(parsed));
+    report(parsed);
   };
 
   const clear = () => {
     setText('');
     setTouched(false);
-    onChange('');
+    report('');
   };
 
   return (
@@ -93,14 +109,17 @@ export function DateField({ value, onChange, label = 'Dato', compact = false }: 
               const picked = event.target.value;
               setText(formatDanishDate(picked));
               setTouched(false);
-              onChange(picked);
+              report(picked);
             }}
           />
         </span>
       </div>
       {invalid && (
         <p id={errorId} className="date-field-error" role="alert">
-          Skriv datoen som dd.mm.åååå, fx 20.12.2026
+          <span>Skriv datoen som dd.mm.åååå, fx 20.12.2026</span>
+          <span className="date-field-kept">
+            {value === '' ? 'Datoen er ikke ændret – der er stadig ingen dato.' : `Datoen er ikke ændret – den er stadig ${formatDanishDate(value)}.`}
+          </span>
         </p>
       )}
     </div>

@@ -1,6 +1,7 @@
-// Date text: accepted Danish forms, refused texts, and the display form.
+// Date text: accepted Danish forms, refused texts, which texts are finished
+// dates while typing, and the display form.
 import { describe, expect, it } from 'vitest';
-import { formatDanishDate, parseDanishDate } from './dateText';
+import { formatDanishDate, parseDanishDate, parseFinishedDanishDate } from './dateText';
 
 describe('parseDanishDate', () => {
   it.each([
@@ -36,6 +37,22 @@ describe('parseDanishDate', () => {
     '2026-12-20',
   ])('%s gives nothing', (text) => {
     expect(parseDanishDate(text)).toBeNull();
+  });
+});
+
+describe('parseFinishedDanishDate', () => {
+  it.each([
+    ['20.12.2026', '2026-12-20'],
+    ['1.2.2026', '2026-02-01'],
+    ['01022026', '2026-02-01'],
+    [' 20-12-2026. ', '2026-12-20'],
+    ['20.12.20', null],
+    ['1.2.26', null],
+    ['20.12.202', null],
+    ['30.02.2026', null],
+    ['12.1', null],
+  ])('%s gives %s', (text, iso) => {
+    expect(parseFinishedDanishDate(text)).toBe(iso);
   });
 });
 

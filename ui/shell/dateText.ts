@@ -13,9 +13,27 @@ function pad(n: number): string {
  * years 1900 and 2200.
  */
 export function parseDanishDate(text: string): string | null {
+  const match = matchDateText(text);
+  return match ? calendarDate(match) : null;
+}
+
+/**
+ * Like parseDanishDate, but only for a date written out to its four-digit
+ * year: "20.12.20" may still become "20.12.2026" as the student types on, so
+ * it is not finished yet. Returns null for anything else.
+ */
+export function parseFinishedDanishDate(text: string): string | null {
+  const match = matchDateText(text);
+  return match && match[3].length === 4 ? calendarDate(match) : null;
+}
+
+/** Day, month and year digits, in groups 1 to 3. */
+function matchDateText(text: string): RegExpExecArray | null {
   const trimmed = text.trim();
-  const match = SEPARATED.exec(trimmed) ?? DIGITS_ONLY.exec(trimmed);
-  if (!match) return null;
+  return SEPARATED.exec(trimmed) ?? DIGITS_ONLY.exec(trimmed);
+}
+
+function calendarDate(match: RegExpExecArray): string | null {
   const day = Number(match[1]);
   const month = Number(match[2]);
   const year = match[3].length === 2 ? 2000 + Number(match[3]) : Number(match[3]);
