@@ -11,6 +11,8 @@ PACKAGES=(
   libsodium-dev libbrotli-dev brotli
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick chromium
+  # Without a colour emoji font the greeting's waving hand draws as an empty box.
+  fonts-noto-color-emoji
   nodejs npm
 )
 
