@@ -22,6 +22,12 @@ describeInBrowser('first start', (app) => {
     await page.getByTitle('Skift uddannelse', { exact: true }).click();
     const popup = page.getByRole('dialog', { name: 'Skift uddannelse' });
     assert.deepEqual(await popup.getByRole('button').allInnerTexts(), ['Tilføj uddannelse', 'Administrér uddannelser']);
+    // Nothing stands above the footer, so no line may open the popup.
+    const top = await popup.evaluate((element) => {
+      const first = element.firstElementChild;
+      return { role: first.getAttribute('role'), border: getComputedStyle(first).borderTopWidth };
+    });
+    assert.deepEqual(top, { role: null, border: '0px' });
   });
 
   it('serves the Nunito typeface from its own assets', async () => {

@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 // Context switcher against a real database: its texts with nothing, an
 // education without a year, and a year; switching to an archived education
-// makes its latest year active; the popup closes on Escape; a failed read of
-// the popup's lists shows its reason instead of an empty popup.
+// makes its latest year active; the popup closes on Escape; its lines stand
+// only between sections, never at its top; a failed read of the popup's
+// lists shows its reason instead of an empty popup.
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
@@ -101,6 +102,31 @@ describe('popup', () => {
     await within(popup).findByText('Aktiv uddannelse · arkiveret');
     expect(within(popup).getByRole('button', { name: '1.HF' }).className).toContain('is-faded');
     expect(within(popup).getByRole('button', { name: '2.HF' }).getAttribute('aria-pressed')).toBe('true');
+  });
+});
+
+describe('popup lines', () => {
+  const sections = (popup: HTMLElement) =>
+    [...popup.children].map((child) =>
+      child.getAttribute('role') === 'separator' ? 'line' : child.className.replace(/^switcher-/, ''),
+    );
+
+  it.each([
+    ['no education', async () => {}, ['footer']],
+    ['one education', async () => setActiveEducation(await createEducation('Jura')), ['active', 'line', 'footer']],
+    [
+      'two educations',
+      async () => {
+        await createEducation('STX');
+        await setActiveEducation(await createEducation('Jura'));
+      },
+      ['active', 'line', 'others', 'line', 'footer'],
+    ],
+  ])('with %s', async (_name, seed, expected) => {
+    await seed();
+    fireEvent.click(renderSwitcher());
+    const popup = screen.getByRole('dialog', { name: 'Skift uddannelse' });
+    await waitFor(() => expect(sections(popup)).toEqual(expected));
   });
 });
 

@@ -119,6 +119,7 @@ export function ContextSwitcher() {
               </div>
             </div>
           )}
+          {listed && education && others.length > 0 && <div className="switcher-divider" role="separator" />}
           {listed && others.length > 0 && (
             <div className="switcher-others">
               <div className="switcher-heading">Skift uddannelse</div>
@@ -142,6 +143,8 @@ export function ContextSwitcher() {
               ))}
             </div>
           )}
+          {/* A line only between sections: with no education the popup opens with the footer itself. */}
+          {(error || education || others.length > 0) && <div className="switcher-divider" role="separator" />}
           <div className="switcher-footer">
             <button type="button" className="switcher-row" onClick={choose(() => create?.newEducation())}>
               Tilføj uddannelse
