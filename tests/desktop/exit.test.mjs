@@ -1,7 +1,8 @@
 // Quitting never loses what was typed: the exit handshake on the real binary.
-// Groups: before the page is ready (quit at once); after it (pending autosave
-// written, then exit 0); a frozen page (the watchdog ends it after 6 s); a
-// slow flush (one flush request for three quits, cut off after 4 s); SIGTERM.
+// Groups: before the page is ready (quit at once); after it, for each way to
+// quit (pending autosave written, then exit 0; a frozen page ended by the
+// watchdog after 6 s); a slow flush (one flush request for three quits, cut
+// off after 4 s); the signals go through the same handshake.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
@@ -42,6 +43,20 @@ async function pressCloseButton() {
   });
   await execFileAsync(helper, [stdout.trim().split('\n')[0]], { env: display.env });
 }
+
+/** The ways to quit a running app: the shortcut, the window's close button, and the system. */
+const QUITS = [
+  { way: 'Ctrl+Q', name: 'ctrl-q', quit: () => pressCtrlQ() },
+  { way: 'the close button', name: 'close-button', quit: () => pressCloseButton() },
+  {
+    way: 'SIGTERM',
+    name: 'sigterm',
+    quit: async (app) => {
+      const [pid] = await app.pids();
+      process.kill(pid, 'SIGTERM');
+    },
+  },
+];
 
 /**
  * WebKitWebDriver starts the browser itself, so its exit code is out of reach;
@@ -164,37 +179,37 @@ describe('before the page is ready', () => {
 });
 
 describe('after the page is ready', () => {
-  test('a value waiting in an autosave is written on Ctrl+Q, then the program exits 0', async () => {
-    const { app, recorder } = await startGuardedApp('pending-autosave');
-    try {
-      const note = await scheduleUnsavedNote(app, 'skrevet lige før Ctrl+Q');
+  for (const { way, name, quit } of QUITS) {
+    test(`a value waiting in an autosave is written on ${way}, then the program exits 0`, async () => {
+      const { app, recorder } = await startGuardedApp(`pending-${name}`);
+      try {
+        const note = await scheduleUnsavedNote(app, `skrevet lige før ${way}`);
+        const start = Date.now();
+        await quit(app);
+        const { code, elapsed } = await exitAfter(recorder, start);
+        assert.equal(code, 0);
+        assert.ok(elapsed < WATCHDOG_MS / 2, `took ${elapsed} ms`);
+        assert.equal(await savedNote(app, note), `skrevet lige før ${way}`);
+      } finally {
+        await app.stop({ removeData: true });
+      }
+    });
 
-      const start = Date.now();
-      await pressCtrlQ();
-      const { code, elapsed } = await exitAfter(recorder, start);
-      assert.equal(code, 0);
-      assert.ok(elapsed < WATCHDOG_MS / 2, `took ${elapsed} ms`);
-
-      assert.equal(await savedNote(app, note), 'skrevet lige før Ctrl+Q');
-    } finally {
-      await app.stop({ removeData: true });
-    }
-  });
-
-  test('with the page frozen, the process ends about 6 s after Ctrl+Q', async () => {
-    const { app, recorder } = await startGuardedApp('frozen');
-    try {
-      await app.execute('setTimeout(() => { for (;;) {} }, 50);');
-      await sleep(300);
-      const start = Date.now();
-      await pressCtrlQ();
-      const { code, elapsed } = await exitAfter(recorder, start);
-      assert.equal(code, 0);
-      assert.ok(elapsed >= WATCHDOG_MS - 200 && elapsed < WATCHDOG_MS + 2500, `took ${elapsed} ms`);
-    } finally {
-      await app.stop({ removeData: true });
-    }
-  });
+    test(`with the page frozen, the program ends about 6 s after ${way}`, async () => {
+      const { app, recorder } = await startGuardedApp(`frozen-${name}`);
+      try {
+        await app.execute('setTimeout(() => { for (;;) {} }, 50);');
+        await sleep(300);
+        const start = Date.now();
+        await quit(app);
+        const { code, elapsed } = await exitAfter(recorder, start);
+        assert.equal(code, 0);
+        assert.ok(elapsed >= WATCHDOG_MS - 200 && elapsed < WATCHDOG_MS + 2500, `took ${elapsed} ms`);
+      } finally {
+        await app.stop({ removeData: true });
+      }
+    });
+  }
 
   test('three quick Ctrl+Q give one flush request, the page never sees them, and a slow flush is cut off after 4 s', async () => {
     const { app, recorder } = await startGuardedApp('three-quits');
@@ -251,33 +266,4 @@ describe('after the page is ready', () => {
     });
   }
 
-  test('the close button writes the pending autosave and ends the whole program with 0', async () => {
-    const { app, recorder } = await startGuardedApp('close-button');
-    try {
-      const note = await scheduleUnsavedNote(app, 'skrevet lige før lukning');
-      const start = Date.now();
-      await pressCloseButton();
-      const { code, elapsed } = await exitAfter(recorder, start);
-      assert.equal(code, 0);
-      assert.ok(elapsed < WATCHDOG_MS / 2, `took ${elapsed} ms`);
-      assert.equal(await savedNote(app, note), 'skrevet lige før lukning');
-    } finally {
-      await app.stop({ removeData: true });
-    }
-  });
-
-  test('the close button on a frozen page still ends the program after about 6 s', async () => {
-    const { app, recorder } = await startGuardedApp('close-frozen');
-    try {
-      await app.execute('setTimeout(() => { for (;;) {} }, 50);');
-      await sleep(300);
-      const start = Date.now();
-      await pressCloseButton();
-      const { code, elapsed } = await exitAfter(recorder, start);
-      assert.equal(code, 0);
-      assert.ok(elapsed >= WATCHDOG_MS - 200 && elapsed < WATCHDOG_MS + 2500, `took ${elapsed} ms`);
-    } finally {
-      await app.stop({ removeData: true });
-    }
-  });
 });
