@@ -212,5 +212,9 @@ const step6: MigrationStep = [
 /** The steps in order; each is a list of single statements without parameters. */
 export const MIGRATIONS: readonly MigrationStep[] = [step1, step2, step3, step4, step5, step6];
 
-/** The schema version this interface writes: the number of steps. */
+/**
+ * The schema version this interface writes: the number of steps. Must match
+ * kSchemaVersion in src/db/schema_version.h: the host opens a file of any
+ * other version read-only.
+ */
 export const SCHEMA_VERSION = 6;
