@@ -8,6 +8,7 @@ import { inDesktopShell } from './ipc/ipc';
 import { CreateDialogsProvider } from './kit/createDialogs';
 import { ErrorBoundary } from './kit/ErrorBoundary';
 import { PageSpinner } from './kit/page';
+import { SearchPalette } from './SearchPalette';
 import { useGlobalShortcuts } from './shortcuts';
 import { Sidebar } from './Sidebar';
 
@@ -44,6 +45,7 @@ function Frame() {
           </ErrorBoundary>
         </main>
       </div>
+      <SearchPalette open={searchOpen} onClose={() => setSearchOpen(false)} />
     </div>
   );
 }

@@ -4,10 +4,10 @@
 
 import { beforeEach, describe, expect, it } from 'vitest';
 import { setDriverForTesting, type DbDriver } from '../driver';
-import { createNote, deleteNote, getNote, saveNoteContent } from '../notes';
+import { createNote, deleteNote, getNote, renameNote, saveNoteContent } from '../notes';
 import { updateSubject } from '../subjects';
 import { useTestDatabase } from '../testing';
-import { makeTree } from '../testTree';
+import { makeTree, setColumn } from '../testTree';
 import { resetSearchIndexForTesting } from './buildIndex';
 import { searchAll } from './search';
 
@@ -22,6 +22,7 @@ async function ids(queryText: string): Promise<string[]> {
 function watchedDriver() {
   const inner = db();
   const selects: string[] = [];
+  const rowCounts: number[] = [];
   let hold: Promise<void> | null = null;
   let release = () => {};
   let started = () => {};
@@ -35,6 +36,7 @@ function watchedDriver() {
     async select(sql, params) {
       selects.push(sql);
       const rows = await inner.select(sql, params);
+      rowCounts.push(rows.length);
       started();
       if (hold) await hold;
       return rows as never;
@@ -43,6 +45,8 @@ function watchedDriver() {
   setDriverForTesting(driver);
   return {
     selects,
+    /** The number of rows each read answered, in the order of `selects`. */
+    rowCounts,
     /** Holds every read back; answers a promise that settles once a read has started. */
     holdReads(): Promise<void> {
       hold = new Promise((resolve) => (release = resolve));
@@ -120,17 +124,51 @@ describe('a build under way', () => {
     expect(driver.selects.filter((sql) => sql.includes('FROM folder'))).toHaveLength(1);
   });
 
-  it('reads the bodies of changed notes only', async () => {
+  it('reads the body of a renamed note only', async () => {
     const { subjectId } = await makeTree();
     await createNote(subjectId, null, 'note', 'Et');
     const second = await createNote(subjectId, null, 'note', 'To');
     await searchAll('noget');
     const driver = watchedDriver();
-    await saveNoteContent(second, '{}', 'ny tekst');
-    await searchAll('tekst');
+    await renameNote(second, 'Tre');
+    expect(await ids('tre')).toEqual([second]);
     const bodyReads = driver.selects.filter((sql) => sql.includes('content_text'));
     expect(bodyReads).toHaveLength(1);
     expect(bodyReads[0]).toContain('IN (?)');
+  });
+
+  it('after content saves reads only the notes saved since the last build', async () => {
+    const { subjectId } = await makeTree();
+    const first = await createNote(subjectId, null, 'note', 'Et');
+    const second = await createNote(subjectId, null, 'note', 'To');
+    // saved long ago, so not within the look-back for late clocks
+    await setColumn(db(), 'note', first, 'updated_at', '2025-01-01T00:00:00.000Z');
+    await searchAll('noget');
+    const driver = watchedDriver();
+    await saveNoteContent(second, '{}', 'ny tekst');
+    expect(await ids('tekst')).toEqual([second]);
+    // no full build: the names and places were not read again
+    expect(driver.selects.some((sql) => sql.includes('FROM folder'))).toBe(false);
+    expect(driver.rowCounts).toEqual([1]);
+  });
+});
+
+describe('content saves with unusual times', () => {
+  it.each([
+    ['in the same millisecond as the last', 0],
+    ['by a clock one minute behind', -60_000],
+  ])('finds the text of a save stamped %s', async (_, offset) => {
+    const { subjectId } = await makeTree();
+    const note = await createNote(subjectId, null, 'note', 'Noter');
+    await saveNoteContent(note, '{}', 'alfa');
+    const stamp = '2026-05-01T10:00:00.000Z';
+    await setColumn(db(), 'note', note, 'updated_at', stamp);
+    expect(await ids('alfa')).toEqual([note]);
+
+    await saveNoteContent(note, '{}', 'beta');
+    await setColumn(db(), 'note', note, 'updated_at', new Date(Date.parse(stamp) + offset).toISOString());
+    expect(await ids('beta')).toEqual([note]);
+    expect(await ids('alfa')).toEqual([]);
   });
 });
 

@@ -4,10 +4,11 @@
 // without the item's version changing), body texts only of items whose
 // version changed.
 
-import { subscribeChanges } from '../changes';
+import { isContentOnly, subscribeChanges } from '../changes';
 import { FIELD_COUNT, InvertedIndex, type FieldTerms } from './invertedIndex';
 import {
-  readAssignmentTexts, readFiles, readFileTexts, readFolders, readItems, readNoteTags, readNoteTexts, readTerms,
+  prepareSearchReads, readAssignmentTexts, readFiles, readFileTexts, readFolders, readItems, readNoteTags, readNoteTexts,
+  readNotesSavedSince, readTerms,
   type FileRow, type FolderRow, type ItemRow, type TermRow, type TextRow,
 } from './searchSource';
 import { tokenize } from './tokenize';
@@ -49,6 +50,7 @@ export interface IndexedDoc {
 export const FILE_TEXT_KEPT = 1000;
 
 const FOLDER_DEPTH_MAX = 64;
+const BODY = 3;
 
 // A term with no subject belongs to the glossary.
 const GLOSSARY_NAME = 'Fagordbog';
@@ -58,6 +60,8 @@ export class SearchIndex {
   readonly postings = new InvertedIndex();
   readonly docs = new Map<string, IndexedDoc>();
   readonly bySlot: (IndexedDoc | undefined)[] = [];
+  /** The newest note version seen by the last build; '' before the first. */
+  newestNoteVersion = '';
 }
 
 function keyOf(type: SearchDocType, id: string): string {
@@ -227,6 +231,7 @@ export async function buildSearchIndex(index: SearchIndex): Promise<void> {
   // From here on nothing waits, so the index changes in one step.
   const { postings } = index;
   const seen = new Set<string>();
+  let newest = '';
   for (const candidate of candidates) {
     seen.add(candidate.key);
     const { doc } = candidate;
@@ -246,13 +251,8 @@ export async function buildSearchIndex(index: SearchIndex): Promise<void> {
     });
     // Terms are read whole every time, so their text tells whether the body
     // changed; everything else is read only when its version changed.
-    const body = entry.fields[3];
-    const bodySource = doc.type === 'term' ? doc.text : doc.updatedAt;
-    if (bodyRead !== undefined && body?.source !== bodySource) {
-      const after = postings.fieldTerms(tokenize(bodyRead), bodySource);
-      postings.setField(entry.slot, 3, body, after);
-      entry.fields[3] = after;
-    }
+    if (bodyRead !== undefined) setBody(postings, entry, bodyRead, doc.type === 'term' ? doc.text : doc.updatedAt);
+    if (doc.type === 'note' && doc.updatedAt > newest) newest = doc.updatedAt;
     if (!stored) {
       index.docs.set(candidate.key, entry);
       index.bySlot[entry.slot] = entry;
@@ -264,17 +264,65 @@ export async function buildSearchIndex(index: SearchIndex): Promise<void> {
     index.bySlot[entry.slot] = undefined;
     index.docs.delete(key);
   }
+  index.newestNoteVersion = newest;
   postings.commit();
+}
+
+/** Retokenises the body unless it was made from the same source (or `always`). */
+function setBody(postings: InvertedIndex, entry: IndexedDoc, text: string, source: string, always = false): void {
+  const body = entry.fields[BODY];
+  if (!always && body?.source === source) return;
+  const after = postings.fieldTerms(tokenize(text), source);
+  postings.setField(entry.slot, BODY, body, after);
+  entry.fields[BODY] = after;
+}
+
+// How far before the newest version seen a content build looks, so that a
+// save stamped by a clock that went back a little is not missed.
+const CLOCK_SLACK_MS = 5 * 60_000;
+
+function slackBefore(version: string): string {
+  const time = Date.parse(version);
+  return Number.isFinite(time) ? new Date(time - CLOCK_SLACK_MS).toISOString() : '';
+}
+
+/**
+ * After content saves only (an editor's autosave), nothing but note texts
+ * and versions can have changed: reads the notes saved since the last build
+ * and updates their bodies. Rejects like buildSearchIndex.
+ */
+export async function updateSavedNotes(index: SearchIndex): Promise<void> {
+  const saved = await readNotesSavedSince(slackBefore(index.newestNoteVersion));
+  for (const row of saved) {
+    const entry = index.docs.get(keyOf('note', row.id));
+    // A note the last build did not index is not a content save's to add.
+    if (!entry || (entry.doc.updatedAt === row.version && entry.doc.text === row.text)) continue;
+    entry.doc = { ...entry.doc, updatedAt: row.version, text: row.text ?? '' };
+    // Two saves in one millisecond share a version, so the text decides.
+    setBody(index.postings, entry, entry.doc.text, row.version, true);
+    if (row.version > index.newestNoteVersion) index.newestNoteVersion = row.version;
+  }
+  index.postings.commit();
 }
 
 let current = new SearchIndex();
 let dirty = true;
 let building: Promise<void> | null = null;
+// What was published since the last build began; null: build everything.
+let pending: Set<string> | null = null;
 
 // Any change at all, content-only saves included, may change what a search finds.
-subscribeChanges(() => {
+subscribeChanges((changes) => {
   dirty = true;
+  for (const name of changes) pending?.add(name);
 });
+
+function build(index: SearchIndex): Promise<void> {
+  const changes = pending;
+  pending = new Set();
+  if (changes && changes.size > 0 && isContentOnly(changes)) return updateSavedNotes(index);
+  return prepareSearchReads().then(() => buildSearchIndex(index));
+}
 
 /**
  * The index, current as of the last published change. Concurrent callers
@@ -291,9 +339,10 @@ export async function ensureIndex(): Promise<SearchIndex> {
     if (!dirty) return current;
     dirty = false;
     const index = current;
-    building = buildSearchIndex(index)
+    building = build(index)
       .catch((error: unknown) => {
         dirty = true;
+        pending = null;
         throw error;
       })
       .finally(() => {
@@ -307,4 +356,5 @@ export function resetSearchIndexForTesting(): void {
   current = new SearchIndex();
   dirty = true;
   building = null;
+  pending = null;
 }

@@ -4,6 +4,7 @@
 // that changed, in chunks of bound values.
 
 import { query, type SqlValue } from '../db';
+import { getDriver, type DbDriver } from '../driver';
 
 export interface ItemRow {
   type: 'note' | 'assignment';
@@ -167,4 +168,37 @@ export function readFileTexts(ids: readonly string[]): Promise<TextRow[]> {
     (marks) => `SELECT attachment_id AS id, substr(text, 1, ${FILE_TEXT_MAX}) AS text FROM attachment_text WHERE attachment_id IN (${marks})`,
     ids,
   );
+}
+
+export interface SavedNoteRow {
+  id: string;
+  version: string;
+  text: string;
+}
+
+/** Notes saved at or after `since` (an ISO time), with their body texts. */
+export function readNotesSavedSince(since: string): Promise<SavedNoteRow[]> {
+  return query<SavedNoteRow>(
+    'SELECT id, updated_at AS version, content_text AS text FROM note WHERE updated_at >= ? ORDER BY updated_at, id',
+    [since],
+  );
+}
+
+// Finding the notes saved since the last build must not walk every note row
+// (their texts lie before updated_at in the row). The index is no part of
+// the schema's steps: it is created when the first search needs it, and a
+// database without it only searches more slowly.
+const SAVED_NOTES_INDEX = 'CREATE INDEX IF NOT EXISTS idx_note_updated_at ON note (updated_at)';
+const prepared = new WeakSet<DbDriver>();
+
+/** Creates the index the reads above rely on, once per database; a failure only logs. */
+export async function prepareSearchReads(): Promise<void> {
+  const driver = await getDriver();
+  if (prepared.has(driver)) return;
+  prepared.add(driver);
+  try {
+    await driver.execute(SAVED_NOTES_INDEX);
+  } catch (error) {
+    console.error('Search: the index of note save times could not be created', error);
+  }
 }

@@ -1,0 +1,250 @@
+// The search palette: one field that searches notes, assignments, file texts
+// and terms while the student types, and opens the chosen one. The layout
+// keeps it mounted and only toggles `open`.
+
+import { Archive, BookA, CornerDownLeft, FileText, Folder, Paperclip, PenLine, Search, type LucideIcon } from 'lucide-react';
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { createPortal } from 'react-dom';
+import { useNavigate } from 'react-router-dom';
+import { searchAll, type SearchDocType, type SearchResult } from '../data/search/search';
+import { classNames } from './kit/format';
+import { Highlight } from './kit/Highlight';
+import { tintClass } from './kit/subjects';
+import './searchPalette.css';
+
+export const SEARCH_DELAY_MS = 120;
+const RESULT_LIMIT = 30;
+/** The user timing entry of each search, for the browser's performance panel. */
+export const SEARCH_MEASURE = 'tavrun:search';
+
+const TYPE_ICONS: Readonly<Record<SearchDocType, LucideIcon>> = {
+  note: FileText,
+  file: Paperclip,
+  term: BookA,
+  assignment: PenLine,
+};
+
+const TYPE_BADGES: Partial<Record<SearchDocType, { label: string; className: string }>> = {
+  assignment: { label: 'Opgave', className: 'palette-badge-assignment' },
+  file: { label: 'Fil', className: 'palette-badge-file' },
+  term: { label: 'Begreb', className: 'palette-badge-term' },
+};
+
+function measureSearch(started: number): void {
+  try {
+    performance.measure(SEARCH_MEASURE, { start: started });
+  } catch {
+    // An engine without user timing options only misses the entry.
+  }
+}
+
+export interface SearchPaletteProps {
+  open: boolean;
+  onClose: () => void;
+}
+
+function ResultRow({
+  result,
+  selected,
+  onSelect,
+  onOpen,
+}: {
+  result: SearchResult;
+  selected: boolean;
+  onSelect: () => void;
+  onOpen: () => void;
+}) {
+  const ref = useRef<HTMLLIElement>(null);
+  const { doc, snippet } = result;
+  const Icon = TYPE_ICONS[doc.type];
+  const badge = TYPE_BADGES[doc.type];
+  const place = [doc.educationName, doc.yearName, doc.subjectName].filter(Boolean).join(' · ');
+
+  useEffect(() => {
+    if (selected) ref.current?.scrollIntoView({ block: 'nearest' });
+  }, [selected]);
+
+  return (
+    <li
+      ref={ref}
+      role="option"
+      aria-selected={selected}
+      className={classNames('palette-row', selected && 'is-selected')}
+      onMouseMove={() => !selected && onSelect()}
+      onClick={onOpen}
+    >
+      <span className={classNames('palette-tile', tintClass(doc.subjectColor), 'bg-tint', 'text-tint')}>
+        <Icon size={16} strokeWidth={2.2} aria-hidden="true" />
+      </span>
+      <span className="palette-row-body">
+        <span className="palette-row-head">
+          <span className="palette-row-title">{doc.title}</span>
+          {badge && <span className={classNames('palette-badge', badge.className)}>{badge.label}</span>}
+          {doc.archived && (
+            <span className="palette-badge palette-badge-archived">
+              <Archive size={10} strokeWidth={2.6} aria-hidden="true" />
+              Arkiv
+            </span>
+          )}
+        </span>
+        <span className="palette-row-place">
+          {place}
+          {doc.folderPath.length > 0 && (
+            <span className="palette-row-folders">
+              <Folder size={11} strokeWidth={2.4} aria-hidden="true" />
+              {doc.folderPath.join(' / ')}
+            </span>
+          )}
+        </span>
+        {snippet.text && (
+          <span className="palette-row-snippet">
+            <Highlight text={snippet.text} ranges={snippet.ranges} />
+          </span>
+        )}
+      </span>
+      {selected && <CornerDownLeft className="palette-row-enter" size={16} aria-hidden="true" />}
+    </li>
+  );
+}
+
+export function SearchPalette({ open, onClose }: SearchPaletteProps) {
+  const navigate = useNavigate();
+  const inputRef = useRef<HTMLInputElement>(null);
+  const [queryText, setQueryText] = useState('');
+  const [results, setResults] = useState<SearchResult[]>([]);
+  // The query the results answer; "no results" is only said about that one.
+  const [answered, setAnswered] = useState('');
+  const [selected, setSelected] = useState(0);
+  const [busy, setBusy] = useState(false);
+  const latestSearch = useRef(0);
+
+  useLayoutEffect(() => {
+    if (!open) return;
+    setQueryText('');
+    setResults([]);
+    setAnswered('');
+    setSelected(0);
+    const frame = requestAnimationFrame(() => inputRef.current?.focus());
+    return () => cancelAnimationFrame(frame);
+  }, [open]);
+
+  useEffect(() => {
+    if (!open || !queryText.trim()) return;
+    const timer = setTimeout(() => {
+      const request = ++latestSearch.current;
+      const started = performance.now();
+      setBusy(true);
+      searchAll(queryText, { limit: RESULT_LIMIT })
+        .then((found) => {
+          if (request !== latestSearch.current) return;
+          setResults(found);
+          setAnswered(queryText);
+          setSelected(0);
+        })
+        // A failed search keeps what was shown; the next keystroke tries again.
+        .catch((error: unknown) => console.error('Search failed', error))
+        .finally(() => {
+          measureSearch(started);
+          if (request === latestSearch.current) setBusy(false);
+        });
+    }, SEARCH_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [open, queryText]);
+
+  if (!open) return null;
+
+  const change = (value: string) => {
+    setQueryText(value);
+    if (!value.trim()) {
+      // Emptied: the list goes at once, and an answer still on its way is dropped.
+      latestSearch.current++;
+      setResults([]);
+      setAnswered('');
+      setBusy(false);
+    }
+  };
+
+  const openResult = (result: SearchResult) => {
+    onClose();
+    // Files open their owner's page; the attachment viewer above it comes with the attachment lists.
+    navigate(result.doc.href);
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      event.stopPropagation();
+      onClose();
+    } else if (event.key === 'ArrowDown') {
+      event.preventDefault();
+      setSelected((at) => Math.min(at + 1, Math.max(results.length - 1, 0)));
+    } else if (event.key === 'ArrowUp') {
+      event.preventDefault();
+      setSelected((at) => Math.max(at - 1, 0));
+    } else if (event.key === 'Enter') {
+      const result = results[selected];
+      if (result) {
+        event.preventDefault();
+        openResult(result);
+      }
+    }
+  };
+
+  const trimmed = queryText.trim();
+  let body;
+  if (!trimmed) {
+    body = (
+      <p className="palette-message">
+        Søger på tværs af noter, opgaver, begreber og indholdet i dine PDF-, Word- og PowerPoint-filer — helt offline.
+      </p>
+    );
+  } else if (!busy && answered === queryText && results.length === 0) {
+    body = <p className="palette-message">Ingen resultater for “{queryText}”.</p>;
+  } else {
+    body = (
+      <ul className="palette-results" role="listbox" aria-label="Resultater">
+        {results.map((result, index) => (
+          <ResultRow
+            key={`${result.doc.type}:${result.doc.id}`}
+            result={result}
+            selected={index === selected}
+            onSelect={() => setSelected(index)}
+            onOpen={() => openResult(result)}
+          />
+        ))}
+      </ul>
+    );
+  }
+
+  return createPortal(
+    <div
+      className="palette-backdrop"
+      onMouseDown={(event) => {
+        if (event.target === event.currentTarget) onClose();
+      }}
+    >
+      <div className="palette-panel" role="dialog" aria-modal="true" aria-label="Søg i alt">
+        <div className="palette-input-row">
+          <Search size={20} className="palette-magnifier" aria-hidden="true" />
+          <input
+            ref={inputRef}
+            className="palette-input"
+            type="text"
+            value={queryText}
+            placeholder="Søg i noter, opgaver, filer og begreber…"
+            aria-label="Søg i alt"
+            autoComplete="off"
+            spellCheck={false}
+            onChange={(event) => change(event.target.value)}
+            onKeyDown={onKeyDown}
+          />
+          <kbd className="palette-key">Esc</kbd>
+        </div>
+        <div className="palette-list" aria-busy={busy}>
+          {body}
+        </div>
+      </div>
+    </div>,
+    document.body,
+  );
+}
