@@ -18,6 +18,7 @@ export default function NoteViewer({ json }: PreviewProps) {
       content: parseContent(json),
       editable: false,
       shouldRerenderOnTransaction: false,
+      immediatelyRender: false,
       editorProps: { attributes: { class: 'prose-tavrun note-viewer' } },
     },
     [json],

@@ -95,6 +95,7 @@ export function RichEditor({
     }),
     content: parseContent(initialJson),
     shouldRerenderOnTransaction: false,
+    immediatelyRender: false,
     editorProps: { attributes: { class: classNames('prose-tavrun', 'rich-surface', className) } },
     onCreate: ({ editor: created }) => {
       setStats(textStatsLine(plainText(created.state.doc)));

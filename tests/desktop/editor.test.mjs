@@ -1,0 +1,69 @@
+// The note editor in the real window: text typed into a note and a quit with
+// Ctrl+Q straight after it are in the note when the program starts again.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import { after, before, test } from 'node:test';
+
+import { appPids, makeDataHome, sleep, startApp, startDisplay, waitFor } from './harness.mjs';
+
+const execFileAsync = promisify(execFile);
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display?.stop();
+});
+
+/** A note in a fresh subject, made through the data layer; answers its id. */
+async function makeNote(app) {
+  await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
+  return app.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    (async () => {
+      const data = await window.__TAVRUN_AUTOMATION__.loadData();
+      const education = await data.createEducation('Gymnasiet');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Dansk', 'mint', 'book');
+      return data.createNote(subject, null, 'note', 'Digte');
+    })().then(done, (error) => done({ error: String(error) }));`);
+}
+
+async function openNote(app, id) {
+  await app.execute(`location.hash = '#/notes/${id}';`);
+  await waitFor(() => app.execute('return document.querySelector(".ProseMirror") !== null;'), { what: 'the editor' });
+}
+
+const editorText = (app) => app.execute('return document.querySelector(".ProseMirror").innerText.trim();');
+
+test('text typed and quit at once with Ctrl+Q is there after a new start', async () => {
+  const dataHome = await makeDataHome();
+  const first = await startApp(display, { dataHome });
+  let noteId;
+  try {
+    noteId = await makeNote(first);
+    assert.equal(typeof noteId, 'string', JSON.stringify(noteId));
+    await openNote(first, noteId);
+    // closeguard_ready is among the page's first commands; give it a moment to land.
+    await sleep(300);
+    const run = (args) => execFileAsync('xdotool', args, { env: display.env });
+    await run(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
+    await first.execute('document.querySelector(".ProseMirror").focus();');
+    await run(['type', '--delay', '30', 'Sol over havet']);
+    await waitFor(async () => (await editorText(first)) === 'Sol over havet', { what: 'the typed text' });
+    await run(['key', 'ctrl+q']);
+    await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to quit', timeout: 15000 });
+  } finally {
+    await first.stop();
+  }
+
+  const second = await startApp(display, { dataHome });
+  try {
+    await openNote(second, noteId);
+    await waitFor(async () => (await editorText(second)) === 'Sol over havet', { what: 'the saved text' });
+  } finally {
+    await second.stop({ removeData: true });
+  }
+});
