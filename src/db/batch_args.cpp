@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "db/command_args.h"
+#include "db/json_scan.h"
 
 namespace tavrun::db {
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::string_view kCommand = "db_batch";
 
-// Builds BatchArgs straight from the parser's events, in one pass over the
+// Builds BatchArgs straight from the reader's events, in one pass over the
 // text: no document of the whole call is made, only each statement's
 // parameters. Repeated keys among the fields we read are seen here, where the
 // text still has them. The first fault found by kind is kept and reported in
@@ -26,12 +27,11 @@ class BatchReader {
   bool boolean(bool value) { return scalar(value, "boolean"); }
   bool number_integer(std::int64_t value) { return scalar(value, "number"); }
   bool number_unsigned(std::uint64_t value) { return scalar(value, "number"); }
-  bool number_float(double value, const std::string&) { return scalar(value, "number"); }
+  bool number_float(double value) { return scalar(value, "number"); }
   bool string(std::string& value) { return scalar(std::move(value), "string"); }
-  bool binary(Json::binary_t&) { return true; }
 
-  bool start_object(std::size_t) { return open(true); }
-  bool start_array(std::size_t) { return open(false); }
+  bool start_object() { return open(true); }
+  bool start_array() { return open(false); }
   bool end_object() { return close(); }
   bool end_array() { return close(); }
 
@@ -64,10 +64,7 @@ class BatchReader {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-    syntax_error_ = error.what();
-    return false;
-  }
+  void syntax_error(std::string message) { syntax_error_ = std::move(message); }
 
   // The argument error, or nullopt when `out` holds the whole call.
   std::optional<std::string> fault() const {
@@ -239,7 +236,7 @@ class BatchReader {
 bool decode_batch_args(std::string_view raw_args, BatchArgs& out, std::string& error) {
   out = BatchArgs{};
   BatchReader reader(out);
-  Json::sax_parse(raw_args.begin(), raw_args.end(), &reader);
+  JsonScan<BatchReader>(raw_args, reader).run();
   if (auto fault = reader.fault()) {
     error = std::move(*fault);
     out = BatchArgs{};

@@ -17,9 +17,9 @@ namespace tavrun::shell {
 namespace {
 
 // Runs the reader to its answer on this thread's main loop.
-BodyRead read_all(GInputStream* stream, std::size_t limit, std::size_t expected = 0) {
+BodyRead read_all(GInputStream* stream, std::size_t limit) {
   std::optional<BodyRead> answer;
-  read_body_async(stream, limit, expected, [&](BodyRead read) { answer = std::move(read); });
+  read_body_async(stream, limit, [&](BodyRead read) { answer = std::move(read); });
   while (!answer) g_main_context_iteration(nullptr, TRUE);
   return std::move(*answer);
 }
@@ -43,12 +43,13 @@ class ZeroBytes {
 TEST(IpcBody, ReadsABodyLargerThanOnePieceWhole) {
   std::string sent(3 * 1024 * 1024 + 17, '\0');
   for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i % 251);
-  for (std::size_t expected : {std::size_t{0}, sent.size(), std::size_t{10}}) {  // the length hint may be wrong
-    GInputStream* stream = g_memory_input_stream_new_from_data(sent.data(), static_cast<gssize>(sent.size()), nullptr);
-    const BodyRead read = read_all(stream, kJsonBodyLimit, expected);
+  // Several pieces, one piece, and none.
+  for (std::size_t size : {sent.size(), std::size_t{1000}, std::size_t{0}}) {
+    GInputStream* stream = g_memory_input_stream_new_from_data(sent.data(), static_cast<gssize>(size), nullptr);
+    const BodyRead read = read_all(stream, kJsonBodyLimit);
     g_object_unref(stream);
     EXPECT_EQ(read.outcome, BodyRead::Outcome::whole) << read.error;
-    EXPECT_EQ(read.body, sent);
+    EXPECT_EQ(read.body, sent.substr(0, size));
   }
 }
 
@@ -87,7 +88,7 @@ TEST(IpcBody, ABodyUpToItsLimitIsReadAndOneByteMoreIsRefused) {
     const std::size_t size = body_limit(c.kind) + c.offset;
     SCOPED_TRACE(testing::Message() << (c.kind == Body::raw ? "raw " : "json ") << size);
     GInputStream* stream = zeros.stream(size);
-    const BodyRead read = read_all(stream, body_limit(c.kind), size);
+    const BodyRead read = read_all(stream, body_limit(c.kind));
     g_object_unref(stream);
     EXPECT_EQ(read.outcome, c.outcome);
     EXPECT_EQ(read.body.size(), c.outcome == BodyRead::Outcome::whole ? size : 0);
@@ -100,11 +101,10 @@ TEST(IpcBody, AnOversizedBodyIsRefusedWithoutReadingTheRest) {
   GInputStream* stream = zeros.stream(sent);
   const BodyRead read = read_all(stream, kJsonBodyLimit);
   EXPECT_EQ(read.outcome, BodyRead::Outcome::too_large);
-  // At most one piece past the limit was taken from the stream.
+  // One byte past the limit was taken from the stream, and no more.
   const auto taken = static_cast<std::size_t>(g_seekable_tell(G_SEEKABLE(stream)));
   g_object_unref(stream);
-  EXPECT_GT(taken, kJsonBodyLimit);
-  EXPECT_LE(taken, kJsonBodyLimit + (std::size_t{1} << 20));
+  EXPECT_EQ(taken, kJsonBodyLimit + 1);
 }
 
 }  // namespace

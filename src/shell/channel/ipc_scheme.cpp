@@ -86,12 +86,6 @@ void answer_preflight(WebKitURISchemeRequest* request, const std::string& origin
   finish_scheme_request(request, {.status = kStatusNoContent, .headers = std::move(out), .body = {}});
 }
 
-std::size_t content_length(const std::map<std::string, std::string>& headers) {
-  auto it = headers.find("content-length");
-  if (it == headers.end()) return 0;
-  return static_cast<std::size_t>(g_ascii_strtoull(it->second.c_str(), nullptr, 10));
-}
-
 // The page's message, once its body has been read, goes to the router; the
 // answer comes back on whichever thread the command ran.
 void route_message(const IpcEndpoint& endpoint, WebKitURISchemeRequest* request, const std::string& allow_origin,
@@ -149,9 +143,8 @@ void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
     return;
   }
   const Body kind = endpoint.body_kind ? endpoint.body_kind(command) : Body::json;
-  const std::size_t expected = content_length(headers);
   g_object_ref(request);
-  read_body_async(stream, body_limit(kind), expected,
+  read_body_async(stream, body_limit(kind),
                   [&endpoint, request, allow_origin, kind, headers = std::move(headers),
                    command = std::move(command)](BodyRead read) mutable {
                     switch (read.outcome) {
@@ -171,13 +164,16 @@ void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
   g_object_unref(stream);
 }
 
-// One body being read: the buffer the next piece lands in, and what came so far.
+// One body being read, as the pieces that came so far. The main loop only
+// ever copies one piece; joining them, which copies the whole body, runs on
+// a GIO worker thread.
 struct BodyReader {
   GInputStream* stream;
   std::size_t limit;
   std::function<void(BodyRead)> done;
   BodyRead read;
-  std::vector<char> piece;
+  std::vector<std::string> pieces;
+  std::size_t size = 0;
 };
 
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
@@ -187,6 +183,19 @@ void finish_reading(BodyReader* reader) {
   g_object_unref(reader->stream);
   delete reader;
 }
+
+void join_pieces(GTask* task, gpointer, gpointer data, GCancellable*) {
+  auto* reader = static_cast<BodyReader*>(data);
+  std::string& body = reader->read.body;
+  body.reserve(reader->size);
+  for (auto& piece : reader->pieces) {
+    body.append(piece);
+    std::string().swap(piece);
+  }
+  g_task_return_boolean(task, TRUE);
+}
+
+void finish_joined(GObject*, GAsyncResult*, gpointer data) { finish_reading(static_cast<BodyReader*>(data)); }
 
 void read_next_piece(BodyReader* reader);
 
@@ -201,36 +210,43 @@ void on_piece(GObject* source, GAsyncResult* result, gpointer data) {
     finish_reading(reader);
     return;
   }
-  if (got == 0) {
-    finish_reading(reader);
-    return;
-  }
-  if (reader->read.body.size() + static_cast<std::size_t>(got) > reader->limit) {
+  reader->pieces.back().resize(static_cast<std::size_t>(got));
+  reader->size += static_cast<std::size_t>(got);
+  if (reader->size > reader->limit) {
     // Not a byte more is read: the rest of an oversized body stays unread.
     reader->read.outcome = BodyRead::Outcome::too_large;
-    reader->read.body = std::string();
     finish_reading(reader);
     return;
   }
-  reader->read.body.append(reader->piece.data(), static_cast<std::size_t>(got));
-  read_next_piece(reader);
+  if (got > 0) {
+    read_next_piece(reader);
+    return;
+  }
+  if (reader->pieces.size() <= 2) {  // one piece and the empty end: nothing to join
+    reader->read.body = std::move(reader->pieces.front());
+    finish_reading(reader);
+    return;
+  }
+  // The task's callback runs on this (the main) thread's context.
+  GTask* task = g_task_new(nullptr, nullptr, finish_joined, reader);
+  g_task_set_task_data(task, reader, nullptr);
+  g_task_run_in_thread(task, join_pieces);
+  g_object_unref(task);
 }
 
 void read_next_piece(BodyReader* reader) {
-  g_input_stream_read_async(reader->stream, reader->piece.data(), reader->piece.size(), G_PRIORITY_DEFAULT, nullptr,
-                            on_piece, reader);
+  // Never more than one byte past the limit, so an oversized body is seen
+  // with the least read.
+  const std::size_t room = reader->limit - std::min(reader->size, reader->limit) + 1;
+  auto& piece = reader->pieces.emplace_back(std::min(kPieceBytes, room), '\0');
+  g_input_stream_read_async(reader->stream, piece.data(), piece.size(), G_PRIORITY_DEFAULT, nullptr, on_piece,
+                            reader);
 }
 
 }  // namespace
 
-void read_body_async(GInputStream* stream, std::size_t limit, std::size_t expected_size,
-                     std::function<void(BodyRead)> done) {
-  auto* reader = new BodyReader{G_INPUT_STREAM(g_object_ref(stream)), limit, std::move(done), {}, {}};
-  // One allocation for the usual body, whose length the page's fetch sends;
-  // growing the buffer instead would copy it again and again on this thread.
-  if (expected_size <= limit) reader->read.body.reserve(expected_size);
-  reader->piece.resize(std::min(kPieceBytes, limit + 1));
-  read_next_piece(reader);
+void read_body_async(GInputStream* stream, std::size_t limit, std::function<void(BodyRead)> done) {
+  read_next_piece(new BodyReader{G_INPUT_STREAM(g_object_ref(stream)), limit, std::move(done), {}, {}});
 }
 
 void register_ipc_scheme(WebKitWebContext* context, IpcEndpoint* endpoint) {

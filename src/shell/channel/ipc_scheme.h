@@ -40,12 +40,11 @@ struct BodyRead {
 };
 
 // Reads `stream` to its end in asynchronous pieces, so the main loop never
-// waits on it, and calls `done` on the thread's default main context once
-// the stream has ended, a read has failed or more than `limit` bytes have
-// come. `expected_size` (the Content-Length, 0 when unknown) is only a hint
-// for the buffer. Holds a reference to `stream` until `done` has run.
-void read_body_async(GInputStream* stream, std::size_t limit, std::size_t expected_size,
-                     std::function<void(BodyRead)> done);
+// waits on it or copies more than a piece at a time, and calls `done` on the
+// thread's default main context once the stream has ended, a read has
+// failed or more than `limit` bytes have come (then without reading on).
+// Holds a reference to `stream` until `done` has run.
+void read_body_async(GInputStream* stream, std::size_t limit, std::function<void(BodyRead)> done);
 
 // Registers the scheme on `context`. `endpoint` must outlive the context.
 void register_ipc_scheme(WebKitWebContext* context, IpcEndpoint* endpoint);

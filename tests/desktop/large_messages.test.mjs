@@ -1,0 +1,74 @@
+// Large messages on the real binary. Groups: a batch of 100,000 statements
+// leaves the channel free for a small write sent just after it, and lands
+// whole; a body over the limit is refused in Danish and the channel goes on.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { startApp, startDisplay } from './harness.mjs';
+
+/** Runs `body` (an async function body with `ipc` and `db` in scope) in the page. */
+function inPage(app, body, ...args) {
+  return app.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     const ipc = window.__TAVRUN_IPC__;
+     const db = 'sqlite:tavrun.db';
+     (async () => { ${body} })().then(
+       (value) => done({ value }),
+       (error) => done({ error: error instanceof Error ? String(error) : error }));`,
+    ...args,
+  );
+}
+
+let display;
+let app;
+before(async () => {
+  display = await startDisplay();
+  app = await startApp(display);
+});
+after(async () => {
+  await app?.stop({ removeData: true });
+  await display?.stop();
+});
+
+test('a small write sent just after a batch of 100,000 statements finishes well before it', async () => {
+  const outcome = await inPage(
+    app,
+    `await ipc.invoke('db_batch', { db, stmts: [{ sql: 'CREATE TABLE big (id INTEGER PRIMARY KEY, title TEXT, body TEXT)', params: [] }] });
+     const stmts = [];
+     for (let i = 0; i < arguments[0]; i += 1) {
+       stmts.push({ sql: 'INSERT INTO big (id, title, body) VALUES (?, ?, ?)',
+                    params: [i, 'Note ' + i, 'Noter til time ' + i + ': fotosyntese, celleånding og enzymer.'] });
+     }
+     const order = [];
+     const bigWrite = ipc.invoke('db_batch', { db, stmts }).then(() => { order.push('big'); return performance.now(); });
+     // The big one's text has been made by now; the clock starts when both are on their way.
+     const sent = performance.now();
+     const smallWrite = ipc.invoke('db_batch', { db, stmts: [
+       { sql: 'INSERT INTO setting (key, value) VALUES (?, ?)', params: ['e2e.small', 'lille'] }] })
+       .then(() => { order.push('small'); return performance.now(); });
+     const [bigDone, smallDone] = await Promise.all([bigWrite, smallWrite]);
+     const rows = await ipc.invoke('plugin:sql|select', { db, query: 'SELECT count(*) AS n, max(id) AS last FROM big', values: [] });
+     const small = await ipc.invoke('plugin:sql|select', { db, query: "SELECT value FROM setting WHERE key = 'e2e.small'", values: [] });
+     return { order, big: bigDone - sent, smallTime: smallDone - sent, rows, small };`,
+    100000,
+  );
+  assert.equal(outcome.error, undefined, String(outcome.error));
+  const { order, big, smallTime, rows, small } = outcome.value;
+  assert.deepEqual(order, ['small', 'big']);
+  // It waits for the page's message ahead of it to arrive, not for its parse or its run.
+  assert.ok(smallTime < big / 2, `small write after ${smallTime} ms, the big one after ${big} ms`);
+  assert.deepEqual(rows, [{ n: 100000, last: 99999 }]);
+  assert.deepEqual(small, [{ value: 'lille' }]);
+});
+
+test('a body over 64 MB is refused in Danish, and the channel answers on', async () => {
+  const outcome = await inPage(
+    app,
+    `const refused = await ipc.invoke('db_batch', { db, stmts: [
+       { sql: 'INSERT INTO setting (key, value) VALUES (?, ?)', params: ['e2e.huge', 'x'.repeat(64 * 1024 * 1024)] }] })
+       .then(() => 'answered', (error) => error);
+     const after = await ipc.invoke('plugin:sql|select', { db, query: "SELECT count(*) AS n FROM setting WHERE key = 'e2e.huge'", values: [] });
+     return { refused, after };`,
+  );
+  assert.deepEqual(outcome, { value: { refused: 'Forespørgslen er for stor (over 64 MB).', after: [{ n: 0 }] } });
+});
