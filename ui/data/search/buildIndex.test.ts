@@ -191,3 +191,19 @@ describe('a failing build', () => {
     expect(await ids('fotosyntese')).toEqual([note]);
   });
 });
+
+describe('a long build', () => {
+  it('gives the page its turn while it tokenises', async () => {
+    const { subjectId } = await makeTree();
+    const words = Array.from({ length: 3000 }, (_, i) => `ord${i % 997}x`).join(' ');
+    for (let i = 0; i < 150; i++) await saveNoteContent(await createNote(subjectId, null, 'note', `Note ${i + 100}`), '{}', words);
+    let done = false;
+    let ranDuringBuild = false;
+    setTimeout(() => {
+      ranDuringBuild = !done;
+    }, 0);
+    await searchAll('ord5x');
+    done = true;
+    expect(ranDuringBuild).toBe(true);
+  });
+});

@@ -50,6 +50,14 @@ export interface IndexedDoc {
 export const FILE_TEXT_KEPT = 1000;
 
 const FOLDER_DEPTH_MAX = 64;
+
+// A first build over a large organiser tokenises millions of words; it gives
+// the page its turn every few milliseconds, so the window never freezes.
+const SLICE_MS = 16;
+
+function yieldToPage(): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
 const BODY = 3;
 
 // A term with no subject belongs to the glossary.
@@ -196,7 +204,8 @@ function textsById(rows: readonly TextRow[]): Map<string, string> {
 
 /**
  * Brings the index in line with the database. Rejects with the failing read's
- * error and leaves the index as it was.
+ * error and leaves the index as it was (every read comes before the first
+ * change).
  */
 export async function buildSearchIndex(index: SearchIndex): Promise<void> {
   const [items, files, terms, folders, tags] = await Promise.all([
@@ -228,11 +237,16 @@ export async function buildSearchIndex(index: SearchIndex): Promise<void> {
     term: new Map(),
   };
 
-  // From here on nothing waits, so the index changes in one step.
+  // Searches wait for the build to finish, so none sees the index half done.
   const { postings } = index;
   const seen = new Set<string>();
   let newest = '';
+  let sliceStart = performance.now();
   for (const candidate of candidates) {
+    if (performance.now() - sliceStart > SLICE_MS) {
+      await yieldToPage();
+      sliceStart = performance.now();
+    }
     seen.add(candidate.key);
     const { doc } = candidate;
     const stored = index.docs.get(candidate.key);
