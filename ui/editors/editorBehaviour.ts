@@ -1,7 +1,8 @@
 // What the program adds to the framework's editing: links that open only on
 // Ctrl/Cmd+click (never in the window), "[[" for a note link, pasted HTML
 // read with DOMParser under the schema's rules, pictures pasted or dropped,
-// and the live note-link view. The viewer uses the link and note-link parts.
+// and the views of note links (live titles) and citations. The viewer uses
+// the link rule and the views.
 
 import { Extension, type Extensions } from '@tiptap/core';
 import type { Node as PMNode } from '@tiptap/pm/model';
@@ -10,13 +11,13 @@ import type { EditorView } from '@tiptap/pm/view';
 import { htmlToSlice } from './richDocument';
 import { DEFAULT_PLACEHOLDER, richExtensions } from './richExtensions';
 import { NoteLink } from './richNodes';
+import { EditableCitation } from './citations';
 import { isImageFile } from './imageFiles';
 import { watchNoteTitle } from './noteTitles';
 import { openLink } from './openLink';
 
 export const PICK_LINK_EVENT = 'tavrun:pick-link';
 export const OPEN_NOTE_EVENT = 'tavrun:open-note';
-export const EDIT_CITATION_EVENT = 'tavrun:edit-citation';
 
 export interface OpenNoteDetail {
   id: string;
@@ -158,16 +159,18 @@ const Editing = Extension.create<EditingOptions>({
   },
 });
 
-function withLiveNoteLinks(extensions: Extensions): Extensions {
-  return extensions.map((extension) => (extension.name === 'noteLink' ? LiveNoteLink : extension));
+/** The same extension list with the editor's own views of note links and citations. */
+function withViews(extensions: Extensions): Extensions {
+  const views: Record<string, Extensions[number]> = { noteLink: LiveNoteLink, citation: EditableCitation };
+  return extensions.map((extension) => views[extension.name] ?? extension);
 }
 
 /** The editor's extensions: the stored format's list, the live views and the editing rules. */
 export function editorExtensions(placeholder = DEFAULT_PLACEHOLDER, options: EditingOptions = {}): Extensions {
-  return [...withLiveNoteLinks(richExtensions(placeholder)), LinkClicks, Editing.configure(options)];
+  return [...withViews(richExtensions(placeholder)), LinkClicks, Editing.configure(options)];
 }
 
 /** The viewer's extensions: the same format, live note links, links that never navigate. */
 export function viewerExtensions(): Extensions {
-  return [...withLiveNoteLinks(richExtensions()), LinkClicks];
+  return [...withViews(richExtensions()), LinkClicks];
 }
