@@ -1,5 +1,6 @@
-// db_batch: the binding table; all-or-nothing batches (a failing statement
-// stops the batch, nothing stays, the connection comes back clean); look-up of
+// db_batch: the binding table; a repeated SQL text run with each statement's
+// own values; all-or-nothing batches (a failing statement stops the batch,
+// nothing stays, the connection comes back clean); look-up of
 // the database by exact connection string; statements a batch refuses;
 // batches in flight together.
 #include "db/db_batch.h"
@@ -81,6 +82,54 @@ TEST_F(DbBatchTest, BindsByPositionAndNumberedParametersReuseTheirValue) {
   auto too_many = batch(Json::array({{{"sql", "INSERT INTO v VALUES (?)"}, {"params", {1, 2}}}}));
   EXPECT_EQ(too_many.value(), "(code: 25) column index out of range");
   EXPECT_EQ(count("v"), 2);
+}
+
+TEST_F(DbBatchTest, ARepeatedSqlTextRunsWithEachStatementsOwnValues) {
+  // Two texts, interleaved, each prepared once: the values of one statement
+  // never carry over to the next run of the same text, also where fewer are
+  // given (the rest are NULL, as on a fresh statement).
+  const char* insert = "INSERT INTO v VALUES (?1 || ':' || coalesce(?2, 'none'))";
+  ASSERT_TRUE(batch(Json::array({
+                        {{"sql", insert}, {"params", {"a", "1"}}},
+                        {{"sql", "INSERT INTO v VALUES (?)"}, {"params", {2.5}}},
+                        {{"sql", insert}, {"params", {"b"}}},
+                        {{"sql", "SELECT * FROM v"}},
+                        {{"sql", insert}, {"params", {"c", nullptr}}},
+                        {{"sql", "INSERT INTO v VALUES (?)"}, {"params", Json::array()}},
+                        {{"sql", "SELECT * FROM v"}},
+                        {{"sql", insert}, {"params", {"d", 4}}},
+                    }))
+                  .ok());
+  EXPECT_EQ(rows("SELECT x FROM v ORDER BY rowid"),
+            Json::parse(R"j([{"x":"a:1"},{"x":2.5},{"x":"b:none"},{"x":"c:none"},{"x":null},{"x":"d:4"}])j"));
+}
+
+TEST_F(DbBatchTest, AFailingRunOfARepeatedTextRollsBackEveryRunBeforeIt) {
+  ASSERT_TRUE(batch(Json::array({{{"sql", "INSERT INTO parent VALUES ('p')"}}})).ok());
+  const char* insert = "INSERT INTO child VALUES (?, ?)";
+  auto result = batch(Json::array({
+      {{"sql", insert}, {"params", {"c1", "p"}}},
+      {{"sql", insert}, {"params", {"c2", "p"}}},
+      {{"sql", insert}, {"params", {"c3", "missing"}}},
+      {{"sql", insert}, {"params", {"c4", "p"}}},
+  }));
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.value(), "(code: 787) FOREIGN KEY constraint failed");
+  EXPECT_EQ(count("child"), 0);
+  // The statements were let go: the table can be changed at once.
+  ASSERT_TRUE(batch(Json::array({{{"sql", "DROP TABLE child"}}})).ok());
+}
+
+TEST_F(DbBatchTest, ARepeatedTextSeesTheSchemaAsItIsWhenItRuns) {
+  const char* insert = "INSERT INTO w (a) VALUES (1)";
+  auto result = batch(Json::array({
+      {{"sql", "CREATE TABLE w (a, b DEFAULT 'old')"}},
+      {{"sql", insert}},
+      {{"sql", "ALTER TABLE w ADD COLUMN c DEFAULT 'new'"}},
+      {{"sql", insert}},
+  }));
+  ASSERT_TRUE(result.ok()) << result.value();
+  EXPECT_EQ(rows("SELECT a, b, c FROM w"), Json::parse(R"j([{"a":1,"b":"old","c":"new"},{"a":1,"b":"old","c":"new"}])j"));
 }
 
 TEST_F(DbBatchTest, ExtraFieldsAreIgnoredAndMissingParamsMeansNone) {

@@ -1,6 +1,7 @@
 // The application's dispatcher as the page reaches it. Groups: names (unknown,
 // other letter case, the registered ones are all among the fourteen);
-// arguments checked before a command runs; update_available per build key;
+// arguments checked before a command runs; db_batch runs what it decoded;
+// update_available per build key;
 // backup_list on a data folder without snapshots; attachment_trash with unsafe
 // names, a missing file and a real move into the trash.
 #include "lib/commands.h"
@@ -84,6 +85,9 @@ TEST_F(Dispatcher, ChecksArgumentsBeforeTheCommandRuns) {
       {"attachment_trash", R"({"name":7})", "invalid args `name` for command `attachment_trash`: expected a string"},
       {"db_batch", R"({"stmts":[]})", "invalid args `db` for command `db_batch`: missing required argument"},
       {"db_batch", R"({"db":"sqlite:tavrun.db","stmts":{}})", "invalid args `stmts` for command `db_batch`: expected an array"},
+      // Only the batch's own reading of the text still sees a repeated key.
+      {"db_batch", R"({"db":"sqlite:tavrun.db","stmts":[{"sql":"SELECT 1","sql":"SELECT 2"}]})",
+       "invalid args `stmts` for command `db_batch`: duplicate field `sql` in statement 1"},
       {"backup_list", "not json", "invalid args for command `backup_list`: the arguments are not a JSON object"},
   };
   for (const auto& c : cases) {
@@ -91,6 +95,16 @@ TEST_F(Dispatcher, ChecksArgumentsBeforeTheCommandRuns) {
     EXPECT_FALSE(result.ok()) << c.command << " " << c.body;
     EXPECT_EQ(result.value(), c.error) << c.command << " " << c.body;
   }
+}
+
+TEST_F(Dispatcher, DbBatchRunsTheStatementsItDecoded) {
+  ASSERT_TRUE(sql.load({{"db", "sqlite:tavrun.db"}}).ok());
+  const auto result = call("db_batch", R"j({"db":"sqlite:tavrun.db","stmts":[{"sql":"CREATE TABLE t (a)"},
+      {"sql":"INSERT INTO t VALUES (?)","params":["første"]},{"sql":"INSERT INTO t VALUES (?)","params":[2]}]})j");
+  ASSERT_TRUE(result.ok()) << result.value();
+  EXPECT_EQ(result.value(), nullptr);
+  EXPECT_EQ(sql.select({{"db", "sqlite:tavrun.db"}, {"query", "SELECT a FROM t ORDER BY rowid"}}).value(),
+            Json::parse(R"j([{"a":"første"},{"a":2}])j"));
 }
 
 TEST_F(Dispatcher, CommandsThatNeedTheCloseGuardFailWithoutIt) {

@@ -1,7 +1,9 @@
 // Routing and the command table. Groups: where a command runs (inline, task,
 // several tasks at once, deferred); argument and state checks before a command
-// runs; unknown and refused names; every message is answered, even by a
-// command that throws or drops its responder.
+// runs; a task's body parsed once, on its worker, by the command's own decoder
+// where it has one; how each command's body is read, known before it is;
+// unknown and refused names; every message is answered, even by a command
+// that throws or drops its responder.
 #include "shell/channel/router.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,10 @@ class Answer {
       result_.emplace(std::move(result));
       done_.notify_all();
     });
+  }
+  bool answered() {
+    std::lock_guard lock(mutex_);
+    return result_.has_value();
   }
   CommandResult wait() {
     std::unique_lock lock(mutex_);
@@ -75,6 +81,22 @@ class Routing : public ::testing::Test {
                   .handler = [](const CommandContext& c) {
                     return CommandResult::success(Json::array({c.request().body, *c.request().header("x-name")}));
                   }});
+    commands.add({.name = "decoded",
+                  .runs = Runs::task,
+                  .decode = [this](std::string_view body, std::any& out) -> std::optional<std::string> {
+                    ++decodes;
+                    decode_thread = std::this_thread::get_id();
+                    if (body == "bad") return "cannot decode";
+                    out = std::string(body);  // the text itself, repeated keys and all
+                    return std::nullopt;
+                  },
+                  .handler = [](const CommandContext& c) {
+                    return CommandResult::success(Json::array({c.decoded<std::string>(), c.args().is_null()}));
+                  }});
+    commands.add({.name = "task_echo",
+                  .runs = Runs::task,
+                  .args = {{"text", ArgType::string}},
+                  .handler = [](const CommandContext& c) { return CommandResult::success(c.args()); }});
     Plugin fs{"fs", {}};
     fs.commands.add({.name = "read_file", .handler = [](const CommandContext&) { return CommandResult::success("read"); }});
     fs.commands.add({.name = "remove", .handler = [](const CommandContext&) { return CommandResult::success("gone"); }});
@@ -98,6 +120,8 @@ class Routing : public ::testing::Test {
       std::get<Authority>(Authority::resolve(config::permission_catalogue(), config::capabilities()));
   CommandRouter router{authority, commands, plugins, app, states, pool};
   std::thread::id main_thread = std::this_thread::get_id();
+  std::atomic<int> decodes{0};
+  std::thread::id decode_thread;
 };
 
 TEST_F(Routing, ChecksArgumentsBeforeTheCommandRuns) {
@@ -133,6 +157,44 @@ TEST_F(Routing, RefusesArgumentsNestedDeeperThanAnyMessageOfOurs) {
   // Ordinary nesting still passes.
   const std::string some = std::string(50, '[') + std::string(50, ']');
   EXPECT_TRUE(send("echo", R"({"text":"a","flag":true,"count":3,"extra":)" + some + "}").ok());
+}
+
+TEST_F(Routing, ACommandsOwnDecoderReadsTheBodyOnceOnTheWorker) {
+  const std::string body = R"({"sql":"A","sql":"B"})";
+  EXPECT_EQ(send("decoded", body).value(), Json::array({body, true}));
+  EXPECT_EQ(decodes.load(), 1);
+  EXPECT_NE(decode_thread, main_thread);
+
+  const auto refused = send("decoded", "bad");
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.value(), "cannot decode");
+  EXPECT_EQ(decodes.load(), 2);
+}
+
+TEST_F(Routing, ATaskBodyIsParsedOnItsWorkerNotByTheCaller) {
+  // The only worker is busy: a task whose body were parsed by the caller
+  // would have its argument error before route() returns.
+  TaskPool one{1};
+  CommandRouter busy_router{authority, commands, plugins, app, states, one};
+  std::promise<void> release;
+  one.spawn([gate = release.get_future().share()] { gate.wait(); });
+  Answer malformed;
+  Answer whole;
+  busy_router.route(Request{"task_echo", R"({"text":)", {}}, {"main", true}, malformed.responder());
+  busy_router.route(Request{"task_echo", R"({"text":"a"})", {}}, {"main", true}, whole.responder());
+  EXPECT_FALSE(malformed.answered());
+  release.set_value();
+  EXPECT_EQ(malformed.wait().value(), "invalid args for command `task_echo`: the arguments are not a JSON object");
+  EXPECT_EQ(whole.wait().value(), Json::parse(R"({"text":"a"})"));
+}
+
+TEST_F(Routing, KnowsHowEachCommandReadsItsBodyBeforeReadingIt) {
+  EXPECT_EQ(router.body_kind("raw"), Body::raw);
+  EXPECT_EQ(router.body_kind("echo"), Body::json);
+  EXPECT_EQ(router.body_kind("plugin:fs|read_file"), Body::json);
+  // Names no table holds are read as JSON, and refused once read.
+  EXPECT_EQ(router.body_kind("nope"), Body::json);
+  EXPECT_EQ(router.body_kind("plugin:nope|raw"), Body::json);
 }
 
 TEST_F(Routing, UnknownNamesAreRejectedExactly) {
