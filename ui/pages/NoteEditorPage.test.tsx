@@ -148,6 +148,38 @@ describe('the page', () => {
     expect(await getNote(noteId)).toBeNull();
   });
 
+  it('moves the note into a folder of another subject through the move dialog', async () => {
+    const { subjectId } = await makeTree('Gymnasium', '1.g', 'Biologi');
+    const { subjectId: otherSubject } = await makeTree('Gymnasium', '2.g', 'Kemi');
+    const folder = await createFolder(otherSubject, null, 'Syrer');
+    const noteId = await createNote(subjectId, null, 'note', 'pH');
+    openPage(noteId);
+    fireEvent.click(await screen.findByRole('button', { name: 'Flere handlinger' }));
+    fireEvent.click(await screen.findByRole('menuitem', { name: 'Flyt til mappe…' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Flyt note' });
+    const select = within(dialog).getByLabelText('Fag') as HTMLSelectElement;
+    await waitFor(() => expect(select.options.length).toBe(2));
+    fireEvent.change(select, { target: { value: otherSubject } });
+    fireEvent.click(await within(dialog).findByRole('option', { name: 'Syrer' }));
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Flyt hertil' }));
+    await screen.findByText('Note flyttet');
+    expect(await getNote(noteId)).toMatchObject({ subject_id: otherSubject, folder_id: folder });
+    await screen.findByRole('link', { name: 'Syrer' });
+  });
+
+  it('makes an assignment of the note and goes to it', async () => {
+    const { subjectId } = await makeTree();
+    const noteId = await createNote(subjectId, null, 'note', 'Projekt');
+    openPage(noteId);
+    await screen.findByRole('navigation', { name: 'Placering' });
+    fireEvent.click(await screen.findByRole('button', { name: 'Flere handlinger' }));
+    fireEvent.click(await screen.findByRole('menuitem', { name: 'Gør til opgave' }));
+    await screen.findByText('Nu er det en opgave');
+    const assignmentId = (await getNote(noteId))!.assignment_id;
+    expect(assignmentId).not.toBeNull();
+    expect(address()).toBe(`/assignments/${assignmentId}`);
+  });
+
   it('says so when the note does not exist', async () => {
     openPage('findes-ikke');
     await screen.findByText('Noten findes ikke');
