@@ -11,7 +11,7 @@ import type { EditorView } from '@tiptap/pm/view';
 import { htmlToSlice } from './richDocument';
 import { DEFAULT_PLACEHOLDER, richExtensions } from './richExtensions';
 import { NoteLink } from './richNodes';
-import { EditableCitation } from './citations';
+import { LiveBibliography, LiveCitation } from './sources/sourceNodes';
 import { isImageFile } from './imageFiles';
 import { watchNoteTitle } from './noteTitles';
 import { openLink } from './openLink';
@@ -59,7 +59,9 @@ function handleLinkClick(view: EditorView, event: MouseEvent): boolean {
   const link = (event.target as Element | null)?.closest?.('a[href]');
   if (!link || !view.dom.contains(link)) return false;
   event.preventDefault();
-  if (event.ctrlKey || event.metaKey) openLink(link.getAttribute('href') ?? '');
+  // A link whose address was refused when it was stored keeps an empty href: it opens nothing.
+  const href = link.getAttribute('href');
+  if (href && (event.ctrlKey || event.metaKey)) openLink(href);
   return false;
 }
 
@@ -159,9 +161,13 @@ const Editing = Extension.create<EditingOptions>({
   },
 });
 
-/** The same extension list with the editor's own views of note links and citations. */
+/** The same extension list with the editor's own views of note links, citations and the reference list. */
 function withViews(extensions: Extensions): Extensions {
-  const views: Record<string, Extensions[number]> = { noteLink: LiveNoteLink, citation: EditableCitation };
+  const views: Record<string, Extensions[number]> = {
+    noteLink: LiveNoteLink,
+    citation: LiveCitation,
+    bibliography: LiveBibliography,
+  };
   return extensions.map((extension) => views[extension.name] ?? extension);
 }
 
