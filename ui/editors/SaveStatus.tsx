@@ -1,7 +1,7 @@
 // Where an editor tells whether its changes are stored. Every state but the
 // resting one is announced to screen readers.
 
-import { Check, CheckCheck, CloudOff, LoaderCircle } from 'lucide-react';
+import { Check, CloudOff, LoaderCircle } from 'lucide-react';
 import type { AutosaveStatus } from '../shell/autosave';
 
 /** The status of a page with several autosaves: an error wins, then work in progress, then a finished save. */
@@ -24,7 +24,7 @@ export function SaveStatus({ status }: { status: AutosaveStatus }) {
   if (status === 'saved') {
     return (
       <span className="save-status save-status-saved" role="status">
-        <CheckCheck size={15} strokeWidth={2.75} aria-hidden />
+        <Check size={15} strokeWidth={3.25} aria-hidden />
         Gemt lokalt
       </span>
     );

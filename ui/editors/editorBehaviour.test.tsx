@@ -155,6 +155,22 @@ describe('links in the viewer', () => {
   });
 });
 
+describe('a stored link whose address was refused', () => {
+  it('is shown without an address and opens nothing on Ctrl+click', () => {
+    const opened = vi.spyOn(window, 'open').mockReturnValue(null);
+    const stored = doc('{"type":"paragraph","content":[{"type":"text","marks":[{"type":"link","attrs":{"href":"javascript:alert(1)"}}],"text":"x"}]}');
+    const { container } = render(
+      <MemoryRouter>
+        <NoteViewer json={stored} />
+      </MemoryRouter>,
+    );
+    const link = container.querySelector('a')!;
+    expect(link.getAttribute('href')).toBe('');
+    expect(fireEvent.click(link, { ctrlKey: true })).toBe(false);
+    expect(opened).not.toHaveBeenCalled();
+  });
+});
+
 describe('note-link views', () => {
 
   it('show the live title, follow renames, and mark a deleted note missing', async () => {

@@ -127,6 +127,16 @@ describe('the page', () => {
     expect(title.value).toBe('Celler');
   });
 
+  it('cuts a long title at 140 units without splitting a character of two', async () => {
+    const { subjectId } = await makeTree();
+    const noteId = await createNote(subjectId, null, 'note', 'Kort');
+    openPage(noteId);
+    const title = (await screen.findByLabelText('Titel')) as HTMLInputElement;
+    fireEvent.change(title, { target: { value: `${'a'.repeat(139)}😀 mere` } });
+    expect(title.value).toBe('a'.repeat(139));
+    await waitFor(async () => expect((await getNote(noteId))!.title).toBe('a'.repeat(139)));
+  });
+
   it('shows the back-link hint and no assignment group for an unconnected note', async () => {
     const { subjectId } = await makeTree();
     openPage(await createNote(subjectId, null, 'note', 'Alene'));
