@@ -1,0 +1,153 @@
+// The hand-written Danish rules: fixed spellings, repeated words, phrases,
+// verb forms after modals and pronouns, comparisons, capitals, spacing and
+// long sentences. Pure and synchronous: it runs on every check.
+
+import { byFrom, type Finding } from './findings';
+import { isSentenceStart } from './sentences';
+import {
+  ABBREVIATIONS,
+  ADVERBS,
+  FIXED_SPELLINGS,
+  IRREGULAR_PRESENT,
+  LONG_SENTENCE_WORDS,
+  MODALS,
+  NOUN_VERBS,
+  PHRASES,
+  PRONOUNS,
+  VERBS,
+} from './wordLists';
+
+interface Word {
+  text: string;
+  lower: string;
+  from: number;
+  to: number;
+}
+
+const WORD = /[\p{L}\u00AD]+(?:['’-][\p{L}\u00AD]+)*/gu;
+const BETWEEN_ADJACENT = /^[ \u00A0]+$/;
+const NOT_REPEATED = new Set(['at', 'der', 'så']);
+
+function wordsOf(text: string): Word[] {
+  return [...text.matchAll(WORD)].map((m) => ({
+    text: m[0],
+    lower: m[0].toLowerCase(),
+    from: m.index!,
+    to: m.index! + m[0].length,
+  }));
+}
+
+const startsUpper = (s: string) => s[0] !== s[0].toLowerCase();
+const capitalised = (s: string, like: string) => (startsUpper(like) ? s[0].toUpperCase() + s.slice(1) : s);
+
+function wordRules(text: string, words: Word[], out: Finding[]): void {
+  const adjacent = (a: Word | undefined, b: Word | undefined): b is Word =>
+    !!a && !!b && BETWEEN_ADJACENT.test(text.slice(a.to, b.from));
+  words.forEach((word, i) => {
+    const right = FIXED_SPELLINGS.get(word.lower);
+    if (right !== undefined) {
+      out.push({ ...span(word), kind: 'spelling', message: `Skrives “${right}”.`, fix: capitalised(right, word.text) });
+    }
+    const next = words[i + 1];
+    if (!adjacent(word, next)) return;
+
+    if (word.lower === next.lower && !NOT_REPEATED.has(word.lower)) {
+      out.push({ from: word.to, to: next.to, kind: 'style', message: `“${word.text}” står to gange.`, fix: '' });
+    }
+
+    const phrase = PHRASES.get(`${word.lower} ${next.lower}`);
+    if (phrase) {
+      out.push({ from: word.from, to: next.to, kind: 'grammar', message: phrase.message, fix: capitalised(phrase.fix, word.text) });
+    }
+
+    if (MODALS.has(word.lower)) {
+      const skipped = ADVERBS.has(next.lower) && adjacent(next, words[i + 2]);
+      const at = skipped ? i + 2 : i + 1;
+      const candidate = words[at];
+      const stem = candidate.lower.slice(0, -1);
+      const after = words[at + 1];
+      const nounVerb =
+        skipped && NOUN_VERBS.has(stem) && adjacent(candidate, after) && (after.lower === 'en' || after.lower === 'et');
+      if (candidate.lower.endsWith('r') && (VERBS.has(stem) || nounVerb)) {
+        out.push({
+          ...span(candidate),
+          kind: 'grammar',
+          message: `Efter “${word.lower}” skal udsagnsordet stå uden nutids-r.`,
+          fix: candidate.text.slice(0, -1),
+        });
+      }
+    }
+
+    if (PRONOUNS.has(word.lower) && isSentenceStart(text, word.from) && (VERBS.has(next.lower) || NOUN_VERBS.has(next.lower))) {
+      // "værer", "haver" and the like are no Danish: these take their own present form.
+      const irregular = IRREGULAR_PRESENT.get(next.lower);
+      out.push({
+        ...span(next),
+        kind: 'grammar',
+        message: 'Udsagnsordet mangler nutids-r.',
+        fix: irregular ? capitalised(irregular, next.text) : `${next.text}r`,
+      });
+    }
+  });
+}
+
+const span = (w: Word) => ({ from: w.from, to: w.to });
+
+const COMPARISON = /(?<=\p{L}ere )en(?= (?:mig|dig|ham|hende|os|jer|dem|jeg|du|han|hun)(?!\p{L}))/gu;
+const CAPITAL_AFTER_STOP = /(?:(?<!\p{L})(\p{L}{3,})|\))[.!?] +(\p{Ll})/gu;
+const SPACES_IN_A_ROW = /(?<=\S) {2,}(?=\S)/g;
+const SPACE_BEFORE_SIGN = /(?<=[\p{L}\d)]) +(?=[,.;:!?](?:\s|$))/gu;
+const NO_SPACE_AFTER = /(?<=\p{L})[,;](?=\p{L})/gu;
+const SENTENCE = /[^.!?]+[.!?]*/g;
+
+function textRules(text: string, out: Finding[]): void {
+  for (const m of text.matchAll(COMPARISON)) {
+    out.push({ from: m.index!, to: m.index! + 2, kind: 'grammar', message: 'Ved sammenligning skrives “end”.', fix: 'end' });
+  }
+  for (const m of text.matchAll(CAPITAL_AFTER_STOP)) {
+    if (m[1] && ABBREVIATIONS.has(m[1].toLowerCase())) continue;
+    const at = m.index! + m[0].length - m[2].length;
+    out.push({
+      from: at,
+      to: at + m[2].length,
+      kind: 'punctuation',
+      message: 'Stort begyndelsesbogstav efter punktum.',
+      fix: m[2].toUpperCase(),
+    });
+  }
+  for (const m of text.matchAll(SPACES_IN_A_ROW)) {
+    out.push({ from: m.index!, to: m.index! + m[0].length, kind: 'punctuation', message: 'Der er flere mellemrum i træk.', fix: ' ' });
+  }
+  for (const m of text.matchAll(SPACE_BEFORE_SIGN)) {
+    out.push({ from: m.index!, to: m.index! + m[0].length, kind: 'punctuation', message: 'Intet mellemrum før tegnet.', fix: '' });
+  }
+  for (const m of text.matchAll(NO_SPACE_AFTER)) {
+    out.push({
+      from: m.index!,
+      to: m.index! + 1,
+      kind: 'punctuation',
+      message: 'Der mangler et mellemrum efter tegnet.',
+      fix: `${m[0]} `,
+    });
+  }
+  for (const m of text.matchAll(SENTENCE)) {
+    const count = m[0].match(WORD)?.length ?? 0;
+    if (count <= LONG_SENTENCE_WORDS) continue;
+    const lead = m[0].length - m[0].trimStart().length;
+    const trail = m[0].length - m[0].trimEnd().length;
+    out.push({
+      from: m.index! + lead,
+      to: m.index! + m[0].length - trail,
+      kind: 'style',
+      message: `Lang sætning (${count} ord). Overvej at dele den.`,
+    });
+  }
+}
+
+/** The findings of the grammar, punctuation and style rules, sorted by `from`. */
+export function grammarCheck(text: string): Finding[] {
+  const out: Finding[] = [];
+  wordRules(text, wordsOf(text), out);
+  textRules(text, out);
+  return out.sort(byFrom);
+}
