@@ -90,6 +90,11 @@ describe('pasting', () => {
     );
   });
 
+  it('leaves HTML pasted into code to the framework, which pastes its plain text', () => {
+    const editor = editorWith(doc(code('x')));
+    expect(paste(editor, { html: '<p><b>fed</b></p>' })).toBe(false);
+  });
+
   it('uploads two pasted pictures in order and puts them after the block the caret is in', async () => {
     const uploads: string[] = [];
     const upload = vi.fn(async (file: File) => (uploads.push(file.name), `id-${file.name}`));

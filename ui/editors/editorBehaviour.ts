@@ -140,7 +140,8 @@ const Editing = Extension.create<EditingOptions>({
               return true;
             }
             const html = event.clipboardData?.getData('text/html');
-            if (!html) return false;
+            // In code the framework pastes the plain text, as it should.
+            if (!html || view.state.selection.$from.parent.type.spec.code) return false;
             const slice = htmlToSlice(html, view.state.schema);
             view.dispatch(view.state.tr.replaceSelection(slice).scrollIntoView().setMeta('paste', true).setMeta('uiEvent', 'paste'));
             return true;
