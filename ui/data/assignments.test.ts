@@ -13,6 +13,7 @@ import {
   getAssignment,
   linkNoteToAssignment,
   listAssignmentItems,
+  listAssignmentTexts,
   listAssignments,
   makeAssignmentFromNote,
   markAssignmentOpened,
@@ -185,7 +186,30 @@ describe('items and material', () => {
     await setNoteArchived(m1, true);
     const items = await listAssignmentItems(id);
     expect(items.map((item) => [item.id, item.linked])).toEqual([[mainText, 0], [part, 0], [m2, 1], [m1, 1]]);
-    expect(await countAssignmentContents(id)).toEqual({ items: 3 });
+    expect(await countAssignmentContents(id)).toEqual({ items: 3, others: 2 });
+  });
+
+  it('counts the other contents apart from the main text, also once the main text is gone', async () => {
+    const { subjectId } = await makeTree();
+    const id = await createAssignment({ subjectId, title: 'Opgave' });
+    expect(await countAssignmentContents(id)).toEqual({ items: 1, others: 0 });
+    await createNote(subjectId, null, 'sheet', 'Data', id);
+    expect(await countAssignmentContents(id)).toEqual({ items: 2, others: 1 });
+    await db().execute('UPDATE assignment SET main_note_id = NULL WHERE id = ?', [id]);
+    expect(await countAssignmentContents(id)).toEqual({ items: 2, others: 2 });
+    expect(await countAssignmentContents(MISSING)).toEqual({ items: 0, others: 0 });
+  });
+
+  it('lists the rich texts it owns for their citations: no sheets, nothing archived, nothing linked', async () => {
+    const { subjectId } = await makeTree();
+    const id = await createAssignment({ subjectId, title: 'Opgave' });
+    const mainText = (await getAssignment(id))!.main_note_id!;
+    const idea = await createNote(subjectId, null, 'note', 'Idé', id);
+    await createNote(subjectId, null, 'sheet', 'Data', id);
+    await setNoteArchived(await createNote(subjectId, null, 'document', 'Gemt', id), true);
+    await linkNoteToAssignment(id, await createNote(subjectId, null, 'note', 'Materiale'));
+    const texts = await listAssignmentTexts(id);
+    expect(texts.map((text) => text.id).sort()).toEqual([mainText, idea].sort());
   });
 
   it('links nothing for the assignment\'s own note or a missing one; unlinks', async () => {

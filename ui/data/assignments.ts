@@ -220,10 +220,31 @@ export async function deleteAssignment(id: string): Promise<void> {
   await cleanupOrphanAttachments();
 }
 
-/** All notes the assignment owns, main text and archived ones included. */
-export async function countAssignmentContents(id: string): Promise<{ items: number }> {
-  const row = await queryOne<{ items: number }>('SELECT COUNT(*) AS items FROM note WHERE assignment_id = ?', [id]);
-  return row ?? { items: 0 };
+/**
+ * `items`: all notes the assignment owns, main text and archived ones
+ * included; `others`: the same without the main text, which the delete
+ * confirmation names apart ("din tekst og <n> ting").
+ */
+export async function countAssignmentContents(id: string): Promise<{ items: number; others: number }> {
+  const row = await queryOne<{ items: number; others: number }>(
+    `SELECT COUNT(*) AS items, COALESCE(SUM(n.id IS NOT a.main_note_id), 0) AS others
+      FROM note n JOIN assignment a ON a.id = n.assignment_id WHERE n.assignment_id = ?`,
+    [id],
+  );
+  return row ?? { items: 0, others: 0 };
+}
+
+export interface AssignmentText {
+  id: string;
+  content_json: string;
+}
+
+/** The stored rich texts the assignment owns (kinds note and document, not archived), for the citations in them. */
+export function listAssignmentTexts(assignmentId: string): Promise<AssignmentText[]> {
+  return query<AssignmentText>(
+    "SELECT id, content_json FROM note WHERE assignment_id = ? AND archived_at IS NULL AND kind IN ('note', 'document')",
+    [assignmentId],
+  );
 }
 
 /** Own notes not archived, in creation order, then material in the order it was linked (archived included). */
