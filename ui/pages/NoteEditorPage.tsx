@@ -32,7 +32,7 @@ import './noteEditor.css';
 const TITLE_MAX = 140;
 const TITLE_SAVE_DELAY_MS = 500;
 
-type FirstRead = { state: 'loading' } | { state: 'missing' } | { state: 'failed'; error: unknown } | { state: 'ready'; note: NoteRow };
+type FirstRead = { state: 'loading' } | { state: 'missing' } | { state: 'failed' } | { state: 'ready'; note: NoteRow };
 
 export default function NoteEditorPage() {
   const { id = '' } = useParams();
@@ -50,7 +50,7 @@ function NoteLoader({ id }: { id: string }) {
       (note) => current && setRead(note ? { state: 'ready', note } : { state: 'missing' }),
       (error: unknown) => {
         console.error(error);
-        if (current) setRead({ state: 'failed', error });
+        if (current) setRead({ state: 'failed' });
       },
     );
     return () => {
