@@ -13,6 +13,9 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick chromium
   # Without a colour emoji font the greeting's waving hand draws as an empty box.
   fonts-noto-color-emoji
+  # The Danish recognition model the build gzips into the interface's assets;
+  # the command-line engine is the OCR benchmark's native floor.
+  tesseract-ocr-dan tesseract-ocr
   nodejs npm
 )
 
