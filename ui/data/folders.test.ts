@@ -45,9 +45,9 @@ describe('paths and counts', () => {
     const { subjectId, top, middle, bottom } = await chain();
     await createNote(subjectId, top, 'note', 'a');
     await createNote(subjectId, bottom, 'note', 'b');
-    expect(await countFolderContents(top)).toEqual({ folders: 2, notes: 2 });
-    expect(await countFolderContents(middle)).toEqual({ folders: 1, notes: 1 });
-    expect(await countFolderContents(bottom)).toEqual({ folders: 0, notes: 1 });
+    expect(await countFolderContents(top)).toEqual({ folders: 2, notes: 2, files: [] });
+    expect(await countFolderContents(middle)).toEqual({ folders: 1, notes: 1, files: [] });
+    expect(await countFolderContents(bottom)).toEqual({ folders: 0, notes: 1, files: [] });
   });
 
   it('lists every folder of the subject in Danish name order', async () => {

@@ -3,7 +3,7 @@
 // cascades through its folders, so a folder of one subject under a parent of
 // another would vanish with the wrong subject.
 
-import { sortDanish } from './danishSort';
+import { compareDanish, sortDanish } from './danishSort';
 import { nowIso, newId, query, queryOne, writeBatch } from './db';
 import { UserFacingError } from './failures';
 import { cleanupOrphanAttachments } from './orphanAttachments';
@@ -117,17 +117,34 @@ export interface FolderContents {
   folders: number;
   /** Notes in the folder and all its sub-folders. */
   notes: number;
+  /** Names of the files that go with them: those of the folders and of their notes, by name. */
+  files: string[];
 }
 
+const FOLDER_TREE = `WITH RECURSIVE tree(id) AS (
+  SELECT id FROM folder WHERE id = ?
+  UNION ALL SELECT f.id FROM folder f JOIN tree t ON f.parent_id = t.id
+)`;
+
 export async function countFolderContents(id: string): Promise<FolderContents> {
-  const row = await queryOne<FolderContents>(
-    `WITH RECURSIVE tree(id) AS (
-      SELECT id FROM folder WHERE id = ?
-      UNION ALL SELECT f.id FROM folder f JOIN tree t ON f.parent_id = t.id
-    )
-    SELECT (SELECT COUNT(*) - 1 FROM tree) AS folders,
-      (SELECT COUNT(*) FROM note WHERE folder_id IN (SELECT id FROM tree)) AS notes`,
-    [id],
-  );
-  return row ?? { folders: 0, notes: 0 };
+  const [row, files] = await Promise.all([
+    queryOne<{ folders: number; notes: number }>(
+      `${FOLDER_TREE}
+      SELECT (SELECT COUNT(*) - 1 FROM tree) AS folders,
+        (SELECT COUNT(*) FROM note WHERE folder_id IN (SELECT id FROM tree)) AS notes`,
+      [id],
+    ),
+    query<{ file_name: string }>(
+      `${FOLDER_TREE}
+      SELECT file_name FROM attachment
+        WHERE (owner_type = 'folder' AND owner_id IN (SELECT id FROM tree))
+          OR (owner_type = 'note' AND owner_id IN (SELECT id FROM note WHERE folder_id IN (SELECT id FROM tree)))`,
+      [id],
+    ),
+  ]);
+  return {
+    folders: row?.folders ?? 0,
+    notes: row?.notes ?? 0,
+    files: files.map((file) => file.file_name).sort(compareDanish),
+  };
 }

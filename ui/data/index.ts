@@ -32,3 +32,6 @@ export * from './planEvents';
 export * from './cueCards';
 export * from './terms';
 export * from './orphanAttachments';
+export * from './attachments';
+export * from './attachmentStore';
+export * from './imageNormalize';

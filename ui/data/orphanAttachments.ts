@@ -2,10 +2,11 @@
 // assignment, folder or subject (or anything above them) leaves their rows
 // behind. Every delete of such an owner runs the clean-up afterwards.
 //
-// The bytes of a file live in the attachment store, which sits above the data
-// layer; it registers how to take a file away. Until it has, orphans are left
+// The bytes go through the attachment store (on the desktop into the trash);
+// tests may put another remover in its place, or none, which leaves orphans
 // in place rather than dropping rows whose bytes would then never be trashed.
 
+import { removeStoredFile } from './attachmentStore';
 import { query, writeBatch } from './db';
 
 export interface AttachmentRow {
@@ -22,9 +23,9 @@ export interface AttachmentRow {
 /** Takes one orphan's bytes away; failures are the remover's own to ignore. */
 export type OrphanFileRemover = (row: AttachmentRow) => Promise<void>;
 
-let removeFile: OrphanFileRemover | null = null;
+let removeFile: OrphanFileRemover | null = (row) => removeStoredFile(row.storage_path);
 
-/** Installed by the attachment store when it loads; null removes it again (tests). */
+/** Tests put their own remover in place of the store's; null leaves orphans alone. */
 export function setOrphanFileRemover(remover: OrphanFileRemover | null): void {
   removeFile = remover;
 }

@@ -1,0 +1,168 @@
+// Where attachment bytes live: on the desktop one file per attachment in
+// `attachments/` of the data folder, written and read as raw bytes through the
+// host's file-system plugin (never JSON arrays or base64, so a 50 MB file
+// costs about 50 MB on the channel); in the preview the IndexedDB store
+// "files". The back end is chosen once, when the module loads.
+//
+// A storage path comes from a database row, and a restored backup can hold
+// any text there, so every operation checks it as one plain file name before
+// it is joined to a folder; the host checks it again.
+
+import { inDesktopShell, invoke, invokeRaw } from '../shell/ipc/ipc';
+import { UserFacingError } from './failures';
+import { previewStoreDelete, previewStoreGet, previewStorePut } from './previewStore';
+
+export const ATTACHMENTS_FOLDER = 'attachments';
+export const INVALID_FILE_NAME_MESSAGE = 'Ugyldigt filnavn';
+export const FILE_MISSING_MESSAGE = 'Filen findes ikke';
+export const PREVIEW_ROOT_LOCATION = 'Browserens lokale lager (IndexedDB) — kun forhåndsvisning';
+
+/** Bytes over a plain buffer, as a blob takes them. */
+export type StoredBytes = Uint8Array<ArrayBuffer>;
+
+export interface AttachmentStore {
+  readonly kind: 'desktop' | 'preview';
+  write(storagePath: string, bytes: Uint8Array): Promise<void>;
+  /** The stored bytes; rejects when they cannot be read. */
+  read(storagePath: string): Promise<StoredBytes>;
+  /** Takes the bytes away (on the desktop into the trash); a missing file is no error. */
+  remove(storagePath: string): Promise<void>;
+  /** Opens the file in the system's default program; false where there is none (the preview). */
+  openExternally(storagePath: string): Promise<boolean>;
+  /** Where the files live, for the student to read. */
+  rootLocation(): Promise<string>;
+}
+
+/** One plain file name: not empty, not "." or "..", no slash, backslash or NUL (as the host's test). */
+export function isSafeStoragePath(name: string): boolean {
+  return name !== '' && name !== '.' && name !== '..' && !/[/\\\0]/.test(name);
+}
+
+function checked(storagePath: string): string {
+  if (!isSafeStoragePath(storagePath)) throw new UserFacingError(INVALID_FILE_NAME_MESSAGE);
+  return storagePath;
+}
+
+const relativePath = (storagePath: string) => `${ATTACHMENTS_FOLDER}/${checked(storagePath)}`;
+
+async function dataFolderPath(...parts: string[]): Promise<string> {
+  const folder = await invoke<string>('plugin:path|resolve_directory', { directory: 'appData' });
+  return invoke<string>('plugin:path|join', { paths: [folder, ...parts] });
+}
+
+// The folder is made once per page; a failed attempt is tried again next time.
+let folderMade: Promise<unknown> | null = null;
+
+function makeAttachmentsFolder(): Promise<unknown> {
+  folderMade ??= invoke('plugin:fs|mkdir', { path: ATTACHMENTS_FOLDER, baseDir: 'appData', recursive: true }).catch(
+    (error: unknown) => {
+      folderMade = null;
+      throw error;
+    },
+  );
+  return folderMade;
+}
+
+export const desktopAttachmentStore: AttachmentStore = {
+  kind: 'desktop',
+  async write(storagePath, bytes) {
+    const path = relativePath(storagePath);
+    await makeAttachmentsFolder();
+    await invokeRaw('plugin:fs|write_file', bytes, {
+      'x-path': encodeURIComponent(path),
+      'x-base-dir': 'appData',
+    });
+  },
+  async read(storagePath) {
+    const bytes = await invoke<StoredBytes | ArrayBuffer>('plugin:fs|read_file', {
+      path: relativePath(storagePath),
+      baseDir: 'appData',
+    });
+    return bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+  },
+  async remove(storagePath) {
+    await invoke('attachment_trash', { name: checked(storagePath) });
+  },
+  async openExternally(storagePath) {
+    const path = await dataFolderPath(ATTACHMENTS_FOLDER, checked(storagePath));
+    await invoke('plugin:opener|open_path', { path });
+    return true;
+  },
+  rootLocation: () => dataFolderPath(ATTACHMENTS_FOLDER),
+};
+
+export const previewAttachmentStore: AttachmentStore = {
+  kind: 'preview',
+  async write(storagePath, bytes) {
+    await previewStorePut('files', checked(storagePath), bytes);
+  },
+  async read(storagePath) {
+    const stored = await previewStoreGet<StoredBytes | ArrayBuffer | Blob>('files', checked(storagePath));
+    if (stored === undefined) throw new UserFacingError(FILE_MISSING_MESSAGE);
+    if (stored instanceof Uint8Array) return stored;
+    if (stored instanceof Blob) return new Uint8Array(await stored.arrayBuffer());
+    return new Uint8Array(stored);
+  },
+  async remove(storagePath) {
+    await previewStoreDelete('files', checked(storagePath));
+  },
+  async openExternally(storagePath) {
+    checked(storagePath);
+    return false;
+  },
+  rootLocation: async () => PREVIEW_ROOT_LOCATION,
+};
+
+let chosen: AttachmentStore = inDesktopShell() ? desktopAttachmentStore : previewAttachmentStore;
+
+/** The back end chosen at load; every operation goes through it. */
+export const attachmentStore: AttachmentStore = {
+  get kind() {
+    return chosen.kind;
+  },
+  write: (storagePath, bytes) => chosen.write(storagePath, bytes),
+  read: (storagePath) => chosen.read(storagePath),
+  remove: (storagePath) => chosen.remove(storagePath),
+  openExternally: (storagePath) => chosen.openExternally(storagePath),
+  rootLocation: () => chosen.rootLocation(),
+};
+
+/** Tests put a back end in place of the chosen one; null chooses again as at load. */
+export function setAttachmentStoreForTesting(store: AttachmentStore | null): void {
+  chosen = store ?? (inDesktopShell() ? desktopAttachmentStore : previewAttachmentStore);
+  folderMade = null;
+}
+
+// One object URL per storage path for the page's life, shared by every image
+// and viewer that shows the file; a failed read is forgotten so that the next
+// call tries again.
+const urls = new Map<string, Promise<string>>();
+
+/** The object URL of the stored bytes, made once per storage path. */
+export function attachmentUrl(storagePath: string, mime: string): Promise<string> {
+  const cached = urls.get(storagePath);
+  if (cached) return cached;
+  const made = attachmentStore.read(storagePath).then((bytes) => URL.createObjectURL(new Blob([bytes], { type: mime })));
+  urls.set(storagePath, made);
+  made.catch(() => {
+    if (urls.get(storagePath) === made) urls.delete(storagePath);
+  });
+  return made;
+}
+
+/** Forgets the URL of a storage path and revokes it once it is made. */
+export function dropAttachmentUrl(storagePath: string): void {
+  const cached = urls.get(storagePath);
+  if (!cached) return;
+  urls.delete(storagePath);
+  cached.then(
+    (url) => URL.revokeObjectURL(url),
+    () => undefined,
+  );
+}
+
+/** Takes a stored file away and forgets its URL; failures are the caller's to ignore. */
+export async function removeStoredFile(storagePath: string): Promise<void> {
+  dropAttachmentUrl(storagePath);
+  await attachmentStore.remove(storagePath);
+}
