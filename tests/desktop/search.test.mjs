@@ -1,0 +1,70 @@
+// The search palette in the real window, over the host's SQLite: Ctrl+K and
+// typing find a note by its text, a content save made afterwards is found by
+// the next search, and Enter opens the note.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import { after, before, test } from 'node:test';
+
+import { startApp, startDisplay, waitFor } from './harness.mjs';
+
+const execFileAsync = promisify(execFile);
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display?.stop();
+});
+
+/** Runs `body` (the text of an async function of the data layer) in the page; answers its result. */
+async function withData(app, body) {
+  const answer = await app.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    (async (data) => { ${body} })(await window.__TAVRUN_AUTOMATION__.loadData())
+      .then((value) => done({ value }), (error) => done({ error: String(error) }));`);
+  assert.equal(answer.error, undefined, answer.error);
+  return answer.value;
+}
+
+const rowTitles = (app) =>
+  app.execute('return [...document.querySelectorAll(".palette-row-title")].map((title) => title.textContent);');
+
+test('the palette finds a note by its text, sees a later save, and opens the note', async () => {
+  const app = await startApp(display);
+  try {
+    await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
+    const noteId = await withData(
+      app,
+      `const education = await data.createEducation('STX');
+      const year = await data.createYear(education, '1.G');
+      await data.setActiveYear(year);
+      const subject = await data.createSubject(year, 'Biologi', 'mint', 'bio');
+      const id = await data.createNote(subject, null, 'note', 'Planter');
+      await data.saveNoteContent(id, '{}', 'Fotosyntesen omdanner lys til sukker.');
+      return id;`,
+    );
+    const run = (args) => execFileAsync('xdotool', args, { env: display.env });
+    await run(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
+    await run(['key', 'ctrl+k']);
+    await waitFor(() => app.execute('return document.activeElement?.getAttribute("aria-label") === "Søg i alt";'), {
+      what: 'the palette field',
+    });
+    await run(['type', '--delay', '40', 'fotosyn']);
+    await waitFor(async () => JSON.stringify(await rowTitles(app)) === '["Planter"]', { what: 'the result' });
+    assert.equal(await app.execute('return document.querySelector(".palette-row-snippet mark")?.textContent;'), 'Fotosyntesen');
+
+    // A content save is picked up without rebuilding everything, through the host's own SQLite.
+    await withData(app, `await data.saveNoteContent(${JSON.stringify(noteId)}, '{}', 'Klorofyl er grønt.');`);
+    await run(['key', 'ctrl+a', 'BackSpace']);
+    await run(['type', '--delay', '40', 'klorofyl']);
+    await waitFor(async () => JSON.stringify(await rowTitles(app)) === '["Planter"]', { what: 'the saved text' });
+
+    await run(['key', 'Return']);
+    await waitFor(async () => (await app.execute('return location.hash;')) === `#/notes/${noteId}`, { what: 'the note' });
+    assert.equal(await app.execute('return document.querySelector(".palette-panel") === null;'), true);
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
