@@ -176,6 +176,8 @@ struct BodyReader {
   std::size_t size = 0;
 };
 
+// Pieces grow with the body, so a short message costs one small buffer.
+constexpr std::size_t kFirstPieceBytes = std::size_t{64} << 10;
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
 void finish_reading(BodyReader* reader) {
@@ -210,7 +212,11 @@ void on_piece(GObject* source, GAsyncResult* result, gpointer data) {
     finish_reading(reader);
     return;
   }
-  reader->pieces.back().resize(static_cast<std::size_t>(got));
+  std::string& piece = reader->pieces.back();
+  piece.resize(static_cast<std::size_t>(got));
+  // A stream that hands out short reads must not leave a mostly empty
+  // buffer behind each piece.
+  if (piece.size() < piece.capacity() / 2) piece.shrink_to_fit();
   reader->size += static_cast<std::size_t>(got);
   if (reader->size > reader->limit) {
     // Not a byte more is read: the rest of an oversized body stays unread.
@@ -238,7 +244,8 @@ void read_next_piece(BodyReader* reader) {
   // Never more than one byte past the limit, so an oversized body is seen
   // with the least read.
   const std::size_t room = reader->limit - std::min(reader->size, reader->limit) + 1;
-  auto& piece = reader->pieces.emplace_back(std::min(kPieceBytes, room), '\0');
+  const std::size_t wanted = std::clamp(reader->size, kFirstPieceBytes, kPieceBytes);
+  auto& piece = reader->pieces.emplace_back(std::min(wanted, room), '\0');
   g_input_stream_read_async(reader->stream, piece.data(), piece.size(), G_PRIORITY_DEFAULT, nullptr, on_piece,
                             reader);
 }
