@@ -17,6 +17,8 @@ import { StartupFailure } from './shell/StartupFailure';
 const EducationsPage = lazy(() => import('./pages/EducationsPage'));
 const SubjectsPage = lazy(() => import('./pages/SubjectsPage'));
 const NoteEditorPage = lazy(() => import('./pages/NoteEditorPage'));
+const AssignmentsPage = lazy(() => import('./pages/assignments/AssignmentsPage'));
+const NewAssignmentPage = lazy(() => import('./pages/assignments/NewAssignmentPage'));
 
 // The home page is part of the entry module; every other page is a lazy
 // component, loaded on its first visit, whose module name is its chunk name.
@@ -24,6 +26,8 @@ export const pageRoutes: RouteObject[] = [
   { index: true, element: <HomePage /> },
   { path: 'notes', element: <Navigate to="/subjects" replace /> },
   { path: 'notes/:id', element: <NoteEditorPage /> },
+  { path: 'assignments', element: <AssignmentsPage /> },
+  { path: 'assignments/new', element: <NewAssignmentPage /> },
   { path: 'subjects', element: <SubjectsPage /> },
   { path: 'educations', element: <EducationsPage /> },
   { path: '*', element: <HomePage /> },
