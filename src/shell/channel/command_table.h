@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -128,8 +129,9 @@ class CommandTable {
   // Runs the command named `command` (exact, case-sensitive match): checks the
   // arguments and state, then runs it as its spec says and answers through
   // `respond`. A task command's body is parsed on its worker, once: a large
-  // batch never holds up the calling (main) thread. A missing or ill-typed argument or unregistered state answers
-  // an error naming it and the command; the command does not run. Answers
+  // batch never holds up the calling (main) thread. A missing or ill-typed
+  // argument or unregistered state answers an error naming it and the
+  // command; the command does not run. Answers
   // Dispatch::unknown, without answering `respond`, when no command has that name.
   Dispatch dispatch(const std::string& command, Request request, AppHandle& app, const StateRegistry& states,
                     TaskPool& pool, const Responder& respond) const;
