@@ -7,7 +7,7 @@
 // engine; the same documents and queries go to the floor program, which runs
 // them through FTS5 with bm25 in the same run. Printed: query p50 and p95 over
 // 200 queries of 1-3 words (warm index), the cold build, and the rebuild after
-// one note's save (and, for comparison, after a rename).
+// one note's save (and, for comparison, after a rename and after a new tag).
 // Goals: p95 ≤ 30 ms and ≤ 3× FTS5; rebuild after one save ≤ 20 ms.
 
 import { execFileSync } from 'node:child_process';
@@ -20,6 +20,7 @@ import { setDriverForTesting, type StatementPair } from '../../ui/data/driver';
 import { makeEngineDriver } from '../../ui/data/engineDriver';
 import { migrate } from '../../ui/data/migrations';
 import { renameNote, saveNoteContent } from '../../ui/data/notes';
+import { addTagToNote } from '../../ui/data/tags';
 import { ensureIndex, resetSearchIndexForTesting } from '../../ui/data/search/buildIndex';
 import { searchAll } from '../../ui/data/search/search';
 
@@ -209,6 +210,13 @@ async function main() {
     renameMs.push(await timed(() => ensureIndex()));
   }
 
+  // A new tag: only the tags are read again.
+  const tagMs: number[] = [];
+  for (let i = 0; i < 5; i++) {
+    await addTagToNote(pick(noteIds), `emne${i}`);
+    tagMs.push(await timed(() => ensureIndex()));
+  }
+
   const folder = mkdtempSync(path.join(tmpdir(), 'tavrun-search-bench-'));
   let floor: { buildMs: number; p50Ms: number; p95Ms: number; rows: number };
   try {
@@ -242,6 +250,7 @@ async function main() {
   row('rebuild after one save, p50', percentile(rebuildMs, 0.5), null, '≤ 20 ms');
   row('rebuild after one save, max', Math.max(...rebuildMs), null, '');
   row('rebuild after a rename, p50', percentile(renameMs, 0.5), null, '');
+  row('rebuild after a new tag, p50', percentile(tagMs, 0.5), null, '');
   console.log(`heap after the cold build: ${heapMb.toFixed(0)} MB`);
 }
 

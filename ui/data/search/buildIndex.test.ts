@@ -3,9 +3,13 @@
 // runs; concurrent searches; a failing build.
 
 import { beforeEach, describe, expect, it } from 'vitest';
+import { writeBatch } from '../db';
 import { setDriverForTesting, type DbDriver } from '../driver';
+import { createFolder, renameFolder } from '../folders';
 import { createNote, deleteNote, getNote, renameNote, saveNoteContent } from '../notes';
 import { updateSubject } from '../subjects';
+import { addTagToNote } from '../tags';
+import { createTerm, updateTerm } from '../terms';
 import { useTestDatabase } from '../testing';
 import { makeTree, setColumn } from '../testTree';
 import { resetSearchIndexForTesting } from './buildIndex';
@@ -16,6 +20,28 @@ beforeEach(() => resetSearchIndexForTesting());
 
 async function ids(queryText: string): Promise<string[]> {
   return (await searchAll(queryText)).map((result) => result.doc.id);
+}
+
+interface Fixture {
+  subjectId: string;
+  folder: string;
+  note: string;
+  term: string;
+  file: string;
+}
+
+/** A note in a folder, a term and a file without text yet, in subject Kemi. */
+async function makeFixture(): Promise<Fixture> {
+  const { subjectId } = await makeTree('STX', '1.G', 'Kemi');
+  const folder = await createFolder(subjectId, null, 'Teori');
+  const note = await createNote(subjectId, folder, 'note', 'Titrering');
+  const term = await createTerm({ subject_id: subjectId, name: 'Enzym' });
+  const file = 'file-1';
+  await writeBatch([
+    'INSERT INTO attachment (id, owner_type, owner_id, file_name, mime, size, storage_path, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)',
+    [file, 'subject', subjectId, 'kompendium.pdf', 'application/pdf', 10, 'file-1.pdf', '2026-01-01T00:00:00.000Z'],
+  ]);
+  return { subjectId, folder, note, term, file };
 }
 
 /** The test database behind a driver whose reads are counted and can be held back. */
@@ -150,6 +176,51 @@ describe('a build under way', () => {
     // no full build: the names and places were not read again
     expect(driver.selects.some((sql) => sql.includes('FROM folder'))).toBe(false);
     expect(driver.rowCounts).toEqual([1]);
+  });
+});
+
+describe('reading again only what a change can have touched', () => {
+  const READS: Record<string, string> = {
+    items: 'UNION ALL',
+    files: 'FROM attachment a',
+    terms: 'FROM term t',
+    folders: 'FROM folder ORDER BY',
+    tags: 'FROM note_tag nt',
+  };
+  const readsOf = (selects: string[]) =>
+    Object.entries(READS)
+      .filter(([, marker]) => selects.some((sql) => sql.includes(marker)))
+      .map(([name]) => name);
+
+  it.each([
+    ['a new tag', ['tags'], async (t: Fixture) => addTagToNote(t.note, 'eksamen'), 'eksamen', 'note'],
+    ['a changed term', ['terms'], async (t: Fixture) => updateTerm(t.term, { name: 'Katalysator' }), 'katalysator', 'term'],
+    ['extracted file text', ['files'], async (t: Fixture) => writeBatch([
+      "INSERT INTO attachment_text (attachment_id, text, status, updated_at) VALUES (?, 'Spektroskopi', 'ok', ?)",
+      [t.file, '2026-02-01T00:00:00.000Z'],
+    ]), 'spektroskopi', 'file'],
+    ['a renamed folder', ['files', 'folders'], async (t: Fixture) => renameFolder(t.folder, 'Forsøg'), 'forsøg', 'note'],
+    ['a renamed subject', ['items', 'files', 'terms'], async (t: Fixture) => updateSubject(t.subjectId, { name: 'Naturfag' }), 'naturfag', 'note'],
+  ])('after %s reads %j', async (_, reads, change, queryText, type) => {
+    const fixture = await makeFixture();
+    await searchAll('noget');
+    const driver = watchedDriver();
+    await change(fixture);
+    const found = await searchAll(queryText);
+    expect(found.map((result) => result.doc.type)).toContain(type);
+    expect(readsOf(driver.selects)).toEqual(reads);
+  });
+
+  it('keeps a content save’s version, so a later tag does not read the note again', async () => {
+    const fixture = await makeFixture();
+    await searchAll('noget');
+    await saveNoteContent(fixture.note, '{}', 'Fotosyntese');
+    expect(await ids('fotosyntese')).toEqual([fixture.note]);
+    const driver = watchedDriver();
+    await addTagToNote(fixture.note, 'eksamen');
+    expect(await ids('eksamen')).toEqual([fixture.note]);
+    expect(driver.selects.some((sql) => sql.includes('content_text'))).toBe(false);
+    expect(await ids('fotosyntese')).toEqual([fixture.note]);
   });
 });
 

@@ -1,15 +1,17 @@
 // The one search index of the interface and how it is kept current. Every
-// published change marks it dirty; the next search rebuilds it incrementally:
-// names, tags and places of every item afresh (they are cheap and can change
-// without the item's version changing), body texts only of items whose
-// version changed.
+// published change marks it dirty; the next search rebuilds it incrementally.
+// Names, tags and places are recomputed on every build (they change without
+// an item's version changing: a renamed subject, a new tag), from reads that
+// are repeated only when a published change names a table they depend on;
+// body texts are read only for items whose version changed; and after
+// content saves alone only the notes saved since the last build are read.
 
 import { isContentOnly, subscribeChanges } from '../changes';
 import { FIELD_COUNT, InvertedIndex, type FieldTerms } from './invertedIndex';
 import {
   prepareSearchReads, readAssignmentTexts, readFiles, readFileTexts, readFolders, readItems, readNoteTags, readNoteTexts,
   readNotesSavedSince, readTerms,
-  type FileRow, type FolderRow, type ItemRow, type TermRow, type TextRow,
+  type FileRow, type FolderRow, type ItemRow, type TagRow, type TermRow, type TextRow,
 } from './searchSource';
 import { tokenize } from './tokenize';
 
@@ -64,12 +66,53 @@ const BODY = 3;
 const GLOSSARY_NAME = 'Fagordbog';
 const GLOSSARY_COLOR = 'lavender';
 
+/** The rows of the last build, by what they were read with. */
+interface SourceRows {
+  items: ItemRow[];
+  files: FileRow[];
+  terms: TermRow[];
+  folders: FolderRow[];
+  tags: TagRow[];
+}
+
+type SourceName = keyof SourceRows;
+
+// The tables each read depends on: a build reads again only what a published
+// change can have touched, and takes the rest from the last build.
+const SOURCE_TABLES: Readonly<Record<SourceName, readonly string[]>> = {
+  items: ['note', 'assignment', 'subject', 'school_year', 'education'],
+  files: ['attachment', 'attachment_text', 'folder', 'note', 'assignment', 'subject', 'school_year', 'education'],
+  terms: ['term', 'subject', 'school_year', 'education'],
+  folders: ['folder'],
+  tags: ['tag', 'note_tag'],
+};
+
+const SOURCE_READS: { readonly [name in SourceName]: () => Promise<SourceRows[name]> } = {
+  items: readItems,
+  files: readFiles,
+  terms: readTerms,
+  folders: readFolders,
+  tags: readNoteTags,
+};
+
 export class SearchIndex {
   readonly postings = new InvertedIndex();
   readonly docs = new Map<string, IndexedDoc>();
   readonly bySlot: (IndexedDoc | undefined)[] = [];
   /** The newest note version seen by the last build; '' before the first. */
   newestNoteVersion = '';
+  rows: Partial<SourceRows> = {};
+  /** The note rows among `rows.items`, by id, so that content builds keep their versions current. */
+  noteRows = new Map<string, ItemRow>();
+}
+
+function mustRead(index: SearchIndex, source: SourceName, changes: ReadonlySet<string> | null): boolean {
+  if (!changes || changes.has('*') || !index.rows[source]) return true;
+  return SOURCE_TABLES[source].some((table) => changes.has(table) || changes.has(`${table}.content`));
+}
+
+async function readSource<K extends SourceName>(index: SearchIndex, source: K, changes: ReadonlySet<string> | null): Promise<SourceRows[K]> {
+  return mustRead(index, source, changes) ? SOURCE_READS[source]() : index.rows[source]!;
 }
 
 function keyOf(type: SearchDocType, id: string): string {
@@ -203,13 +246,18 @@ function textsById(rows: readonly TextRow[]): Map<string, string> {
 }
 
 /**
- * Brings the index in line with the database. Rejects with the failing read's
- * error and leaves the index as it was (every read comes before the first
- * change).
+ * Brings the index in line with the database, reading again what `changes`
+ * (the names published since the last build; null: anything) can have
+ * touched. Rejects with the failing read's error and leaves the index as it
+ * was (every read comes before the first change).
  */
-export async function buildSearchIndex(index: SearchIndex): Promise<void> {
+export async function buildSearchIndex(index: SearchIndex, changes: ReadonlySet<string> | null = null): Promise<void> {
   const [items, files, terms, folders, tags] = await Promise.all([
-    readItems(), readFiles(), readTerms(), readFolders(), readNoteTags(),
+    readSource(index, 'items', changes),
+    readSource(index, 'files', changes),
+    readSource(index, 'terms', changes),
+    readSource(index, 'folders', changes),
+    readSource(index, 'tags', changes),
   ]);
   const pathOf = folderPaths(folders);
   const tagsOf = new Map<string, string[]>();
@@ -236,6 +284,9 @@ export async function buildSearchIndex(index: SearchIndex): Promise<void> {
     file: textsById(fileTexts),
     term: new Map(),
   };
+
+  if (index.rows.items !== items) index.noteRows = new Map(items.filter((row) => row.type === 'note').map((row) => [row.id, row]));
+  index.rows = { items, files, terms, folders, tags };
 
   // Searches wait for the build to finish, so none sees the index half done.
   const { postings } = index;
@@ -312,6 +363,8 @@ export async function updateSavedNotes(index: SearchIndex): Promise<void> {
     // A note the last build did not index is not a content save's to add.
     if (!entry || (entry.doc.updatedAt === row.version && entry.doc.text === row.text)) continue;
     entry.doc = { ...entry.doc, updatedAt: row.version, text: row.text ?? '' };
+    const source = index.noteRows.get(row.id);
+    if (source) source.version = row.version;
     // Two saves in one millisecond share a version, so the text decides.
     setBody(index.postings, entry, entry.doc.text, row.version, true);
     if (row.version > index.newestNoteVersion) index.newestNoteVersion = row.version;
@@ -335,7 +388,7 @@ function build(index: SearchIndex): Promise<void> {
   const changes = pending;
   pending = new Set();
   if (changes && changes.size > 0 && isContentOnly(changes)) return updateSavedNotes(index);
-  return prepareSearchReads().then(() => buildSearchIndex(index));
+  return prepareSearchReads().then(() => buildSearchIndex(index, changes));
 }
 
 /**
