@@ -4,6 +4,7 @@
 
 import { lazy, useEffect, useState, type ReactNode } from 'react';
 import { createHashRouter, Navigate, RouterProvider, type RouteObject } from 'react-router-dom';
+import { AttachmentIndexer } from './attachments/extract/AttachmentIndexer';
 import { asError } from './data/failures';
 import { getDriver } from './data/driver';
 import HomePage from './pages/HomePage';
@@ -33,7 +34,9 @@ export const pageRoutes: RouteObject[] = [
   { path: '*', element: <HomePage /> },
 ];
 
-const router = createHashRouter([{ path: '/', element: <Layout />, children: pageRoutes }]);
+const router = createHashRouter([
+  { path: '/', element: <Layout background={<AttachmentIndexer />} />, children: pageRoutes },
+]);
 
 type StartState = { state: 'loading' } | { state: 'ready' } | { state: 'failed'; error: Error };
 

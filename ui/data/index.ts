@@ -34,4 +34,5 @@ export * from './terms';
 export * from './orphanAttachments';
 export * from './attachments';
 export * from './attachmentStore';
+export * from './attachmentText';
 export * from './imageNormalize';

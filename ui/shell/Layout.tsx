@@ -1,7 +1,7 @@
 // The frame every page is drawn in: sidebar, banners, top bar and the page
 // area, which alone scrolls. It owns the window-wide shortcuts.
 
-import { Suspense, useState } from 'react';
+import { Suspense, useState, type ReactNode } from 'react';
 import { Outlet, useLocation, useNavigate } from 'react-router-dom';
 import { ContextSwitcher } from './ContextSwitcher';
 import { inDesktopShell } from './ipc/ipc';
@@ -20,7 +20,16 @@ function PreviewBanner() {
   );
 }
 
-function Frame() {
+interface FrameProps {
+  /**
+   * Work that runs while the frame is mounted, drawn as a quiet mark in the
+   * top bar (the attachment indexer). The entry passes it in: it lives in a
+   * feature module, above the shell.
+   */
+  background?: ReactNode;
+}
+
+function Frame({ background }: FrameProps) {
   const [searchOpen, setSearchOpen] = useState(false);
   const navigate = useNavigate();
   const { pathname } = useLocation();
@@ -35,6 +44,7 @@ function Frame() {
       <div className="layout-column">
         {!inDesktopShell() && <PreviewBanner />}
         <header className="topbar">
+          {background}
           <ContextSwitcher />
         </header>
         <main className="page-area">
@@ -50,10 +60,10 @@ function Frame() {
   );
 }
 
-export function Layout() {
+export function Layout({ background }: FrameProps) {
   return (
     <CreateDialogsProvider>
-      <Frame />
+      <Frame background={background} />
     </CreateDialogsProvider>
   );
 }

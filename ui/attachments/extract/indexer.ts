@@ -1,0 +1,205 @@
+// The attachment indexer: reads the text of every attachment in the
+// background, one file at a time, newest first, and stores it with how the
+// reading went, so that search finds words inside files. One pass runs at a
+// time per page; a request during a pass runs one more pass after it.
+//
+// Two guards beyond that: a file whose reading hangs gets a time limit and is
+// marked failed; and the id being read is kept in local storage until its
+// result is stored, so a file that crashed the page is marked failed at the
+// next start instead of crashing it again.
+
+import { attachmentStore } from '../../data/attachmentStore';
+import { listUnindexedFiles, saveAttachmentText, type UnindexedFile } from '../../data/attachmentText';
+import { matchesChange, subscribeChanges } from '../../data/changes';
+import { fileKind, type FileKind } from './fileKind';
+
+export const FIRST_RUN_DELAY_MS = 1500;
+export const CHANGE_DELAY_MS = 500;
+export const PAUSE_BETWEEN_FILES_MS = 30;
+/** Longest one file may take; far beyond a 40-page scan recognised on a slow machine. */
+export const FILE_TIME_LIMIT_MS = 10 * 60 * 1000;
+/** Local-storage key holding the id of the file being read. */
+export const READING_KEY = 'tavrun.indexer.reading';
+
+export interface IndexerDependencies {
+  read(storagePath: string): Promise<Uint8Array>;
+  extract(kind: FileKind, bytes: Uint8Array, mime: string): Promise<string>;
+  stopOcr(): Promise<void>;
+}
+
+const realDependencies: IndexerDependencies = {
+  read: (storagePath) => attachmentStore.read(storagePath),
+  extract: async (kind, bytes, mime) => (await import('./extractText')).extractText(kind, bytes, mime),
+  stopOcr: async () => (await import('./ocr')).stopOcr(),
+};
+
+let dependencies = realDependencies;
+
+/** Tests put their own reader, extractor or engine stop in place; null puts the real ones back. */
+export function setIndexerDependenciesForTesting(replacement: Partial<IndexerDependencies> | null): void {
+  dependencies = { ...realDependencies, ...replacement };
+}
+
+/** How far a pass has come: the file being read (from 1) of the files it lists. */
+export interface IndexerProgress {
+  current: number;
+  total: number;
+}
+
+let progress: IndexerProgress | null = null;
+const progressListeners = new Set<() => void>();
+
+function setProgress(next: IndexerProgress | null): void {
+  progress = next;
+  for (const listener of [...progressListeners]) listener();
+}
+
+/** The running pass's progress, or null while no pass reads files. */
+export function indexerProgress(): IndexerProgress | null {
+  return progress;
+}
+
+/** Calls `listener` whenever the progress changes; answers the function that stops it. */
+export function subscribeIndexerProgress(listener: () => void): () => void {
+  progressListeners.add(listener);
+  return () => progressListeners.delete(listener);
+}
+
+// Local storage may be missing or refuse writes (a full quota); the guard is
+// then off, which costs nothing but the protection itself.
+function storage(): Storage | null {
+  try {
+    return typeof localStorage === 'undefined' ? null : localStorage;
+  } catch {
+    return null;
+  }
+}
+
+function markReading(id: string | null): void {
+  try {
+    if (id === null) storage()?.removeItem(READING_KEY);
+    else storage()?.setItem(READING_KEY, id);
+  } catch {
+    // See storage().
+  }
+}
+
+/** A file left marked by a page that ended while reading it is not read again. */
+async function failInterruptedFile(): Promise<void> {
+  const id = storage()?.getItem(READING_KEY);
+  if (!id) return;
+  console.warn('The last reading of attachment ' + id + ' did not finish; it is marked as failed');
+  await saveAttachmentText(id, '', 'failed');
+  markReading(null);
+}
+
+function pause(ms: number): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+class TimeLimitError extends Error {}
+
+function withinTimeLimit<T>(work: Promise<T>, fileName: string): Promise<T> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const limit = new Promise<never>((_, reject) => {
+    timer = setTimeout(
+      () => reject(new TimeLimitError(`Læsningen af ${fileName} tog mere end ${FILE_TIME_LIMIT_MS / 60000} minutter`)),
+      FILE_TIME_LIMIT_MS,
+    );
+  });
+  return Promise.race([work, limit]).finally(() => clearTimeout(timer));
+}
+
+async function readText(file: UnindexedFile, kind: FileKind): Promise<string> {
+  const bytes = await dependencies.read(file.storage_path);
+  return dependencies.extract(kind, bytes, file.mime);
+}
+
+async function indexFile(file: UnindexedFile, kind: FileKind): Promise<void> {
+  markReading(file.id);
+  try {
+    let text: string;
+    try {
+      text = await withinTimeLimit(readText(file, kind), file.file_name);
+    } catch (error) {
+      console.error('Could not read text from ' + file.file_name, error);
+      // A hung recognition would hold the shared engine; the next image gets a new one.
+      if (error instanceof TimeLimitError) await dependencies.stopOcr().catch(() => undefined);
+      await saveAttachmentText(file.id, '', 'failed');
+      return;
+    }
+    try {
+      await saveAttachmentText(file.id, text, text === '' ? 'empty' : 'ok');
+    } catch (error) {
+      console.error('Could not store the text of ' + file.file_name, error);
+      await saveAttachmentText(file.id, '', 'failed');
+    }
+  } finally {
+    markReading(null);
+  }
+}
+
+let running = false;
+let again = false;
+
+/**
+ * One pass over the files still to read. During a pass it only asks for one
+ * more pass and returns at once. Rejects when the list cannot be read or a
+ * failure cannot be stored; the next change starts a new pass then.
+ */
+export async function runIndexer(): Promise<void> {
+  if (running) {
+    again = true;
+    return;
+  }
+  running = true;
+  try {
+    do {
+      again = false;
+      await failInterruptedFile();
+      const files = await listUnindexedFiles();
+      for (const [index, file] of files.entries()) {
+        const kind = fileKind(file.file_name, file.mime);
+        if (!kind) {
+          await saveAttachmentText(file.id, '', 'unsupported');
+          continue;
+        }
+        setProgress({ current: index + 1, total: files.length });
+        await indexFile(file, kind);
+        await pause(PAUSE_BETWEEN_FILES_MS);
+      }
+      setProgress(null);
+    } while (again);
+  } finally {
+    running = false;
+    setProgress(null);
+    try {
+      await dependencies.stopOcr();
+    } catch (error) {
+      console.error('Could not stop the text recognition', error);
+    }
+  }
+}
+
+function runInBackground(): void {
+  runIndexer().catch((error: unknown) => console.error('The attachment indexer stopped', error));
+}
+
+/**
+ * Runs a pass 1.5 s from now and 500 ms after the last change of attachments
+ * (changes closer together lead to one pass). Answers the stop function: it
+ * ends the scheduling; a pass in progress finishes.
+ */
+export function startIndexer(): () => void {
+  let timer: ReturnType<typeof setTimeout> | undefined = setTimeout(runInBackground, FIRST_RUN_DELAY_MS);
+  const unsubscribe = subscribeChanges((changes) => {
+    if (!matchesChange(changes, ['attachment'])) return;
+    clearTimeout(timer);
+    timer = setTimeout(runInBackground, CHANGE_DELAY_MS);
+  });
+  return () => {
+    unsubscribe();
+    clearTimeout(timer);
+    timer = undefined;
+  };
+}
