@@ -87,7 +87,9 @@ const std::vector<shell::Capability>& capabilities() {
               {"fs:allow-download-write", {}},
               {"fs:scope", {"$APPDATA", "$APPDATA/**", "$DOWNLOAD/*"}, kHostOwned},
               {"opener:default", {}},
-              {"opener:allow-open-path", {"$APPDATA", "$APPDATA/**"}},
+              // The page opens attachments (names from database rows) and the folders
+              // themselves, nothing else of the data folder.
+              {"opener:allow-open-path", {"$APPDATA", "$APPDATA/attachments", "$APPDATA/attachments/*"}},
               {"sql:default", {}},
               {"sql:allow-execute", {}},
           },

@@ -209,12 +209,17 @@ TEST_F(FileScope, RefusesANulInThePath) {
   EXPECT_FALSE(fs_scope.allowed_path(path, variables));
 }
 
-TEST_F(FileScope, TheOpenerOpensPathsInsideTheDataFolderOnly) {
+TEST_F(FileScope, TheOpenerOpensTheDataFolderAndAttachmentsOnly) {
   const Scope& open_scope = authority.command_scope(kOpenPathCommand);
   EXPECT_TRUE(open_scope.allowed_path((data / "attachments" / "x.pdf").string(), variables));
   EXPECT_TRUE(open_scope.allowed_path(data.string(), variables));
   EXPECT_FALSE(open_scope.allowed_path((downloads / "x.pdf").string(), variables));
   EXPECT_FALSE(open_scope.allowed_path("/usr/bin/env", variables));
+  // Of the data folder, only the attachments themselves, however the name is spelt.
+  EXPECT_TRUE(open_scope.allowed_path((data / "attachments").string(), variables));
+  EXPECT_FALSE(open_scope.allowed_path((data / "attachments" / ".." / "tavrun.db").string(), variables));
+  EXPECT_FALSE(open_scope.allowed_path((data / "tavrun.db").string(), variables));
+  EXPECT_FALSE(open_scope.allowed_path((data / "attachments" / "sub" / "x.pdf").string(), variables));
 }
 
 TEST(OpenerScope, AllowsWebMailAndPhoneAddressesOnly) {

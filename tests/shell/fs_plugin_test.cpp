@@ -124,6 +124,37 @@ TEST_F(FsPlugin, CannotReachTheLiveDatabaseOrTheSnapshots) {
   EXPECT_FALSE(fs::exists(data / "restore-pending"));
 }
 
+// A name taken from a database row and joined under attachments/ must stay
+// there: no ".." step, and no link that leads it out of the folder, even to a
+// place in the data folder the scope would allow.
+TEST_F(FsPlugin, ARelativePathStaysInTheFolderItNames) {
+  fs::create_directories(data / "attachments");
+  fs::create_directories(data / "other");
+  { std::ofstream(data / "other" / "notes.txt", std::ios::binary) << "elsewhere"; }
+  fs::create_symlink(data / "other" / "notes.txt", data / "attachments" / "id-link.txt");
+  struct Case {
+    const char* command;
+    Json args;
+    std::map<std::string, std::string> headers = {};
+  };
+  const Case cases[] = {
+      {"read_file", Json{{"path", "attachments/../other/notes.txt"}, {"baseDir", "appData"}}},
+      {"read_file", Json{{"path", "attachments/../../etc/passwd"}, {"baseDir", "appData"}}},
+      {"read_file", Json{{"path", "attachments/id-link.txt"}, {"baseDir", "appData"}}},
+      {"write_file", Json(), {{"x-path", "attachments%2F..%2Fother%2Fnotes.txt"}, {"x-base-dir", "appData"}}},
+      {"write_file", Json(), {{"x-path", "attachments%2Fid-link.txt"}, {"x-base-dir", "appData"}}},
+  };
+  for (const auto& c : cases) {
+    const auto result = c.args.is_null() ? call(c.command, "overwritten", c.headers) : call(c.command, c.args);
+    ASSERT_FALSE(result.ok()) << c.command << " " << c.args.dump() << " " << c.headers.begin()->second;
+    EXPECT_TRUE(result.value().get<std::string>().starts_with("forbidden path: ")) << result.value();
+  }
+  EXPECT_EQ(read(data / "other" / "notes.txt"), "elsewhere");
+  // The same file named by its own folder is fine.
+  const auto direct = call("read_file", Json{{"path", "other/notes.txt"}, {"baseDir", "appData"}});
+  ASSERT_TRUE(direct.ok()) << direct.value();
+}
+
 TEST_F(FsPlugin, ReplacesAFileWholeAndLeavesNoTemporary) {
   const auto path = data / "settings.json";
   ASSERT_TRUE(call("write_text_file", Json{{"path", path.string()}, {"contents", "old"}}).ok());

@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -25,16 +26,41 @@ struct Target {
   std::string error;
 };
 
+bool has_parent_step(const fs::path& path) {
+  for (const auto& part : path) {
+    if (part == "..") return true;
+  }
+  return false;
+}
+
+bool lies_in(const fs::path& resolved, const fs::path& folder) {
+  auto [end, _] = std::mismatch(folder.begin(), folder.end(), resolved.begin(), resolved.end());
+  return end == folder.end();
+}
+
+// A path relative to a base folder names a place inside the folders it
+// spells out: page code joins names from database rows (a restored backup can
+// hold any text there), so a ".." step is refused, and so is a link that
+// leads the last name out of its folder, even to a place the scope allows.
 Target resolve_target(std::string_view path, const std::optional<std::string>& base, const Scope& scope,
                       const AppFolders& folders) {
-  fs::path joined{std::string(path)};
+  const fs::path given{std::string(path)};
+  fs::path joined = given;
+  std::optional<fs::path> named_folder;
   if (base) {
     auto folder = base_directory(*base, folders);
     if (!folder) return {std::nullopt, "unknown base directory: " + *base};
-    joined = *folder / joined;
+    joined = *folder / given;
+    if (!given.is_absolute()) {
+      if (has_parent_step(given)) return {std::nullopt, "forbidden path: " + joined.string()};
+      named_folder = resolve_for_scope(joined.parent_path().string());
+      if (!named_folder) return {std::nullopt, "forbidden path: " + joined.string()};
+    }
   }
   auto allowed = scope.allowed_path(joined.string(), path_variables(folders));
-  if (!allowed) return {std::nullopt, "forbidden path: " + joined.string()};
+  if (!allowed || (named_folder && !lies_in(*allowed, *named_folder))) {
+    return {std::nullopt, "forbidden path: " + joined.string()};
+  }
   return {allowed, {}};
 }
 
