@@ -114,13 +114,17 @@ try {
       `const [count, runs] = [arguments[0], arguments[1]];
        const stmts = makeStatements(count);
        let total = 0;
+       let carried = 0;
        for (let run = 0; run < runs; run += 1) {
          await ipc.invoke('db_batch', { db, stmts: [{ sql: 'DELETE FROM bench_note', params: [] }] });
-         const start = performance.now();
+         let start = performance.now();
          await ipc.invoke('db_batch', { db, stmts });
          total += performance.now() - start;
+         start = performance.now();
+         await ipc.invoke('bench_carry_only', { db, stmts }).catch(() => {});
+         carried += performance.now() - start;
        }
-       return total / runs;`,
+       return { time: total / runs, carried: carried / runs };`,
       SMALL,
       SMALL_RUNS,
     ),
@@ -182,9 +186,10 @@ console.log(`  SQLite C API (floor)   ${ms(bigFloor)}`);
 console.log(`  ratio                  ${(bigTime / bigFloor).toFixed(2)}x`);
 console.log(`  of which carrying it   ${ms(median(results.carried.map((run) => run.time)))}  (the same text to no command)`);
 console.log(`${SMALL} inserts in one db_batch, mean of ${SMALL_RUNS} (goal: ratio <= 2)`);
-console.log(`  db_batch from the page ${ms(results.small)}`);
+console.log(`  db_batch from the page ${ms(results.small.time)}`);
 console.log(`  SQLite C API (floor)   ${ms(smallFloor)}`);
-console.log(`  ratio                  ${(results.small / smallFloor).toFixed(2)}x`);
+console.log(`  ratio                  ${(results.small.time / smallFloor).toFixed(2)}x`);
+console.log(`  of which carrying it   ${ms(results.small.carried)}  (the same text to no command)`);
 console.log(`window main loop while the big batch ran, longest gap (goal: <= 50 ms)`);
 console.log(`  during the batch       ${ms(gap)}`);
 console.log(`  idle (floor)           ${ms(results.idleGap)}`);
