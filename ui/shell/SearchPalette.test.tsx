@@ -184,6 +184,37 @@ describe('keys and choosing', () => {
   });
 });
 
+describe('closing and opening again', () => {
+  it('gives the focus back to where it was', async () => {
+    render(<Harness />);
+    await waitFor(() => expect(document.activeElement).toBe(input()));
+    fireEvent.keyDown(input(), { key: 'Escape' });
+    const opener = screen.getByText('åbn');
+    opener.focus();
+    fireEvent.click(opener);
+    await waitFor(() => expect(document.activeElement).toBe(input()));
+    fireEvent.keyDown(input(), { key: 'Escape' });
+    expect(document.activeElement).toBe(opener);
+  });
+
+  it('drops the answer of a search still running when the palette was closed', async () => {
+    await notes(['Matematik']);
+    let finish: (value: search.SearchResult[]) => void = () => {};
+    render(<Harness />);
+    searchAll.mockImplementationOnce(() => new Promise((resolve) => (finish = resolve)));
+    await type('matematik');
+    await waitFor(() => expect(searchAll).toHaveBeenCalledTimes(1));
+    fireEvent.keyDown(input(), { key: 'Escape' });
+    fireEvent.click(screen.getByText('åbn'));
+    const stale = await search.searchAll('matematik');
+    await act(async () => finish(stale));
+    expect(screen.getByText(INTRO)).toBeTruthy();
+    // typed again, before the new search has run: nothing of the old answer shows
+    await type('fysik');
+    expect(options()).toHaveLength(0);
+  });
+});
+
 describe('failures and untrusted text', () => {
   it('keeps the previous results when a search fails', async () => {
     await notes(['Matematik']);

@@ -120,12 +120,20 @@ export function SearchPalette({ open, onClose }: SearchPaletteProps) {
 
   useLayoutEffect(() => {
     if (!open) return;
+    // An answer to a search from before the palette closed is not for this opening.
+    latestSearch.current++;
     setQueryText('');
     setResults([]);
     setAnswered('');
     setSelected(0);
+    setBusy(false);
+    const previous = document.activeElement as HTMLElement | null;
     const frame = requestAnimationFrame(() => inputRef.current?.focus());
-    return () => cancelAnimationFrame(frame);
+    return () => {
+      cancelAnimationFrame(frame);
+      // Closed: the focus goes back where it was, so the page underneath is as it was left.
+      if (previous?.isConnected && typeof previous.focus === 'function') previous.focus();
+    };
   }, [open]);
 
   useEffect(() => {
