@@ -29,6 +29,7 @@ export class Posting {
 
   remove(slot: number): void {
     const at = this.slots.indexOf(slot);
+    if (at < 0) return;
     const last = this.slots.length - 1;
     this.slots[at] = this.slots[last];
     this.counts[at] = this.counts[last];
