@@ -2,7 +2,9 @@
 // engine: a picture of a Danish line attached to a note is read by the
 // indexer in the background (its worker and data from our own assets, under
 // the content security policy), the search palette then finds the file by a
-// word in it, and no recognition worker is left once the pass is over.
+// word in it, and no recognition worker is left once the pass is over. A
+// scanned PDF (a page that is only a picture) is rendered by pdf.js in its own
+// worker and recognised the same way.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
@@ -37,16 +39,17 @@ const WATCH_WORKERS = `
   window.Worker = class extends Original {
     constructor(url, options) {
       super(url, options);
-      const entry = { url: String(url), ended: false };
+      const entry = { url: String(url), ended: false, failed: false };
       window.__workers.push(entry);
+      this.addEventListener('error', () => (entry.failed = true));
       const terminate = this.terminate.bind(this);
       this.terminate = () => { entry.ended = true; terminate(); };
     }
   };`;
 
 // A line of dark text on white, drawn in the page as a camera would not: a
-// clean PNG, large enough for recognition.
-const DRAW_PNG = `
+// clean picture, large enough for recognition.
+const drawLine = (type) => `
   const canvas = document.createElement('canvas');
   canvas.width = 900;
   canvas.height = 160;
@@ -56,41 +59,87 @@ const DRAW_PNG = `
   context.fillStyle = '#111';
   context.font = '56px sans-serif';
   context.fillText('Rødgrød med fløde', 40, 100);
-  const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+  return new Promise((resolve) => canvas.toBlob(resolve, '${type}', 0.95));`;
+
+const DRAW_PNG = `
+  const blob = await (async () => { ${drawLine('image/png')} })();
   return new File([blob], 'Tavlefoto.png', { type: 'image/png' });`;
+
+// A one-page PDF whose page is nothing but that line as a JPEG picture, as a
+// scanner makes them: no text layer at all.
+const DRAW_SCANNED_PDF = `
+  const jpeg = new Uint8Array(await (await (async () => { ${drawLine('image/jpeg')} })()).arrayBuffer());
+  const parts = [];
+  const offsets = [];
+  let length = 0;
+  const add = (part) => {
+    const bytes = typeof part === 'string' ? Uint8Array.from(part, (char) => char.charCodeAt(0)) : part;
+    parts.push(bytes);
+    length += bytes.length;
+  };
+  const object = (id, body, stream) => {
+    offsets[id] = length;
+    add(id + ' 0 obj\\n' + body);
+    if (stream) add('\\nstream\\n'), add(stream), add('\\nendstream');
+    add('\\nendobj\\n');
+  };
+  const content = 'q 450 0 0 80 0 0 cm /Im1 Do Q';
+  add('%PDF-1.4\\n');
+  object(1, '<< /Type /Catalog /Pages 2 0 R >>');
+  object(2, '<< /Type /Pages /Kids [3 0 R] /Count 1 >>');
+  object(3, '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 450 80] /Resources << /XObject << /Im1 4 0 R >> >> /Contents 5 0 R >>');
+  object(4, '<< /Type /XObject /Subtype /Image /Width 900 /Height 160 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length ' + jpeg.length + ' >>', jpeg);
+  object(5, '<< /Length ' + content.length + ' >>', content);
+  const xref = length;
+  add('xref\\n0 6\\n0000000000 65535 f \\n' + offsets.slice(1).map((at) => String(at).padStart(10, '0') + ' 00000 n \\n').join(''));
+  add('trailer\\n<< /Size 6 /Root 1 0 R >>\\nstartxref\\n' + xref + '\\n%%EOF\\n');
+  return new File(parts, 'Skanning.pdf', { type: 'application/pdf' });`;
+
+/** Attaches the file `draw` makes to a new note; answers the attachment's id. */
+async function attachToNewNote(app, draw) {
+  return withData(
+    app,
+    `const education = await data.createEducation('STX');
+    const year = await data.createYear(education, '1.G');
+    await data.setActiveYear(year);
+    const subject = await data.createSubject(year, 'Madkundskab', 'mint', 'bio');
+    const note = await data.createNote(subject, null, 'note', 'Desserter');
+    const file = await (async () => { ${draw} })();
+    return (await data.addAttachment('note', note, file)).id;`,
+  );
+}
+
+/** The stored text of an attachment once the indexer has written it. */
+function storedText(app, fileId) {
+  return waitFor(
+    async () => (await withData(app, `return data.getAttachmentText(${JSON.stringify(fileId)});`)) ?? null,
+    { what: 'the text of the file', timeout: 60000 },
+  );
+}
+
+async function allWorkersEnded(app) {
+  await waitFor(async () => (await app.execute('return window.__workers.every((worker) => worker.ended);')) === true, {
+    what: 'the recognition worker to end',
+  });
+}
 
 test('a picture of "Rødgrød med fløde" becomes text that the palette finds; no engine worker is left', async () => {
   const app = await startApp(display);
   try {
     await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
     await app.execute(WATCH_WORKERS);
-    const fileId = await withData(
-      app,
-      `const education = await data.createEducation('STX');
-      const year = await data.createYear(education, '1.G');
-      await data.setActiveYear(year);
-      const subject = await data.createSubject(year, 'Madkundskab', 'mint', 'bio');
-      const note = await data.createNote(subject, null, 'note', 'Desserter');
-      const file = await (async () => { ${DRAW_PNG} })();
-      return (await data.addAttachment('note', note, file)).id;`,
-    );
+    const fileId = await attachToNewNote(app, DRAW_PNG);
 
-    const stored = await waitFor(
-      async () => {
-        const row = await withData(app, `return data.getAttachmentText(${JSON.stringify(fileId)});`);
-        return row && row.status !== undefined ? row : null;
-      },
-      { what: 'the text of the picture', timeout: 60000 },
-    );
+    const stored = await storedText(app, fileId);
     assert.equal(stored.status, 'ok', `status ${stored.status}`);
     assert.match(stored.text, /Rødgrød/);
 
     const workers = await app.execute('return window.__workers;');
-    assert.ok(workers.some((worker) => worker.url.endsWith('/ocr/worker.min.js')), JSON.stringify(workers));
-    await waitFor(
-      async () => (await app.execute('return window.__workers.every((worker) => worker.ended);')) === true,
-      { what: 'the recognition worker to end' },
+    assert.deepEqual(
+      workers.map(({ url, failed }) => ({ url, failed })),
+      [{ url: 'tavrun://localhost/ocr/worker.min.js', failed: false }],
     );
+    await allWorkersEnded(app);
     assert.equal(await app.execute('return document.querySelector(".indexer-mark");'), null);
 
     const run = (args) => execFileAsync('xdotool', args, { env: display.env });
@@ -106,6 +155,35 @@ test('a picture of "Rødgrød med fløde" becomes text that the palette finds; n
           await app.execute('return [...document.querySelectorAll(".palette-row-title")].map((title) => title.textContent);'),
         ) === '["Tavlefoto.png"]',
       { what: 'the file among the results' },
+    );
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+test('a scanned PDF page is rendered in the pdf.js worker and recognised', async () => {
+  const app = await startApp(display);
+  try {
+    await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
+    await app.execute(WATCH_WORKERS);
+    const fileId = await attachToNewNote(app, DRAW_SCANNED_PDF);
+
+    const stored = await storedText(app, fileId);
+    assert.equal(stored.status, 'ok', `status ${stored.status}`);
+    assert.match(stored.text, /Rødgrød/);
+
+    // Both workers come from our own origin and started; neither fell back.
+    const workers = await app.execute('return window.__workers;');
+    assert.deepEqual(
+      workers.map(({ url, failed }) => ({ url: url.replace(/-[\w-]+\.mjs$/, '.mjs'), failed })).sort((a, b) => a.url.localeCompare(b.url)),
+      [
+        { url: 'tavrun://localhost/assets/pdf.worker.min.mjs', failed: false },
+        { url: 'tavrun://localhost/ocr/worker.min.js', failed: false },
+      ],
+    );
+    await waitFor(
+      async () => (await app.execute('return window.__workers.find((worker) => worker.url.includes("/ocr/")).ended;')) === true,
+      { what: 'the recognition worker to end' },
     );
   } finally {
     await app.stop({ removeData: true });
