@@ -9,6 +9,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getAttachmentText } from '../../data/attachmentText';
 import { publishChanges } from '../../data/changes';
 import { useTestDatabase } from '../../data/testing';
+import { flushAllAutosaves } from '../../shell/autosave';
 import {
   FILE_TIME_LIMIT_MS,
   READING_KEY,
@@ -251,5 +252,24 @@ describe('guards', () => {
     expect(await status(crashed)).toBe('failed');
     expect(await status(other)).toBe('ok');
     expect(localStorage.getItem(READING_KEY)).toBeNull();
+  });
+
+  it('a quit while a file is read takes the mark away, so the file is read again next time', async () => {
+    let release!: () => void;
+    useDependencies({
+      extract: async (_kind, bytes) => {
+        await new Promise<void>((resolve) => (release = resolve));
+        return new TextDecoder().decode(bytes);
+      },
+    });
+    const slow = await attach('langsom.txt', 'text/plain', 'Alfa');
+    const stop = startIndexer();
+    const pass = runIndexer();
+    await vi.waitFor(() => expect(localStorage.getItem(READING_KEY)).toBe(slow));
+    await flushAllAutosaves();
+    expect(localStorage.getItem(READING_KEY)).toBeNull();
+    stop();
+    release();
+    await pass;
   });
 });

@@ -6,11 +6,13 @@
 // Two guards beyond that: a file whose reading hangs gets a time limit and is
 // marked failed; and the id being read is kept in local storage until its
 // result is stored, so a file that crashed the page is marked failed at the
-// next start instead of crashing it again.
+// next start instead of crashing it again. A normal quit (or reload) takes
+// the mark away first, so a file being read then is read again next time.
 
 import { attachmentStore } from '../../data/attachmentStore';
 import { listUnindexedFiles, saveAttachmentText, type UnindexedFile } from '../../data/attachmentText';
 import { matchesChange, subscribeChanges } from '../../data/changes';
+import { AUTOSAVE_FLUSHERS } from '../../shell/autosave';
 import { fileKind, type FileKind } from './fileKind';
 
 export const FIRST_RUN_DELAY_MS = 1500;
@@ -65,6 +67,9 @@ export function subscribeIndexerProgress(listener: () => void): () => void {
   return () => progressListeners.delete(listener);
 }
 
+// Set once the page is quitting: a file read after that is not marked.
+let leaving = false;
+
 // Local storage may be missing or refuse writes (a full quota); the guard is
 // then off, which costs nothing but the protection itself.
 function storage(): Storage | null {
@@ -76,6 +81,7 @@ function storage(): Storage | null {
 }
 
 function markReading(id: string | null): void {
+  if (id !== null && leaving) return;
   try {
     if (id === null) storage()?.removeItem(READING_KEY);
     else storage()?.setItem(READING_KEY, id);
@@ -185,6 +191,17 @@ function runInBackground(): void {
   runIndexer().catch((error: unknown) => console.error('The attachment indexer stopped', error));
 }
 
+// Run by the exit handshake before the program quits (beside the autosaves)
+// and when the page unloads: what is being read then did not crash anything.
+function forgetReadingOnUnload(): void {
+  leaving = true;
+  markReading(null);
+}
+
+async function forgetReadingOnQuit(): Promise<void> {
+  forgetReadingOnUnload();
+}
+
 /**
  * Runs a pass 1.5 s from now and 500 ms after the last change of attachments
  * (changes closer together lead to one pass). Answers the stop function: it
@@ -197,9 +214,14 @@ export function startIndexer(): () => void {
     clearTimeout(timer);
     timer = setTimeout(runInBackground, CHANGE_DELAY_MS);
   });
+  leaving = false;
+  AUTOSAVE_FLUSHERS.add(forgetReadingOnQuit);
+  window.addEventListener('pagehide', forgetReadingOnUnload);
   return () => {
     unsubscribe();
     clearTimeout(timer);
     timer = undefined;
+    AUTOSAVE_FLUSHERS.delete(forgetReadingOnQuit);
+    window.removeEventListener('pagehide', forgetReadingOnUnload);
   };
 }

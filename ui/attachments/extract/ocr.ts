@@ -18,7 +18,7 @@ function ocrAsset(name: string): string {
 }
 
 /** The engine build for this web view. */
-export function coreFile(): string {
+function coreFile(): string {
   return WebAssembly.validate(SIMD_PROBE) ? 'tesseract-core-simd-lstm.wasm.js' : 'tesseract-core-lstm.wasm.js';
 }
 
@@ -53,11 +53,6 @@ export async function recognize(image: HTMLCanvasElement | HTMLImageElement): Pr
   const worker = await sharedEngine();
   const { data } = await worker.recognize(image);
   return data.text;
-}
-
-/** Whether an engine has been started and not stopped since. */
-export function ocrRunning(): boolean {
-  return engine !== null;
 }
 
 /** Ends the engine's worker if one was started; the next recognize starts a new one. */
