@@ -2,6 +2,7 @@ import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
+import { dictionaryAssets } from './dictionaryAssets';
 import { gzipSync } from 'node:zlib';
 
 const uiRoot = fileURLToPath(new URL('.', import.meta.url));
@@ -52,7 +53,7 @@ function ocrAssets(): Plugin {
 export default defineConfig({
   root: uiRoot,
   base: '/',
-  plugins: [react(), ocrAssets()],
+  plugins: [react(), ocrAssets(), dictionaryAssets()],
   publicDir: 'public',
   build: {
     outDir: process.env.TAVRUN_DIST || fileURLToPath(new URL('../dist', import.meta.url)),

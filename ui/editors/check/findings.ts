@@ -60,12 +60,12 @@ export function mergeFindings(grammar: readonly Finding[], spelling: readonly Fi
 
 /**
  * Gives each finding an id that survives edits elsewhere in the text: its
- * field, kind, found text, message and how many such came before it.
+ * field's id, kind, found text, message and how many such came before it.
  */
-export function numbered(findings: Array<Omit<ShownFinding, 'id'>>): ShownFinding[] {
+export function numbered(findings: Array<Omit<ShownFinding, 'id'>>, field = ''): ShownFinding[] {
   const seen = new Map<string, number>();
   return findings.map((f) => {
-    const key = `${f.where ?? ''}|${f.kind}|${f.found}|${f.message}`;
+    const key = `${field}|${f.kind}|${f.found}|${f.message}`;
     const n = seen.get(key) ?? 0;
     seen.set(key, n + 1);
     return { ...f, id: `${key}|${n}` };

@@ -1,0 +1,71 @@
+// The spelling check of one text against a word test: addresses, e-mail and
+// file names are masked first, then each word not skipped by the rules below
+// (too short, digits, all capitals, parts of abbreviations, names in
+// mid-sentence, the never-flag list) is asked for. Suggestions are not
+// fetched here: the panel asks for them when it shows a finding.
+
+import type { Finding } from './findings';
+import { isSentenceStart } from './sentences';
+import { NEVER_FLAGGED } from './wordLists';
+
+export interface Speller {
+  /** Whether the dictionary accepts the word. */
+  spell(word: string): boolean;
+}
+
+export const SPELLING_MESSAGE = 'Ordet findes ikke i ordlisten.';
+
+const MASKED = [
+  /\S+@\S+/g,
+  /(?:\bhttps?:\/\/|\bwww)\S*/gi,
+  /\S*\.(?:dk|com|org|net|pdf|docx?|pptx?|xlsx?)\b/gi,
+];
+const WORD = /[\p{L}\p{N}\u00AD]+(?:['’-][\p{L}\p{N}]+)*/gu;
+const LETTER = /\p{L}/u;
+
+/** The text with addresses, e-mail and file names turned into spaces of the same length. */
+export function maskAddresses(text: string): string {
+  return MASKED.reduce((masked, pattern) => masked.replace(pattern, (m) => ' '.repeat(m.length)), text);
+}
+
+/** The form given to the dictionary: no soft hyphens, ’ as '. */
+export function comparedForm(word: string): string {
+  return word.replace(/\u00AD/g, '').replace(/’/g, "'");
+}
+
+function skipped(text: string, form: string, from: number, to: number): boolean {
+  if (form.length < 2 || /\d/.test(form)) return true;
+  if (form === form.toUpperCase()) return true;
+  if (form.length <= 4) {
+    if (text[to] === '.' && LETTER.test(text[to + 1] ?? '')) return true;
+    if (text[from - 1] === '.' && LETTER.test(text[from - 2] ?? '')) return true;
+  }
+  if (form[0] !== form[0].toLowerCase() && !isSentenceStart(text, from)) return true;
+  return NEVER_FLAGGED.has(form.toLowerCase());
+}
+
+/** Spelling findings of `text`, each with an empty suggestion list that marks it as a dictionary finding. */
+export function spellCheck(text: string, speller: Speller): Finding[] {
+  const masked = maskAddresses(text);
+  const out: Finding[] = [];
+  for (const m of masked.matchAll(WORD)) {
+    const from = m.index!;
+    const to = from + m[0].length;
+    const form = comparedForm(m[0]);
+    if (skipped(masked, form, from, to) || speller.spell(form)) continue;
+    out.push({ from, to, kind: 'spelling', message: SPELLING_MESSAGE, suggestions: [] });
+  }
+  return out;
+}
+
+/** A speller that asks `spell` once per word and remembers the answer. */
+export function cachedSpeller(spell: (word: string) => boolean): Speller {
+  const known = new Map<string, boolean>();
+  return {
+    spell(word) {
+      let answer = known.get(word);
+      if (answer === undefined) known.set(word, (answer = spell(word)));
+      return answer;
+    },
+  };
+}
