@@ -173,6 +173,14 @@ describe('PDF pages without text', () => {
     expect(normalizeText(read).split('\n\n')).toHaveLength(40);
   });
 
+  it('stops reading once the collected text reaches 500,000 characters', async () => {
+    // 140 lines of 100 characters: 14,100 characters a page, so page 36 passes the limit.
+    const page = Array(140).fill('ord '.repeat(25)).join('\n');
+    const read = await pdfText(pdfOf([...Array(36).fill(page), 'Side 37']), async () => '');
+    expect(read).not.toContain('Side 37');
+    expect(read.split('\n\n')).toHaveLength(36);
+  });
+
   it('fails the whole document when one recognition fails', async () => {
     await expect(pdfText(pdfOf(['Der står nok tekst på denne side', null]), async () => {
       throw new Error('motoren stoppede');

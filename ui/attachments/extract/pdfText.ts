@@ -58,13 +58,13 @@ export async function pdfText(bytes: Uint8Array, recognizer: PageRecognizer = re
   const pdfjs = await loadPdfjs();
   const task = pdfjs.getDocument({ data: bytes.slice(), isEvalSupported: false });
   try {
-    const document = await task.promise;
-    const last = Math.min(document.numPages, PDF_MAX_PAGES);
+    const pdf = await task.promise;
+    const last = Math.min(pdf.numPages, PDF_MAX_PAGES);
     const pages: string[] = [];
     let collected = 0;
     let recognised = 0;
     for (let number = 1; number <= last && collected < TEXT_LIMIT; number++) {
-      const page = await document.getPage(number);
+      const page = await pdf.getPage(number);
       let text = await pageText(page);
       if (text.trim().length < PDF_OCR_THRESHOLD && recognised < PDF_OCR_MAX_PAGES) {
         recognised++;

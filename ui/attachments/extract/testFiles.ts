@@ -36,8 +36,9 @@ export function docxEntries(paragraphs: string[]): Record<string, string> {
 }
 
 /**
- * A PDF with one page per entry: a text drawn on the page, or null for a
- * page without any text (as a scan has none).
+ * A PDF with one page per entry: a text drawn on the page (a line per line
+ * of the text, at most about 140 lines of 100 characters), or null for a page
+ * without any text (as a scan has none).
  */
 export function pdfOf(pages: Array<string | null>): Uint8Array {
   const objects: string[] = [];
@@ -46,7 +47,9 @@ export function pdfOf(pages: Array<string | null>): Uint8Array {
   objects[3] = '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>';
   pages.forEach((text, index) => {
     const pageId = 4 + index * 2;
-    const stream = text === null ? '' : `BT /F1 12 Tf 72 720 Td (${text.replace(/[()\\]/g, '\\$&')}) Tj ET`;
+    const lines = text === null ? [] : text.split('\n').map((line) => `(${line.replace(/[()\\]/g, '\\$&')}) Tj T*`);
+    // Small type, so that long lines and many of them stay on the page.
+    const stream = text === null ? '' : `BT /F1 4 Tf 5 TL 36 760 Td ${lines.join(' ')} ET`;
     objects[pageId] =
       `<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents ${pageId + 1} 0 R >>`;
     objects[pageId + 1] = `<< /Length ${stream.length} >>\nstream\n${stream}\nendstream`;
