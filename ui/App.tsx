@@ -17,6 +17,7 @@ import { StartupFailure } from './shell/StartupFailure';
 
 const EducationsPage = lazy(() => import('./pages/EducationsPage'));
 const SubjectsPage = lazy(() => import('./pages/SubjectsPage'));
+const SubjectWorkspacePage = lazy(() => import('./pages/SubjectWorkspacePage'));
 const NoteEditorPage = lazy(() => import('./pages/NoteEditorPage'));
 const AssignmentsPage = lazy(() => import('./pages/assignments/AssignmentsPage'));
 const NewAssignmentPage = lazy(() => import('./pages/assignments/NewAssignmentPage'));
@@ -30,6 +31,7 @@ export const pageRoutes: RouteObject[] = [
   { path: 'assignments', element: <AssignmentsPage /> },
   { path: 'assignments/new', element: <NewAssignmentPage /> },
   { path: 'subjects', element: <SubjectsPage /> },
+  { path: 'subjects/:id', element: <SubjectWorkspacePage /> },
   { path: 'educations', element: <EducationsPage /> },
   { path: '*', element: <HomePage /> },
 ];

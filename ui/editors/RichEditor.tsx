@@ -12,6 +12,7 @@ import { useNavigate } from 'react-router-dom';
 import { useDialogs } from '../shell/kit/dialogs';
 import { classNames } from '../shell/kit/format';
 import { useToast } from '../shell/kit/toast';
+import { useImageDropTarget } from '../shell/useImageDropTarget';
 import { modifierPrefix } from '../shell/shortcuts';
 import { textAroundCaret } from './caretText';
 import { editorExtensions, OPEN_NOTE_EVENT, PICK_LINK_EVENT, type OpenNoteDetail } from './editorBehaviour';
@@ -124,6 +125,21 @@ export function RichEditor({
       element.removeEventListener(OPEN_NOTE_EVENT, open);
     };
   }, [navigate, editor]);
+
+  // Pictures dropped anywhere in the window, or dragged from the file list, land here while this editor is the newest.
+  useImageDropTarget(
+    canUpload && editor
+      ? {
+          upload: (file) => latest.current.onUploadImage!(file),
+          place: (attachment, name, point) => {
+            const at = point ? editor.view.posAtCoords({ left: point.x, top: point.y })?.pos : undefined;
+            const image = { type: 'image', attrs: { attachment, alt: name } };
+            if (at === undefined) editor.chain().focus().insertContent(image).run();
+            else editor.chain().focus().insertContentAt(at, image).run();
+          },
+        }
+      : null,
+  );
 
   if (!editor) return null;
 

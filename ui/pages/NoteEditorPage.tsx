@@ -9,6 +9,7 @@ import {
   Archive, ArchiveRestore, ArrowLeft, CornerUpLeft, FolderInput, MoreHorizontal, PenLine, SquareCheck, Trash2,
 } from 'lucide-react';
 import { makeAssignmentFromNote } from '../data/assignments';
+import { AttachmentList } from '../attachments/AttachmentList';
 import { listBacklinks, listNoteAssignments } from '../data/noteLinks';
 import { deleteNote, getNote, markNoteOpened, moveNote, renameNote, saveNoteContent, setNoteArchived, type NoteRow } from '../data/notes';
 import { cutText } from '../data/textCut';
@@ -215,6 +216,7 @@ function NoteEditor({ note }: { note: NoteRow }) {
             </ContentGuard>
           </EditorSuspense>
         </div>
+        <AttachmentList ownerType="note" ownerId={note.id} hint="Gem papirer fra timen her: PDF, billeder, Word, PowerPoint …" />
         <hr className="note-divider" />
         <Connections noteId={note.id} />
       </div>

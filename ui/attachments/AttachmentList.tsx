@@ -1,0 +1,142 @@
+// The files of a note or an assignment: a row of chips under a dashed
+// border that takes dropped files, with the button that chooses more. Images
+// can be dragged into the open editor or put in with their insert button.
+
+import { useRef, useState, type DragEvent } from 'react';
+import { ImagePlus, Paperclip, X } from 'lucide-react';
+import { deleteAttachment, listAttachments, type AttachmentOwnerType } from '../data/attachments';
+import type { AttachmentRow } from '../data/orphanAttachments';
+import { useLiveQuery } from '../data/useLiveQuery';
+import { ATTACHMENT_DRAG_TYPE, currentImageTarget } from '../shell/imageDropTargets';
+import { Button } from '../shell/kit/Button';
+import { useDialogs } from '../shell/kit/dialogs';
+import { classNames, formatBytes } from '../shell/kit/format';
+import { LoadError } from '../shell/kit/LoadError';
+import { useAction } from '../shell/kit/useAction';
+import { attachFiles } from './attachFiles';
+import { AttachmentViewer } from './AttachmentViewer';
+import { fileIcon, isImageMime } from './fileIcon';
+import './attachments.css';
+
+const carriesFiles = (event: DragEvent) => Array.from(event.dataTransfer?.types ?? []).includes('Files');
+
+export interface AttachmentListProps {
+  ownerType: AttachmentOwnerType;
+  ownerId: string;
+  hint: string;
+}
+
+export function AttachmentList({ ownerType, ownerId, hint }: AttachmentListProps) {
+  const action = useAction();
+  const { confirm } = useDialogs();
+  const input = useRef<HTMLInputElement>(null);
+  const [busy, setBusy] = useState(false);
+  const [over, setOver] = useState(false);
+  const [viewing, setViewing] = useState<AttachmentRow | null>(null);
+  const { data, error, reload } = useLiveQuery(() => listAttachments(ownerType, ownerId), [ownerType, ownerId]);
+
+  const store = async (files: File[]) => {
+    if (files.length === 0) return;
+    setBusy(true);
+    await action(attachFiles, files.length === 1 ? 'Fil vedhæftet' : 'Filer vedhæftet')(ownerType, ownerId, files);
+    setBusy(false);
+  };
+
+  const remove = async (row: AttachmentRow) => {
+    const yes = await confirm({
+      title: 'Fjern vedhæftet fil?',
+      danger: true,
+      confirmLabel: 'Slet fil',
+      body: `“${row.file_name}” slettes fra TAVRUN. Hvis billedet også er sat ind på siden, vil det ikke længere kunne vises.`,
+    });
+    if (yes) await action(deleteAttachment, 'Fil slettet')(row.id);
+  };
+
+  return (
+    <section
+      className={classNames('attachment-list', over && 'attachment-list-over')}
+      aria-label="Vedhæftede filer"
+      onDragOver={(event) => {
+        if (!carriesFiles(event)) return;
+        event.preventDefault();
+        setOver(true);
+      }}
+      onDragLeave={(event) => {
+        if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setOver(false);
+      }}
+      onDrop={(event) => {
+        if (!carriesFiles(event)) return;
+        event.preventDefault();
+        setOver(false);
+        void store([...event.dataTransfer.files]);
+      }}
+    >
+      <div className="attachment-list-head">
+        <span className="attachment-list-title">Vedhæftede filer</span>
+        <Button variant="soft" size="sm" disabled={busy} onClick={() => input.current?.click()}>
+          <Paperclip size={14} aria-hidden />
+          {busy ? 'Gemmer…' : 'Vedhæft filer'}
+        </Button>
+        <input
+          ref={input}
+          type="file"
+          multiple
+          hidden
+          data-testid="attachment-input"
+          onChange={(event) => {
+            const files = [...(event.target.files ?? [])];
+            event.target.value = '';
+            void store(files);
+          }}
+        />
+      </div>
+      {error ? (
+        <LoadError title="Filerne kunne ikke indlæses" error={error} onRetry={reload} compact />
+      ) : data && data.length === 0 ? (
+        <p className="attachment-list-hint">{hint}</p>
+      ) : (
+        <div className="attachment-chips">
+          {(data ?? []).map((row) => (
+            <AttachmentChip key={row.id} row={row} onOpen={() => setViewing(row)} onRemove={() => void remove(row)} />
+          ))}
+        </div>
+      )}
+      {viewing && <AttachmentViewer attachment={viewing} onClose={() => setViewing(null)} />}
+    </section>
+  );
+}
+
+function AttachmentChip({ row, onOpen, onRemove }: { row: AttachmentRow; onOpen: () => void; onRemove: () => void }) {
+  const image = isImageMime(row.mime);
+  const Icon = fileIcon(row.mime);
+  return (
+    <div
+      className="attachment-chip"
+      draggable={image}
+      onDragStart={(event) => {
+        if (!image) return;
+        event.dataTransfer.setData(ATTACHMENT_DRAG_TYPE, JSON.stringify({ id: row.id, name: row.file_name }));
+        event.dataTransfer.effectAllowed = 'copy';
+      }}
+    >
+      <Icon size={16} aria-hidden className={image ? 'attachment-icon-image' : 'attachment-icon'} />
+      <button type="button" className="attachment-name" title={`${row.file_name} · ${formatBytes(row.size)}`} onClick={onOpen}>
+        {row.file_name}
+      </button>
+      {image && (
+        <button
+          type="button"
+          className="attachment-chip-button"
+          title="Indsæt billedet (eller træk det derhen, hvor det skal være)"
+          aria-label={`Indsæt ${row.file_name}`}
+          onClick={() => currentImageTarget()?.place(row.id, row.file_name)}
+        >
+          <ImagePlus size={14} aria-hidden />
+        </button>
+      )}
+      <button type="button" className="attachment-chip-button" title="Fjern" aria-label={`Fjern ${row.file_name}`} onClick={onRemove}>
+        <X size={14} aria-hidden />
+      </button>
+    </div>
+  );
+}
