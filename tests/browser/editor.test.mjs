@@ -1,7 +1,8 @@
 // The note editor in the browser preview, as a student uses it. Groups: a
 // note written with every common format comes back whole after a reload;
 // note links through "[[" (not in code) and the picker; links that never
-// navigate the window; and the save status while typing.
+// navigate the window; a picture chosen from disk; and the save status
+// while typing.
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
 import { describeInBrowser, waitUntilEqual } from './harness.mjs';
@@ -150,6 +151,30 @@ describeInBrowser('links in the text', (app) => {
     await waitUntilEqual(() => page.evaluate(() => window.__opened), [['https://eksempel.dk', '_blank', 'noopener']], 'Opened addresses');
     assert.equal(page.url(), address);
     assert.equal(page.context().pages().length, 1);
+  });
+});
+
+describeInBrowser('pictures', (app) => {
+  it('a picture chosen with "Indsæt billede" is stored with the note and shown again after a reload', async () => {
+    const page = await startWithSubject(app);
+    await newNote(page, 'Mikroskop');
+    await text(page).click();
+    await page.keyboard.type('Billede:');
+    const chooser = page.waitForEvent('filechooser');
+    await tool(page, 'Indsæt billede (eller indsæt/træk et billede direkte ind)').click();
+    // A 1 × 1 PNG.
+    const png = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');
+    await (await chooser).setFiles({ name: 'celle.png', mimeType: 'image/png', buffer: png });
+    const picture = text(page).locator('.image-frame img');
+    await picture.waitFor();
+    assert.equal(await picture.getAttribute('alt'), 'celle.png');
+    assert.match(await picture.getAttribute('src'), /^blob:/);
+    await saved(page);
+
+    await page.reload();
+    await text(page).locator('.image-frame img[alt="celle.png"]').waitFor();
+    assert.equal(await text(page).locator('p').first().innerText(), 'Billede:');
+    assert.ok(await text(page).locator('.image-frame img').evaluate((img) => img.complete && img.naturalWidth === 1));
   });
 });
 

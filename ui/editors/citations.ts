@@ -1,9 +1,9 @@
 // Citations in the text: how one is put in (with the spacing a reader
-// expects around it) or changed, and the view that asks for its editing on a
-// double-click. The picker that chooses the source sends the attributes here.
+// expects around it) or changed, and the event by which a citation's view
+// asks for its editing. The picker that chooses the source sends the
+// attributes here.
 
 import type { Editor } from '@tiptap/core';
-import { Citation } from './richNodes';
 
 export const EDIT_CITATION_EVENT = 'tavrun:edit-citation';
 
@@ -41,27 +41,3 @@ export function updateCitation(editor: Editor, pos: number, attrs: CitationAttrs
   editor.view.dispatch(editor.state.tr.setNodeMarkup(pos, undefined, { source: attrs.source, page: attrs.page.trim(), label: attrs.label }));
   return true;
 }
-
-/** The citation as the editor shows it; a double-click asks (by a bubbling event) for its editing. */
-export const EditableCitation = Citation.extend({
-  addNodeView() {
-    return ({ node, getPos, editor }) => {
-      const dom = document.createElement('span');
-      dom.className = 'citation';
-      dom.setAttribute('data-citation', '');
-      dom.textContent = node.attrs.label;
-      dom.addEventListener('dblclick', (event) => {
-        const pos = typeof getPos === 'function' ? getPos() : undefined;
-        if (!editor.isEditable || pos === undefined) return;
-        event.preventDefault();
-        dom.dispatchEvent(
-          new CustomEvent<EditCitationDetail>(EDIT_CITATION_EVENT, {
-            bubbles: true,
-            detail: { pos, page: node.attrs.page, source: node.attrs.source },
-          }),
-        );
-      });
-      return { dom, ignoreMutation: () => true };
-    };
-  },
-});

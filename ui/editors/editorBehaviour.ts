@@ -13,6 +13,7 @@ import { DEFAULT_PLACEHOLDER, richExtensions } from './richExtensions';
 import { NoteLink } from './richNodes';
 import { LiveBibliography, LiveCitation } from './sources/sourceNodes';
 import { isImageFile } from './imageFiles';
+import { ShownImage } from './imageView';
 import { watchNoteTitle } from './noteTitles';
 import { openLink } from './openLink';
 
@@ -162,12 +163,13 @@ const Editing = Extension.create<EditingOptions>({
   },
 });
 
-/** The same extension list with the editor's own views of note links, citations and the reference list. */
+/** The same extension list with the editor's own views of note links, citations, the reference list and pictures. */
 function withViews(extensions: Extensions): Extensions {
   const views: Record<string, Extensions[number]> = {
     noteLink: LiveNoteLink,
     citation: LiveCitation,
     bibliography: LiveBibliography,
+    image: ShownImage,
   };
   return extensions.map((extension) => views[extension.name] ?? extension);
 }

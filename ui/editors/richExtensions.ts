@@ -37,7 +37,7 @@ export function isAllowedImageSource(src: string | null | undefined): boolean {
 }
 
 /** Block images; one made from an attachment names it and carries no address. */
-const AttachmentImage = Image.extend({
+export const AttachmentImage = Image.extend({
   addAttributes() {
     return {
       src: {

@@ -10,6 +10,7 @@ import {
 } from 'lucide-react';
 import { makeAssignmentFromNote } from '../data/assignments';
 import { AttachmentList } from '../attachments/AttachmentList';
+import { addAttachment } from '../data/attachments';
 import { listBacklinks, listNoteAssignments } from '../data/noteLinks';
 import { deleteNote, getNote, markNoteOpened, moveNote, renameNote, saveNoteContent, setNoteArchived, type NoteRow } from '../data/notes';
 import { cutText } from '../data/textCut';
@@ -104,6 +105,7 @@ function NoteEditor({ note }: { note: NoteRow }) {
   const status = combineSaveStatus(titleSave.status, contentSave.status);
 
   const flushBoth = () => Promise.all([titleSave.flush(), contentSave.flush()]);
+  const uploadImage = async (file: File) => (await addAttachment('note', note.id, file)).id;
 
   const makeAssignment = action(async () => {
     await flushBoth();
@@ -212,6 +214,7 @@ function NoteEditor({ note }: { note: NoteRow }) {
                 assignmentId={live.assignment_id ?? note.assignment_id}
                 initialJson={note.content_json}
                 onChange={contentSave.schedule}
+                onUploadImage={uploadImage}
               />
             </ContentGuard>
           </EditorSuspense>

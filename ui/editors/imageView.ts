@@ -1,0 +1,59 @@
+// How pictures in the text are shown: one stored as an attachment is looked
+// up and drawn from the attachment store's shared address, with a line in
+// its place while it loads, when its file is gone, or when this computer
+// cannot draw it; one with an address is drawn from there.
+
+import type { Node as PMNode } from '@tiptap/pm/model';
+import { getAttachment } from '../data/attachments';
+import { attachmentUrl } from '../data/attachmentStore';
+import { AttachmentImage } from './richExtensions';
+
+export const IMAGE_LOADING_TEXT = 'Indlæser billede…';
+export const IMAGE_MISSING_TEXT = 'Billedet blev ikke fundet';
+export const IMAGE_UNREADABLE_TEXT = 'Billedet kan ikke vises på denne computer. Det ligger stadig under de vedhæftede filer.';
+
+/** The address to draw an attachment from, or the line to show instead. */
+async function attachmentSource(id: string): Promise<{ url: string } | { text: string }> {
+  const row = await getAttachment(id);
+  if (!row) return { text: IMAGE_MISSING_TEXT };
+  try {
+    return { url: await attachmentUrl(row.storage_path, row.mime) };
+  } catch (error) {
+    console.error(error);
+    return { text: IMAGE_UNREADABLE_TEXT };
+  }
+}
+
+function imageDom(node: PMNode): HTMLElement {
+  const dom = document.createElement('span');
+  dom.className = 'image-frame';
+  const notice = (text: string) => {
+    const box = document.createElement('span');
+    box.className = 'image-notice';
+    box.textContent = text;
+    dom.replaceChildren(box);
+  };
+  const picture = (url: string) => {
+    const img = document.createElement('img');
+    img.draggable = true;
+    if (node.attrs.alt) img.alt = node.attrs.alt;
+    if (node.attrs.title) img.title = node.attrs.title;
+    if (node.attrs.attachment) img.setAttribute('data-attachment', node.attrs.attachment);
+    img.addEventListener('error', () => notice(IMAGE_UNREADABLE_TEXT), { once: true });
+    img.src = url;
+    dom.replaceChildren(img);
+  };
+  if (node.attrs.attachment) {
+    notice(IMAGE_LOADING_TEXT);
+    void attachmentSource(node.attrs.attachment).then((found) => ('url' in found ? picture(found.url) : notice(found.text)));
+  } else if (node.attrs.src) {
+    picture(node.attrs.src);
+  }
+  return dom;
+}
+
+export const ShownImage = AttachmentImage.extend({
+  addNodeView() {
+    return ({ node }) => ({ dom: imageDom(node), ignoreMutation: () => true });
+  },
+});
