@@ -19,6 +19,10 @@ import { editorExtensions, OPEN_NOTE_EVENT, PICK_LINK_EVENT, type OpenNoteDetail
 import type { ContentChange } from './editorProps';
 import { IMAGE_ACCEPT, isImageFile } from './imageFiles';
 import { NotePicker } from './NotePicker';
+import { EDIT_CITATION_EVENT, insertCitation, updateCitation, type EditCitationDetail } from './citations';
+import { CitationPicker } from './sources/CitationPicker';
+import { inTextCitation } from './sources/apa';
+import { linkSourceToAssignment, type SourceRow } from '../data/sources';
 import type { PickableNote } from './noteSearch';
 import { parseContent, plainText, serializeDocument } from './richDocument';
 import { DEFAULT_PLACEHOLDER, isAllowedLinkAddress } from './richExtensions';
@@ -68,7 +72,7 @@ function useLatest<T>(value: T) {
 
 export function RichEditor({
   initialJson, onChange, onUploadImage, placeholder = DEFAULT_PLACEHOLDER, className, toolbarClassName, onEditor,
-  onSelectionText, noteId = null,
+  onSelectionText, noteId = null, assignmentId = null,
 }: RichEditorProps) {
   const navigate = useNavigate();
   const dialogs = useDialogs();
@@ -76,6 +80,8 @@ export function RichEditor({
   const latest = useLatest({ onChange, onUploadImage, onEditor, onSelectionText });
   const [stats, setStats] = useState('');
   const [pickerOpen, setPickerOpen] = useState(false);
+  // The citation being chosen: a new one at the caret, or the one double-clicked.
+  const [citing, setCiting] = useState<{ edit: EditCitationDetail | null } | null>(null);
   const statsTimer = useRef<ReturnType<typeof setTimeout>>();
   const wrapper = useRef<HTMLDivElement>(null);
   const fileInput = useRef<HTMLInputElement>(null);
@@ -118,11 +124,14 @@ export function RichEditor({
     if (!element) return undefined;
     const pick = () => setPickerOpen(true);
     const open = (event: Event) => navigate(`/notes/${(event as CustomEvent<OpenNoteDetail>).detail.id}`);
+    const editCitation = (event: Event) => setCiting({ edit: (event as CustomEvent<EditCitationDetail>).detail });
     element.addEventListener(PICK_LINK_EVENT, pick);
     element.addEventListener(OPEN_NOTE_EVENT, open);
+    element.addEventListener(EDIT_CITATION_EVENT, editCitation);
     return () => {
       element.removeEventListener(PICK_LINK_EVENT, pick);
       element.removeEventListener(OPEN_NOTE_EVENT, open);
+      element.removeEventListener(EDIT_CITATION_EVENT, editCitation);
     };
   }, [navigate, editor]);
 
@@ -178,6 +187,15 @@ export function RichEditor({
       .run();
   };
 
+  const placeCitation = (source: SourceRow, page: string) => {
+    const edit = citing?.edit ?? null;
+    setCiting(null);
+    const attrs = { source: source.id, page, label: inTextCitation(source, page) };
+    if (edit) updateCitation(editor, edit.pos, attrs);
+    else insertCitation(editor, attrs);
+    if (assignmentId) linkSourceToAssignment(assignmentId, source.id).catch((error: unknown) => console.error(error));
+  };
+
   const insertChosenImages = (files: FileList | null) => {
     const upload = latest.current.onUploadImage;
     const images = [...(files ?? [])].filter(isImageFile);
@@ -203,6 +221,7 @@ export function RichEditor({
           actions={{
             onLink: () => void editLink(),
             onNoteLink: () => setPickerOpen(true),
+            onCitation: () => setCiting({ edit: null }),
             onImage: canUpload ? () => fileInput.current?.click() : undefined,
           }}
         />
@@ -221,6 +240,17 @@ export function RichEditor({
           onChange={(event) => {
             insertChosenImages(event.target.files);
             event.target.value = '';
+          }}
+        />
+      )}
+      {citing && (
+        <CitationPicker
+          assignmentId={assignmentId}
+          initial={citing.edit ? { source: citing.edit.source, page: citing.edit.page } : undefined}
+          onInsert={placeCitation}
+          onClose={() => {
+            setCiting(null);
+            editor.commands.focus();
           }}
         />
       )}

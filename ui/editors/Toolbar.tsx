@@ -8,7 +8,7 @@ import { useEditorState } from '@tiptap/react';
 import {
   BetweenHorizontalEnd, BetweenVerticalEnd, Bold, Code, Columns2, FileSymlink, Heading1, Heading2, Heading3,
   ImagePlus, Italic, Library, Link2, List, ListChecks, ListOrdered, Minus, PanelTop, Pilcrow, Quote, Redo2, Rows2,
-  Strikethrough, Table, Trash2, Underline, Undo2, type LucideIcon,
+  Strikethrough, Table, TextQuote, Trash2, Underline, Undo2, type LucideIcon,
 } from 'lucide-react';
 import { modifierPrefix } from '../shell/shortcuts';
 import { classNames } from '../shell/kit/format';
@@ -16,6 +16,8 @@ import { classNames } from '../shell/kit/format';
 export interface ToolbarActions {
   onLink: () => void;
   onNoteLink: () => void;
+  /** Absent where citations cannot be chosen. */
+  onCitation?: () => void;
   /** Absent while pictures cannot be stored. */
   onImage?: () => void;
 }
@@ -120,6 +122,9 @@ export function Toolbar({ editor, actions }: { editor: Editor; actions: ToolbarA
         <ToolButton title="Indsæt billede (eller indsæt/træk et billede direkte ind)" icon={ImagePlus} onPress={actions.onImage} />
       )}
       <ToolButton title="Link til en anden note (eller skriv [[)" icon={FileSymlink} onPress={actions.onNoteLink} />
+      {actions.onCitation && (
+        <ToolButton title="Kildehenvisning — henvis til en kilde, fx (Hansen, 2020, s. 12)" icon={TextQuote} onPress={actions.onCitation} />
+      )}
       <ToolButton
         title="Litteraturliste — viser automatisk de kilder, du henviser til"
         icon={Library}

@@ -139,3 +139,20 @@ export const LiveBibliography = Bibliography.extend({
     };
   },
 });
+
+/** The source ids cited in stored rich text, read without building the document; unreadable text cites nothing. */
+export function citedInStoredContent(json: string): string[] {
+  const ids = new Set<string>();
+  const walk = (node: unknown) => {
+    if (!node || typeof node !== 'object') return;
+    const { type, attrs, content } = node as { type?: unknown; attrs?: { source?: unknown }; content?: unknown };
+    if (type === 'citation' && typeof attrs?.source === 'string' && attrs.source) ids.add(attrs.source);
+    if (Array.isArray(content)) content.forEach(walk);
+  };
+  try {
+    walk(JSON.parse(json));
+  } catch {
+    return [];
+  }
+  return [...ids];
+}
