@@ -90,9 +90,17 @@ function markReading(id: string | null): void {
   }
 }
 
+function markedFile(): string | null {
+  try {
+    return storage()?.getItem(READING_KEY) ?? null;
+  } catch {
+    return null;
+  }
+}
+
 /** A file left marked by a page that ended while reading it is not read again. */
 async function failInterruptedFile(): Promise<void> {
-  const id = storage()?.getItem(READING_KEY);
+  const id = markedFile();
   if (!id) return;
   console.warn('The last reading of attachment ' + id + ' did not finish; it is marked as failed');
   await saveAttachmentText(id, '', 'failed');
