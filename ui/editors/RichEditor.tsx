@@ -28,6 +28,8 @@ import { parseContent, plainText, serializeDocument } from './richDocument';
 import { DEFAULT_PLACEHOLDER, isAllowedLinkAddress } from './richExtensions';
 import { textStatsLine } from './textStats';
 import { Toolbar } from './Toolbar';
+import { RichCheckPanel } from './check/RichCheckPanel';
+import { useCheckOn } from './check/useCheckOn';
 import './rich.css';
 
 const STATS_DELAY_MS = 250;
@@ -80,6 +82,7 @@ export function RichEditor({
   const latest = useLatest({ onChange, onUploadImage, onEditor, onSelectionText });
   const [stats, setStats] = useState('');
   const [pickerOpen, setPickerOpen] = useState(false);
+  const [checkOn, setCheckOn] = useCheckOn();
   // The citation being chosen: a new one at the caret, or the one double-clicked.
   const [citing, setCiting] = useState<{ edit: EditCitationDetail | null } | null>(null);
   const statsTimer = useRef<ReturnType<typeof setTimeout>>();
@@ -223,8 +226,18 @@ export function RichEditor({
             onNoteLink: () => setPickerOpen(true),
             onCitation: () => setCiting({ edit: null }),
             onImage: canUpload ? () => fileInput.current?.click() : undefined,
+            check: { on: checkOn, onToggle: () => setCheckOn(!checkOn) },
           }}
         />
+        {checkOn && (
+          <RichCheckPanel
+            editor={editor}
+            onClose={() => {
+              setCheckOn(false);
+              editor.commands.focus();
+            }}
+          />
+        )}
       </div>
       <EditorContent editor={editor} />
       <div className="text-stats" data-testid="text-stats" aria-hidden>

@@ -12,6 +12,8 @@ import {
 } from 'lucide-react';
 import { modifierPrefix } from '../shell/shortcuts';
 import { classNames } from '../shell/kit/format';
+import { insertMathCalc } from './abc/mathCalcView';
+import { CheckToggle } from './check/CheckToggle';
 
 export interface ToolbarActions {
   onLink: () => void;
@@ -20,6 +22,8 @@ export interface ToolbarActions {
   onCitation?: () => void;
   /** Absent while pictures cannot be stored. */
   onImage?: () => void;
+  /** The text check's switch. */
+  check?: { on: boolean; onToggle: () => void };
 }
 
 interface ToolState {
@@ -65,9 +69,11 @@ function readState(editor: Editor): ToolState {
 }
 
 function ToolButton({
-  title, icon: Icon, active, disabled, onPress, children,
+  title, label, icon: Icon, active, disabled, onPress, children,
 }: {
   title: string;
+  /** The accessible name when it differs from the title. */
+  label?: string;
   icon?: LucideIcon;
   active?: boolean;
   disabled?: boolean;
@@ -79,7 +85,7 @@ function ToolButton({
       type="button"
       className={classNames('tool-button', active && 'is-active', children !== undefined && 'tool-button-text')}
       title={title}
-      aria-label={title}
+      aria-label={label ?? title}
       aria-pressed={active ?? false}
       disabled={disabled}
       onMouseDown={(event) => event.preventDefault()}
@@ -130,6 +136,14 @@ export function Toolbar({ editor, actions }: { editor: Editor; actions: ToolbarA
         icon={Library}
         onPress={() => chain().insertContent({ type: 'bibliography' }).run()}
       />
+      <ToolButton
+        title="Abc+ — regn med bogstaver: skriv fx 5a+2(2-3a) eller 2x+3=7 og tryk Enter"
+        label="Abc+ regn med bogstaver"
+        onPress={() => insertMathCalc(editor)}
+      >
+        Abc+
+      </ToolButton>
+      {actions.check && <CheckToggle on={actions.check.on} onClick={actions.check.onToggle} />}
       <ToolButton
         title="Indsæt tabel (3 × 3 med overskriftsrække)"
         icon={Table}

@@ -14,6 +14,7 @@ import { NoteLink } from './richNodes';
 import { LiveBibliography, LiveCitation } from './sources/sourceNodes';
 import { isImageFile } from './imageFiles';
 import { ShownImage } from './imageView';
+import { MathCalcWithView } from './abc/mathCalcView';
 import { watchNoteTitle } from './noteTitles';
 import { openLink } from './openLink';
 
@@ -170,6 +171,7 @@ function withViews(extensions: Extensions): Extensions {
     citation: LiveCitation,
     bibliography: LiveBibliography,
     image: ShownImage,
+    mathCalc: MathCalcWithView,
   };
   return extensions.map((extension) => views[extension.name] ?? extension);
 }

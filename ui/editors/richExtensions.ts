@@ -15,6 +15,7 @@ import TaskList from '@tiptap/extension-task-list';
 import Underline from '@tiptap/extension-underline';
 import StarterKit from '@tiptap/starter-kit';
 import { Bibliography, Citation, MathCalc, NoteLink } from './richNodes';
+import { Exponents } from './abc/exponents';
 
 export const DEFAULT_PLACEHOLDER = 'Begynd at skrive…';
 
@@ -89,6 +90,7 @@ export function richExtensions(placeholder: string = DEFAULT_PLACEHOLDER): Exten
     Citation,
     Bibliography,
     NoteLink,
+    Exponents,
     MathCalc,
     Placeholder.configure({ placeholder }),
   ];

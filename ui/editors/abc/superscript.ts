@@ -16,6 +16,11 @@ export function replaceCarets(text: string): string {
   return text.replace(CARET, (_, exponent: string) => toSuperscript(exponent));
 }
 
+/** Where `replaceCarets` would change the text: each caret exponent's stretch and its superscript. */
+export function caretExponents(text: string): Array<{ from: number; to: number; text: string }> {
+  return [...text.matchAll(CARET)].map((m) => ({ from: m.index!, to: m.index! + m[0].length, text: toSuperscript(m[1]) }));
+}
+
 const SUPERSCRIPT_RUN = /⁻?[⁰¹²³⁴⁵⁶⁷⁸⁹]+/g;
 
 /** Every superscript exponent written by `format` (by default "^" and the plain exponent). */
