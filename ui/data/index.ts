@@ -31,6 +31,7 @@ export * from './sources';
 export * from './planEvents';
 export * from './cueCards';
 export * from './terms';
+export * from './places';
 export * from './orphanAttachments';
 export * from './attachments';
 export * from './attachmentStore';
