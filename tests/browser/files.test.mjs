@@ -1,0 +1,168 @@
+// A subject's files and folders in the browser preview, as a student uses
+// them. Groups: folders and moving a note by drag and drop with the address
+// and Back; moving a folder with the dialog; attaching files and showing
+// them in the viewer; deleting a folder that holds a file.
+import assert from 'node:assert/strict';
+import { it } from 'node:test';
+import { createEducation, describeInBrowser, waitUntilEqual } from './harness.mjs';
+
+const toast = (page, text) => page.locator('.toast').filter({ hasText: text }).first();
+const card = (page) => page.getByTestId('workspace-card');
+const tile = (page, name) => page.getByTestId('folder-tile').filter({ has: page.getByRole('button', { name, exact: true }) });
+const hash = (page) => new URL(page.url()).hash;
+
+// One PDF page with a line of text, written out whole so the viewer has real bytes.
+const PDF = Buffer.from(
+  '%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n' +
+    '3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n',
+);
+// A 1×1 red PNG.
+const PNG = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==',
+  'base64',
+);
+const SVG = Buffer.from('<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>');
+
+/** A new student with one subject, standing in its workspace. */
+async function openWorkspace(app, subject = 'Historie') {
+  const page = await app.open();
+  await createEducation(page, 'Gymnasium', '1.g');
+  await page.goto(new URL('#/', page.url()).href);
+  await page.locator('.quick-actions').getByRole('button', { name: 'Nyt fag' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Nyt fag' });
+  await dialog.getByLabel('Navn').fill(subject);
+  await dialog.getByRole('button', { name: 'Opret fag' }).click();
+  await page.getByRole('heading', { level: 1, name: subject }).waitFor();
+  assert.match(hash(page), /^#\/subjects\/[0-9a-f-]{36}$/);
+  return page;
+}
+
+async function newFolder(page, name) {
+  await page.locator('.workspace-actions').getByRole('button', { name: 'Mappe', exact: true }).click();
+  const prompt = page.getByRole('dialog', { name: 'Ny mappe' });
+  await prompt.getByLabel('Navn').fill(name);
+  await prompt.getByRole('button', { name: 'Opret mappe' }).click();
+  await tile(page, name).waitFor();
+}
+
+async function newNote(page, title) {
+  await page.locator('.workspace-actions').getByRole('button', { name: 'Ny note' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Ny note' });
+  await dialog.getByLabel('Titel').fill(title);
+  await dialog.getByRole('button', { name: 'Opret og åbn' }).click();
+  await dialog.waitFor({ state: 'detached' });
+  await page.waitForURL(/#\/notes\//);
+  await page.locator('.note-title-input').waitFor();
+  await page.goBack();
+  await card(page).getByText(title).waitFor();
+}
+
+async function attach(page, files) {
+  await page.getByTestId('workspace-file-input').setInputFiles(files);
+  await toast(page, 'Fil gemt lokalt').waitFor();
+}
+
+describeInBrowser('folders and moves', (app) => {
+  it('moves a note into a folder and back by drag and drop, with each folder in the address and Back', async () => {
+    const page = await openWorkspace(app);
+    await card(page).getByText('Her er tomt — endnu').waitFor();
+    await newFolder(page, 'Kapitel 4');
+    await newNote(page, 'Reformationen');
+
+    await card(page).locator('.workspace-row', { hasText: 'Reformationen' }).dragTo(tile(page, 'Kapitel 4'));
+    await toast(page, 'Note flyttet').waitFor();
+    await card(page).getByText('Reformationen').waitFor({ state: 'detached' });
+
+    const root = hash(page);
+    await tile(page, 'Kapitel 4').getByRole('button', { name: 'Kapitel 4', exact: true }).click();
+    await card(page).getByText('Op til Alle filer').waitFor();
+    assert.match(hash(page), /\?folder=[0-9a-f-]{36}$/);
+    await card(page).getByText('Reformationen').waitFor();
+
+    await page.locator('.toast').first().waitFor({ state: 'detached' });
+    await card(page).locator('.workspace-row', { hasText: 'Reformationen' }).dragTo(
+      page.getByRole('navigation', { name: 'Sti' }).getByRole('button', { name: 'Alle filer' }),
+    );
+    await toast(page, 'Note flyttet').waitFor();
+    await card(page).getByText('Mappen er tom').waitFor();
+
+    await page.goBack();
+    await waitUntilEqual(() => hash(page), root, 'The address after Back');
+    await card(page).getByText('Reformationen').waitFor();
+  });
+
+  it('offers neither the moved folder nor its subfolders in the move dialog', async () => {
+    const page = await openWorkspace(app);
+    await newFolder(page, 'Kapitel 4');
+    await newFolder(page, 'Kapitel 5');
+    await tile(page, 'Kapitel 5').getByRole('button', { name: 'Kapitel 5', exact: true }).click();
+    await newFolder(page, 'Afsnit');
+    await page.getByRole('navigation', { name: 'Sti' }).getByRole('button', { name: 'Alle filer' }).click();
+
+    await tile(page, 'Kapitel 5').getByRole('button', { name: 'Handlinger for mappe' }).click();
+    await page.getByRole('menuitem', { name: 'Flyt…' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Flyt mappe' });
+    await dialog.getByText('Fagets forside (ingen mappe)').waitFor();
+    assert.equal(await dialog.getByLabel('Fag').count(), 0, 'the subject is fixed');
+    const offered = await dialog.locator('.move-row').allInnerTexts();
+    assert.ok(offered.some((text) => text.includes('Kapitel 4')), offered.join(' | '));
+    assert.ok(!offered.some((text) => text.includes('Kapitel 5') || text.includes('Afsnit')), offered.join(' | '));
+    await dialog.getByText('Kapitel 4').click();
+    await dialog.getByRole('button', { name: 'Flyt hertil' }).click();
+    await toast(page, 'Mappe flyttet').waitFor();
+    await tile(page, 'Kapitel 5').waitFor({ state: 'detached' });
+    assert.equal(await tile(page, 'Kapitel 4').locator('.folder-tile-count').innerText(), '1 undermappe');
+  });
+});
+
+describeInBrowser('files', (app) => {
+  it('attaches a PDF and a PNG and shows both in the viewer; an SVG is not shown inside', async () => {
+    const page = await openWorkspace(app);
+    await attach(page, [
+      { name: 'Kildeark.pdf', mimeType: 'application/pdf', buffer: PDF },
+      { name: 'Kort.png', mimeType: 'image/png', buffer: PNG },
+      { name: 'Figur.svg', mimeType: 'image/svg+xml', buffer: SVG },
+    ]);
+    await waitUntilEqual(
+      async () => (await card(page).locator('.workspace-row .row-title').allInnerTexts()).join(' | '),
+      'Figur.svg | Kildeark.pdf | Kort.png',
+      'The files in name order',
+    );
+
+    await card(page).getByRole('button', { name: /Kildeark\.pdf/ }).click();
+    let viewer = page.getByRole('dialog', { name: 'Kildeark.pdf' });
+    const frame = viewer.locator('iframe[title="Kildeark.pdf"]');
+    await frame.waitFor();
+    assert.match(await frame.getAttribute('src'), /^blob:/);
+    await viewer.getByRole('button', { name: 'Luk', exact: true }).last().click();
+
+    await card(page).getByRole('button', { name: /Kort\.png/ }).click();
+    viewer = page.getByRole('dialog', { name: 'Kort.png' });
+    const image = viewer.getByRole('img', { name: 'Kort.png' });
+    await image.waitFor();
+    await waitUntilEqual(() => image.evaluate((img) => img.naturalWidth), 1, 'The decoded width');
+    await viewer.getByRole('button', { name: 'Luk', exact: true }).last().click();
+
+    await card(page).getByRole('button', { name: /Figur\.svg/ }).click();
+    viewer = page.getByRole('dialog', { name: 'Figur.svg' });
+    await viewer.getByText('Denne filtype kan ikke vises inde i TAVRUN. Åbn den i dit standardprogram.').waitFor();
+  });
+
+  it('names the file that goes with a folder before deleting it', async () => {
+    const page = await openWorkspace(app);
+    await newFolder(page, 'Papirer');
+    await tile(page, 'Papirer').getByRole('button', { name: 'Papirer', exact: true }).click();
+    await attach(page, [{ name: 'Opgave.pdf', mimeType: 'application/pdf', buffer: PDF }]);
+    await card(page).getByText('Op til Alle filer').click();
+
+    await tile(page, 'Papirer').getByRole('button', { name: 'Handlinger for mappe' }).click();
+    await page.getByRole('menuitem', { name: 'Slet mappe…' }).click();
+    const confirm = page.getByRole('dialog', { name: 'Slet mappen “Papirer”?' });
+    const body = await confirm.innerText();
+    assert.ok(!body.includes('Mappen er tom.'), body);
+    assert.ok(body.includes('1 fil') && body.includes('“Opgave.pdf”'), body);
+    await confirm.getByRole('button', { name: 'Slet permanent' }).click();
+    await toast(page, 'Mappe slettet').waitFor();
+    await card(page).getByText('Her er tomt — endnu').waitFor();
+  });
+});
