@@ -8,7 +8,7 @@ import { inDesktopShell } from './ipc/ipc';
 import { CreateDialogsProvider } from './kit/createDialogs';
 import { ErrorBoundary } from './kit/ErrorBoundary';
 import { PageSpinner } from './kit/page';
-import { SearchPalette } from './SearchPalette';
+import { SearchPalette, type FileViewer } from './SearchPalette';
 import { useGlobalShortcuts } from './shortcuts';
 import { Sidebar } from './Sidebar';
 
@@ -27,9 +27,11 @@ interface FrameProps {
    * feature module, above the shell.
    */
   background?: ReactNode;
+  /** How a file chosen in the search palette is shown above its page (the attachment viewer). */
+  fileViewer?: FileViewer;
 }
 
-function Frame({ background }: FrameProps) {
+function Frame({ background, fileViewer }: FrameProps) {
   const [searchOpen, setSearchOpen] = useState(false);
   const navigate = useNavigate();
   const { pathname } = useLocation();
@@ -55,15 +57,15 @@ function Frame({ background }: FrameProps) {
           </ErrorBoundary>
         </main>
       </div>
-      <SearchPalette open={searchOpen} onClose={() => setSearchOpen(false)} />
+      <SearchPalette open={searchOpen} onClose={() => setSearchOpen(false)} fileViewer={fileViewer} />
     </div>
   );
 }
 
-export function Layout({ background }: FrameProps) {
+export function Layout({ background, fileViewer }: FrameProps) {
   return (
     <CreateDialogsProvider>
-      <Frame background={background} />
+      <Frame background={background} fileViewer={fileViewer} />
     </CreateDialogsProvider>
   );
 }

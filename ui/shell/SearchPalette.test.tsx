@@ -7,12 +7,13 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-libra
 import { useState } from 'react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { writeBatch } from '../data/db';
 import { createNote, saveNoteContent } from '../data/notes';
 import { resetSearchIndexForTesting } from '../data/search/buildIndex';
 import * as search from '../data/search/search';
 import { useTestDatabase } from '../data/testing';
 import { makeTree } from '../data/testTree';
-import { SearchPalette } from './SearchPalette';
+import { SearchPalette, type FileViewer } from './SearchPalette';
 
 // The real search, counted.
 vi.mock('../data/search/search', async (importOriginal) => {
@@ -41,6 +42,15 @@ function Where() {
   return <output aria-label="adresse">{useLocation().pathname}</output>;
 }
 
+// Stands in for the attachment viewer, which lives above the shell.
+const fileViewer: FileViewer = (attachment, onClose) => (
+  <div role="dialog" aria-label={`Fil ${attachment.file_name}`}>
+    <button type="button" onClick={onClose}>
+      Luk fil
+    </button>
+  </div>
+);
+
 function Harness({ startOpen = true }: { startOpen?: boolean }) {
   const [open, setOpen] = useState(startOpen);
   return (
@@ -49,7 +59,7 @@ function Harness({ startOpen = true }: { startOpen?: boolean }) {
         åbn
       </button>
       <span>{open ? 'åben' : 'lukket'}</span>
-      <SearchPalette open={open} onClose={() => setOpen(false)} />
+      <SearchPalette open={open} onClose={() => setOpen(false)} fileViewer={fileViewer} />
       <Routes>
         <Route path="*" element={<Where />} />
       </Routes>
@@ -181,6 +191,46 @@ describe('keys and choosing', () => {
     expect(screen.getByText('åben')).toBeTruthy();
     fireEvent.mouseDown(document.querySelector('.palette-backdrop')!);
     expect(screen.getByText('lukket')).toBeTruthy();
+  });
+});
+
+describe('choosing a file', () => {
+  async function fileOfNote(): Promise<{ note: string; file: string }> {
+    const [note] = await notes(['Rapport']);
+    const file = 'file-1';
+    await writeBatch(
+      [
+        'INSERT INTO attachment (id, owner_type, owner_id, file_name, mime, size, storage_path, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)',
+        [file, 'note', note, 'kilder.docx', 'application/octet-stream', 10, 'file-1.docx', '2026-01-01T00:00:00.000Z'],
+      ],
+      ["INSERT INTO attachment_text (attachment_id, text, status, updated_at) VALUES (?, 'Spektroskopi', 'ok', ?)", [file, '2026-01-01T00:00:00.000Z']],
+    );
+    return { note, file };
+  }
+
+  it('opens the owner’s page with the file’s viewer above it, which stays until it is closed', async () => {
+    const { note } = await fileOfNote();
+    render(<Harness />);
+    await type('spektroskopi');
+    await waitFor(() => expect(options()).toHaveLength(1));
+    fireEvent.keyDown(input(), { key: 'Enter' });
+    await screen.findByRole('dialog', { name: 'Fil kilder.docx' });
+    expect(screen.getByText('lukket')).toBeTruthy();
+    expect(screen.getByRole('status', { name: 'adresse' }).textContent).toBe(`/notes/${note}`);
+    fireEvent.click(screen.getByText('Luk fil'));
+    expect(screen.queryByRole('dialog', { name: 'Fil kilder.docx' })).toBeNull();
+  });
+
+  it('opens only the page when the file is gone by the time it is chosen', async () => {
+    const { note, file } = await fileOfNote();
+    render(<Harness />);
+    await type('spektroskopi');
+    await waitFor(() => expect(options()).toHaveLength(1));
+    await writeBatch(['DELETE FROM attachment WHERE id = ?', [file]]);
+    fireEvent.keyDown(input(), { key: 'Enter' });
+    expect(screen.getByRole('status', { name: 'adresse' }).textContent).toBe(`/notes/${note}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(screen.queryByRole('dialog', { name: /^Fil / })).toBeNull();
   });
 });
 

@@ -3,9 +3,11 @@
 // keeps it mounted and only toggles `open`.
 
 import { Archive, BookA, CornerDownLeft, FileText, Folder, Paperclip, PenLine, Search, type LucideIcon } from 'lucide-react';
-import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { useNavigate } from 'react-router-dom';
+import { getAttachment } from '../data/attachments';
+import type { AttachmentRow } from '../data/orphanAttachments';
 import { searchAll, type SearchDocType, type SearchResult } from '../data/search/search';
 import { classNames } from './kit/format';
 import { Highlight } from './kit/Highlight';
@@ -38,9 +40,14 @@ function measureSearch(started: number): void {
   }
 }
 
+/** Draws a file above the page; the attachment viewer lives above the shell, so the entry hands it in. */
+export type FileViewer = (attachment: AttachmentRow, onClose: () => void) => ReactNode;
+
 export interface SearchPaletteProps {
   open: boolean;
   onClose: () => void;
+  /** Shows a chosen file above its owner's page; without it a file only opens that page. */
+  fileViewer?: FileViewer;
 }
 
 function ResultRow({
@@ -107,7 +114,7 @@ function ResultRow({
   );
 }
 
-export function SearchPalette({ open, onClose }: SearchPaletteProps) {
+export function SearchPalette({ open, onClose, fileViewer }: SearchPaletteProps) {
   const navigate = useNavigate();
   const inputRef = useRef<HTMLInputElement>(null);
   const [queryText, setQueryText] = useState('');
@@ -116,6 +123,8 @@ export function SearchPalette({ open, onClose }: SearchPaletteProps) {
   const [answered, setAnswered] = useState('');
   const [selected, setSelected] = useState(0);
   const [busy, setBusy] = useState(false);
+  // The file chosen last; its viewer stays after the palette has closed, until it is closed itself.
+  const [viewing, setViewing] = useState<AttachmentRow | null>(null);
   const latestSearch = useRef(0);
 
   useLayoutEffect(() => {
@@ -159,7 +168,8 @@ export function SearchPalette({ open, onClose }: SearchPaletteProps) {
     return () => clearTimeout(timer);
   }, [open, queryText]);
 
-  if (!open) return null;
+  const viewer = viewing && fileViewer ? fileViewer(viewing, () => setViewing(null)) : null;
+  if (!open) return <>{viewer}</>;
 
   const change = (value: string) => {
     setQueryText(value);
@@ -174,8 +184,13 @@ export function SearchPalette({ open, onClose }: SearchPaletteProps) {
 
   const openResult = (result: SearchResult) => {
     onClose();
-    // Files open their owner's page; the attachment viewer above it comes with the attachment lists.
     navigate(result.doc.href);
+    if (result.doc.type !== 'file' || !fileViewer) return;
+    // A file gone since the search only opens its owner's page.
+    getAttachment(result.doc.id).then(
+      (row) => row && setViewing(row),
+      (error: unknown) => console.error('Search: the chosen file could not be read', error),
+    );
   };
 
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
@@ -224,7 +239,7 @@ export function SearchPalette({ open, onClose }: SearchPaletteProps) {
     );
   }
 
-  return createPortal(
+  const palette = createPortal(
     <div
       className="palette-backdrop"
       onMouseDown={(event) => {
@@ -254,5 +269,11 @@ export function SearchPalette({ open, onClose }: SearchPaletteProps) {
       </div>
     </div>,
     document.body,
+  );
+  return (
+    <>
+      {viewer}
+      {palette}
+    </>
   );
 }
