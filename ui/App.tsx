@@ -4,6 +4,7 @@
 
 import { lazy, useEffect, useState, type ReactNode } from 'react';
 import { createHashRouter, Navigate, RouterProvider, type RouteObject } from 'react-router-dom';
+import { AttachmentViewer } from './attachments/AttachmentViewer';
 import { AttachmentIndexer } from './attachments/extract/AttachmentIndexer';
 import { asError } from './data/failures';
 import { getDriver } from './data/driver';
@@ -37,7 +38,16 @@ export const pageRoutes: RouteObject[] = [
 ];
 
 const router = createHashRouter([
-  { path: '/', element: <Layout background={<AttachmentIndexer />} />, children: pageRoutes },
+  {
+    path: '/',
+    element: (
+      <Layout
+        background={<AttachmentIndexer />}
+        fileViewer={(attachment, onClose) => <AttachmentViewer attachment={attachment} onClose={onClose} />}
+      />
+    ),
+    children: pageRoutes,
+  },
 ]);
 
 type StartState = { state: 'loading' } | { state: 'ready' } | { state: 'failed'; error: Error };
