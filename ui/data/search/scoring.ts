@@ -52,6 +52,10 @@ export function expand(index: SearchIndex, term: string): Expansion[] {
  * not hold it, the highest of its expansions'; undefined when it has neither.
  */
 export function termIdf(index: SearchIndex, term: string): number | undefined {
+  // Expansions are capped at the term's own idf, so a term the index holds
+  // needs no look at them: a long text asks this for thousands of words.
+  const own = index.postings.liveId(term);
+  if (own !== undefined) return index.postings.idf(own);
   const expansions = expand(index, term);
   if (expansions.length === 0) return undefined;
   return Math.max(...expansions.map((expansion) => expansion.idf));
