@@ -1,6 +1,7 @@
 // The search palette in the browser preview: Ctrl+K opens it focused with its
 // intro; typing searches once after the pause; no results; the keys move the
-// selection, Enter opens the result and Escape closes.
+// selection, Enter opens the result and Escape closes; a file owned by an
+// assignment opens the assignment's material tab with the file's viewer above.
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
 import { describeInBrowser, waitUntilEqual } from './harness.mjs';
@@ -72,5 +73,27 @@ describeInBrowser('search palette', (app) => {
     await page.keyboard.press('Enter');
     await palette.waitFor({ state: 'detached' });
     await page.waitForFunction((hash) => location.hash === hash, `#/notes/${ids[titles[9]]}`);
+  });
+
+  it('opens a file of an assignment on the material tab with its viewer above', async () => {
+    const page = await app.open();
+    const assignmentId = await page.evaluate(async () => {
+      const data = await window.__TAVRUN_AUTOMATION__.loadData();
+      const educationId = await data.createEducation('STX');
+      const yearId = await data.createYear(educationId, '1.G');
+      await data.setActiveYear(yearId);
+      const subjectId = await data.createSubject(yearId, 'Kemi', 'mint', 'lab');
+      const id = await data.createAssignment({ subjectId, title: 'Rapport' });
+      const file = new File(['Spektroskopi måler lys.'], 'kilder.txt', { type: 'text/plain' });
+      const row = await data.addAttachment('assignment', id, file);
+      await data.saveAttachmentText(row.id, 'Spektroskopi måler lys.', 'ok');
+      return id;
+    });
+    const palette = await openPalette(page);
+    await page.keyboard.type('spektroskopi');
+    await palette.getByRole('option').filter({ hasText: 'kilder.txt' }).waitFor();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((hash) => location.hash === hash, `#/assignments/${assignmentId}?tab=material`);
+    await page.getByRole('dialog', { name: 'kilder.txt' }).waitFor();
   });
 });
