@@ -1,0 +1,75 @@
+// Attachments in the real window: a file from disk attached to a note through
+// the page's own file input lands under attachments/ with the same bytes, and
+// deleting the note moves it into attachments/.trash under its removal time.
+import assert from 'node:assert/strict';
+import { randomBytes } from 'node:crypto';
+import { mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { startApp, startDisplay, waitFor } from './harness.mjs';
+
+let display;
+let scratch;
+before(async () => {
+  display = await startDisplay();
+  scratch = await mkdtemp(path.join(os.tmpdir(), 'tavrun-files-'));
+});
+after(async () => {
+  await display?.stop();
+  await rm(scratch, { recursive: true, force: true });
+});
+
+async function withData(app, body) {
+  const answer = await app.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    (async (data) => { ${body} })(await window.__TAVRUN_AUTOMATION__.loadData())
+      .then((value) => done({ value }), (error) => done({ error: String(error) }));`);
+  assert.equal(answer.error, undefined, answer.error);
+  return answer.value;
+}
+
+test('a file attached to a note from disk is stored whole and goes to the trash with the note', async () => {
+  const source = path.join(scratch, 'Min rapport (endelig).pdf');
+  const bytes = Buffer.concat([Buffer.from('%PDF-1.4\n'), randomBytes(300_000), Buffer.from([0, 255, 0])]);
+  await writeFile(source, bytes);
+
+  const app = await startApp(display);
+  try {
+    const noteId = await withData(app, `
+      const education = await data.createEducation('Gymnasium');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Dansk', 'sky', 'book');
+      return data.createNote(subject, null, 'note', 'Analyse');`);
+    await app.execute(`location.hash = '#/notes/${noteId}';`);
+    await waitFor(() => app.execute('return document.querySelector("[data-testid=attachment-input]") !== null;'), {
+      what: 'the note page with its file list',
+    });
+    const input = await app.session.findElement('[data-testid=attachment-input]');
+    await app.session.sendKeys(input, source);
+    await waitFor(
+      () => app.execute(`return [...document.querySelectorAll('.attachment-name')].map((b) => b.textContent).join('|');`)
+        .then((names) => names === 'Min rapport (endelig).pdf'),
+      { what: 'the chip of the attached file', timeout: 15000 },
+    );
+
+    const folder = path.join(app.dataDir, 'attachments');
+    const stored = (await readdir(folder)).filter((name) => !name.startsWith('.'));
+    assert.equal(stored.length, 1);
+    assert.match(stored[0], /^[0-9a-f-]{36}-Min_rapport_endelig_\.pdf$/);
+    assert.ok((await readFile(path.join(folder, stored[0]))).equals(bytes), 'the stored bytes are the file\'s');
+
+    const before = Math.floor(Date.now() / 1000);
+    await withData(app, `await data.deleteNote('${noteId}'); return (await data.storageStats()).count;`);
+    const trashed = await readdir(path.join(folder, '.trash'));
+    assert.equal(trashed.length, 1);
+    const [seconds, name] = trashed[0].split('__');
+    assert.equal(name, stored[0]);
+    assert.ok(Math.abs(Number(seconds) - before) <= 5, trashed[0]);
+    assert.deepEqual((await readdir(folder)).filter((entry) => !entry.startsWith('.')), []);
+    assert.ok((await readFile(path.join(folder, '.trash', trashed[0]))).equals(bytes));
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
