@@ -22,6 +22,7 @@ const SubjectWorkspacePage = lazy(() => import('./pages/SubjectWorkspacePage'));
 const NoteEditorPage = lazy(() => import('./pages/NoteEditorPage'));
 const AssignmentsPage = lazy(() => import('./pages/assignments/AssignmentsPage'));
 const NewAssignmentPage = lazy(() => import('./pages/assignments/NewAssignmentPage'));
+const AssignmentPage = lazy(() => import('./pages/assignments/AssignmentPage'));
 
 // The home page is part of the entry module; every other page is a lazy
 // component, loaded on its first visit, whose module name is its chunk name.
@@ -31,6 +32,7 @@ export const pageRoutes: RouteObject[] = [
   { path: 'notes/:id', element: <NoteEditorPage /> },
   { path: 'assignments', element: <AssignmentsPage /> },
   { path: 'assignments/new', element: <NewAssignmentPage /> },
+  { path: 'assignments/:id', element: <AssignmentPage /> },
   { path: 'subjects', element: <SubjectsPage /> },
   { path: 'subjects/:id', element: <SubjectWorkspacePage /> },
   { path: 'educations', element: <EducationsPage /> },

@@ -10,7 +10,7 @@ import { useTestDatabase } from '../../data/testing';
 import { editorExtensions } from '../editorBehaviour';
 import { parseContent } from '../richDocument';
 import { loadSources, resetSourceCacheForTesting } from './sourceCache';
-import { citedSourceIds } from './sourceNodes';
+import { citedInStoredContent, citedSourceIds } from './sourceNodes';
 
 useTestDatabase();
 
@@ -110,5 +110,17 @@ describe('citedSourceIds', () => {
       doc(paragraph(cite('b'), cite('')), `{"type":"blockquote","content":[${paragraph(cite('a'), cite('b'))}]}`),
     );
     expect(citedSourceIds(editor.state.doc)).toEqual(['b', 'a']);
+  });
+});
+
+describe('citedInStoredContent', () => {
+  it.each([
+    ['nested citations in order, each once', doc(paragraph(cite('b'), cite('')), `{"type":"blockquote","content":[${paragraph(cite('a'), cite('b'))}]}`), ['b', 'a']],
+    ['a document without citations', doc(paragraph('{"type":"text","text":"Hej"}')), []],
+    ['text that is not JSON', '{"type":"doc",', []],
+    ['an empty text', '', []],
+    ['a citation whose source is no text', '{"type":"doc","content":[{"type":"citation","attrs":{"source":7}}]}', []],
+  ])('%s', (_name, json, ids) => {
+    expect(citedInStoredContent(json)).toEqual(ids);
   });
 });

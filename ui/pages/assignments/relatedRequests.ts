@@ -23,6 +23,7 @@ export class RelatedRequests {
   private timer: ReturnType<typeof setTimeout> | undefined;
   private state: RelatedState = EMPTY_RELATED;
   private readonly listeners = new Set<() => void>();
+  private last: (() => RelatedRequest) | null = null;
 
   constructor(
     private readonly find: (request: RelatedRequest) => Promise<RelatedAnswer>,
@@ -37,6 +38,7 @@ export class RelatedRequests {
   };
 
   request(build: () => RelatedRequest): void {
+    this.last = build;
     const number = ++this.newest;
     clearTimeout(this.timer);
     if (!this.state.searching) this.set({ ...this.state, searching: true });
@@ -61,6 +63,11 @@ export class RelatedRequests {
         },
       );
     }, this.delay);
+  }
+
+  /** Asks the last request again, after a failure. */
+  retry(): void {
+    if (this.last) this.request(this.last);
   }
 
   /** Stops the waiting request; answers still under way are dropped. */

@@ -1,0 +1,142 @@
+// @vitest-environment jsdom
+// The assignment page on a real database. Groups: the fields (a blank title
+// saved as "Unavngivet opgave"); parts (switching right after typing keeps
+// each part's text where it was typed; a tab value it does not know shows the
+// text); the material badge; the delete confirmation's count; a missing
+// assignment.
+import type { Editor } from '@tiptap/core';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
+import { afterEach, describe, expect, it } from 'vitest';
+import { createAssignment, getAssignment, linkNoteToAssignment } from '../../data/assignments';
+import { createNote, getNote } from '../../data/notes';
+import { useTestDatabase } from '../../data/testing';
+import { makeTree } from '../../data/testTree';
+import { DialogProvider } from '../../shell/kit/dialogs';
+import { ToastProvider } from '../../shell/kit/toast';
+import AssignmentPage, { descriptionRows, tabOf } from './AssignmentPage';
+
+useTestDatabase();
+afterEach(async () => {
+  await new Promise((resolve) => setTimeout(resolve, 60));
+  cleanup();
+});
+
+function Address() {
+  const location = useLocation();
+  return <output aria-label="Adresse">{location.pathname + location.search}</output>;
+}
+
+function openPage(path: string) {
+  render(
+    <ToastProvider>
+      <DialogProvider>
+        <MemoryRouter initialEntries={[path]}>
+          <Routes>
+            <Route path="/assignments/:id" element={<AssignmentPage />} />
+            <Route path="*" element={<p>Andet sted</p>} />
+          </Routes>
+          <Address />
+        </MemoryRouter>
+      </DialogProvider>
+    </ToastProvider>,
+  );
+}
+
+const address = () => screen.getByLabelText('Adresse').textContent;
+
+async function shownEditor(): Promise<Editor> {
+  let editor: Editor | undefined;
+  await waitFor(() => {
+    editor = (document.querySelector('.ProseMirror') as (HTMLElement & { editor?: Editor }) | null)?.editor;
+    expect(editor).toBeTruthy();
+  });
+  return editor!;
+}
+
+async function withPart() {
+  const { subjectId } = await makeTree();
+  const id = await createAssignment({ subjectId, title: 'Synopsis' });
+  const mainId = (await getAssignment(id))!.main_note_id!;
+  const partId = await createNote(subjectId, null, 'note', 'Idéer', id);
+  return { subjectId, id, mainId, partId };
+}
+
+describe('the assignment fields', () => {
+  it('saves an erased title as "Unavngivet opgave" while the input stays empty', async () => {
+    const { id } = await withPart();
+    openPage(`/assignments/${id}`);
+    const title = await screen.findByRole('textbox', { name: 'Titel' });
+    fireEvent.change(title, { target: { value: '   ' } });
+    await waitFor(async () => expect((await getAssignment(id))!.title).toBe('Unavngivet opgave'), { timeout: 2000 });
+    expect((title as HTMLInputElement).value).toBe('   ');
+  });
+
+  it.each([
+    ['', 2], ['en linje', 2], ['a\nb', 3], ['1\n2\n3\n4\n5\n6\n7\n8\n9\n10', 8],
+  ])('gives the description %j %i rows', (text, rows) => {
+    expect(descriptionRows(text)).toBe(rows);
+  });
+
+  it.each([
+    ['material', 'material'], ['sources', 'sources'], ['cards', 'text'], ['x', 'text'], [null, 'text'],
+  ])('reads the tab %j as %j', (value, tab) => {
+    expect(tabOf(value)).toBe(tab);
+  });
+});
+
+describe('parts', () => {
+  it('switching to another part right after typing keeps the text in the part it was typed in', async () => {
+    const { id, mainId, partId } = await withPart();
+    openPage(`/assignments/${id}?tab=unknown`);
+    const main = await shownEditor();
+    act(() => void main.commands.insertContent('ABC'));
+    fireEvent.click(await screen.findByRole('tab', { name: 'Idéer' }));
+    await waitFor(() => expect(address()).toBe(`/assignments/${id}?item=${partId}`));
+    const part = await shownEditor();
+    expect(part).not.toBe(main);
+    act(() => void part.commands.insertContent('XYZ'));
+    fireEvent.click(screen.getByRole('tab', { name: 'Tekst' }));
+    await waitFor(() => expect(address()).toBe(`/assignments/${id}`));
+    await waitFor(async () => expect((await getNote(partId))!.content_text).toBe('XYZ'));
+    expect((await getNote(mainId))!.content_text).toBe('ABC');
+  });
+
+  it('counts own parts and linked notes in the material badge, and no badge for the text alone', async () => {
+    const { subjectId } = await makeTree();
+    const id = await createAssignment({ subjectId, title: 'Alene' });
+    openPage(`/assignments/${id}`);
+    const tab = await screen.findByRole('tab', { name: 'Materiale' });
+    await createNote(subjectId, null, 'sheet', 'Data', id);
+    await linkNoteToAssignment(id, await createNote(subjectId, null, 'note', 'Fra timen'));
+    await waitFor(() => expect(tab.textContent).toBe('Materiale2'));
+  });
+});
+
+describe('deleting', () => {
+  it.each([
+    ['only its text', 0, 'din tekst og 0 ting'],
+    ['its text and a part', 1, 'din tekst og 1 ting'],
+  ])('with %s names the other contents alone', async (_name, parts, words) => {
+    const { subjectId } = await makeTree();
+    const id = await createAssignment({ subjectId, title: 'Synopsis' });
+    for (let i = 0; i < parts; i += 1) await createNote(subjectId, null, 'sheet', `Del ${i}`, id);
+    openPage(`/assignments/${id}`);
+    fireEvent.click(await screen.findByRole('button', { name: 'Flere handlinger' }));
+    fireEvent.click(within(await screen.findByRole('menu')).getByRole('menuitem', { name: 'Slet opgave…' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Slet opgave permanent?' });
+    expect(dialog.textContent).toContain(
+      `“Synopsis”, ${words}, der er lavet i opgaven, slettes permanent. Tilknyttede noter fra dine fag bliver, hvor de er.`,
+    );
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Slet permanent' }));
+    await waitFor(() => expect(address()).toBe('/assignments'));
+    expect(await getAssignment(id)).toBeNull();
+  });
+});
+
+describe('a missing assignment', () => {
+  it('says it does not exist', async () => {
+    openPage('/assignments/00000000-0000-4000-8000-000000000000');
+    await screen.findByText('Opgaven findes ikke');
+  });
+});
