@@ -60,6 +60,8 @@ const SLICE_MS = 16;
 function yieldToPage(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
+
+/** The body's place among the fields (title, tags, location, body). */
 const BODY = 3;
 
 // A term with no subject belongs to the glossary.
