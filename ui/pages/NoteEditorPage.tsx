@@ -29,6 +29,7 @@ import { useAction } from '../shell/kit/useAction';
 import { Menu, type MenuItem } from '../shell/Menu';
 import { Breadcrumbs, MoveDialog } from './FolderPicker';
 import { afterDeleteRoute, loadNotePlace, notePlaceCrumbs, type NotePlace } from './notePlace';
+import { NoteTerms } from './terms/NoteTerms';
 import './noteEditor.css';
 
 const TITLE_MAX = 140;
@@ -288,6 +289,7 @@ function Connections({ noteId }: { noteId: string }) {
           </div>
         </div>
       )}
+      <NoteTerms noteId={noteId} />
     </section>
   );
 }
