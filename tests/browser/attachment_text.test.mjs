@@ -2,8 +2,11 @@
 // picture of a Danish line is recognised with the engine served from the
 // preview's own /ocr/ files, the top bar shows the quiet reading mark while
 // it works and drops it afterwards, and a Windows-1252 text file keeps æøå.
+// Office files go through the readers' browser builds: a Word document, a
+// workbook, and a damaged archive named .docx that fails.
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
+import JSZip from 'jszip';
 import { waitFor } from '../poll.mjs';
 import { describeInBrowser } from './harness.mjs';
 
@@ -34,6 +37,31 @@ function attachFiles(page) {
   });
 }
 
+/** A Word document with two paragraphs and a workbook with "Navn" and 42, as base64. */
+async function officeFiles() {
+  const zip = (entries) => {
+    const archive = new JSZip();
+    for (const [name, text] of Object.entries(entries)) archive.file(name, text);
+    return archive.generateAsync({ type: 'base64', compression: 'DEFLATE' });
+  };
+  const W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"';
+  const docx = await zip({
+    '[Content_Types].xml':
+      '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">' +
+      '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>' +
+      '<Default Extension="xml" ContentType="application/xml"/></Types>',
+    '_rels/.rels':
+      '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">' +
+      '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>',
+    'word/document.xml': `<?xml version="1.0"?><w:document ${W}><w:body><w:p><w:r><w:t>Første afsnit</w:t></w:r></w:p><w:p><w:r><w:t>Andet afsnit</w:t></w:r></w:p></w:body></w:document>`,
+  });
+  const xlsx = await zip({
+    'xl/sharedStrings.xml': '<sst><si><t>Navn</t></si></sst>',
+    'xl/worksheets/sheet1.xml': '<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>42</v></c></row></sheetData></worksheet>',
+  });
+  return { docx, xlsx, broken: Buffer.from('PK\u0003\u0004 ikke et arkiv').toString('base64') };
+}
+
 const storedText = (page, id) =>
   page.evaluate(async (id) => (await window.__TAVRUN_AUTOMATION__.loadData()).getAttachmentText(id), id);
 
@@ -47,5 +75,31 @@ describeInBrowser('attachment indexer', (app) => {
     assert.match(picture.text, /Rødgrød/);
     assert.deepEqual(await storedText(page, ids.text), { text: 'Blåbær på øen', status: 'ok' });
     await page.locator('.indexer-mark').waitFor({ state: 'detached' });
+  });
+
+  it('reads a Word document and a workbook, and fails a damaged archive', async () => {
+    const page = await app.open();
+    const files = await officeFiles();
+    const ids = await page.evaluate(async (files) => {
+      const data = await window.__TAVRUN_AUTOMATION__.loadData();
+      const educationId = await data.createEducation('STX');
+      const yearId = await data.createYear(educationId, '1.G');
+      await data.setActiveYear(yearId);
+      const subjectId = await data.createSubject(yearId, 'Dansk', 'mint', 'bio');
+      const bytes = (base64) => Uint8Array.from(atob(base64), (char) => char.charCodeAt(0));
+      const add = async (name, base64) => (await data.addAttachment('subject', subjectId, new File([bytes(base64)], name))).id;
+      return { docx: await add('Opgave.docx', files.docx), xlsx: await add('Budget.xlsx', files.xlsx), broken: await add('Ødelagt.docx', files.broken) };
+    }, files);
+    const read = async () => ({
+      docx: await storedText(page, ids.docx),
+      xlsx: await storedText(page, ids.xlsx),
+      broken: await storedText(page, ids.broken),
+    });
+    await waitFor(async () => Object.values(await read()).every((row) => row !== null), { what: 'the texts', timeout: 20000 });
+    assert.deepEqual(await read(), {
+      docx: { text: 'Første afsnit\n\nAndet afsnit', status: 'ok' },
+      xlsx: { text: 'Navn 42', status: 'ok' },
+      broken: { text: '', status: 'failed' },
+    });
   });
 });
