@@ -7,8 +7,10 @@ import { createHashRouter, Navigate, RouterProvider, type RouteObject } from 're
 import { AttachmentViewer } from './attachments/AttachmentViewer';
 import { AttachmentIndexer } from './attachments/extract/AttachmentIndexer';
 import { asError } from './data/failures';
+import { getActiveContext, type ActiveContext } from './data/activeContext';
 import { getDriver } from './data/driver';
 import HomePage from './pages/HomePage';
+import { prefetchHome } from './pages/homeData';
 import { ActiveContextProvider } from './shell/ActiveContext';
 import { BrandMark } from './shell/kit/brand';
 import { DialogProvider } from './shell/kit/dialogs';
@@ -52,13 +54,47 @@ const router = createHashRouter([
   },
 ]);
 
-type StartState = { state: 'loading' } | { state: 'ready' } | { state: 'failed'; error: Error };
+type StartState =
+  | { state: 'loading' }
+  | { state: 'ready'; context: ActiveContext | undefined }
+  | { state: 'failed'; error: Error };
 
-function Providers({ children }: { children: ReactNode }) {
+const isHomeAddress = () => ['', '#', '#/'].includes(window.location.hash);
+
+/**
+ * What the first page needs beyond the open database: the active pair, and
+ * on the home page its data, read before anything mounts so the first frame
+ * drawn is the finished page. A failure here is no failed start: the
+ * provider and the page read again and show their own errors.
+ */
+async function readAhead(): Promise<ActiveContext | undefined> {
+  try {
+    const context = await getActiveContext();
+    if (isHomeAddress()) await prefetchHome({ educationId: context.education?.id ?? null, yearId: context.year?.id ?? null });
+    return context;
+  } catch (error) {
+    console.error(error);
+    return undefined;
+  }
+}
+
+function StartupMark() {
+  return (
+    <div className="app-loading">
+      <BrandMark size={56} className="animate-pulse" />
+    </div>
+  );
+}
+
+// The mark stays until the active context is known, so the first page drawn
+// is already the right one.
+function Providers({ children, context }: { children: ReactNode; context: ActiveContext | undefined }) {
   return (
     <ToastProvider>
       <DialogProvider>
-        <ActiveContextProvider>{children}</ActiveContextProvider>
+        <ActiveContextProvider fallback={<StartupMark />} initial={context}>
+          {children}
+        </ActiveContextProvider>
       </DialogProvider>
     </ToastProvider>
   );
@@ -70,7 +106,10 @@ export function App() {
   useEffect(() => {
     let current = true;
     getDriver().then(
-      () => current && setStart({ state: 'ready' }),
+      async () => {
+        const context = await readAhead();
+        if (current) setStart({ state: 'ready', context });
+      },
       (error: unknown) => {
         console.error(error);
         if (current) setStart({ state: 'failed', error: asError(error) });
@@ -82,15 +121,9 @@ export function App() {
   }, []);
 
   if (start.state === 'failed') return <StartupFailure error={start.error} />;
-  if (start.state === 'loading') {
-    return (
-      <div className="app-loading">
-        <BrandMark size={56} className="animate-pulse" />
-      </div>
-    );
-  }
+  if (start.state === 'loading') return <StartupMark />;
   return (
-    <Providers>
+    <Providers context={start.context}>
       <RouterProvider router={router} />
     </Providers>
   );

@@ -10,18 +10,20 @@ import './shell/kit/kit.css';
 import './shell/layout.css';
 import { App } from './App';
 import { autoBackup } from './backup/autoBackup';
-import { setBeforeMigration } from './data/driver';
+import { getDriver, setBeforeMigration } from './data/driver';
 import { exposeForAutomation } from './shell/automationHooks';
 import { startCloseGuard } from './shell/closeGuard';
 import { applyTheme, followSystemTheme, readTheme } from './shell/theme';
 
-performance.mark('t-main'); // TMPMARK
 followSystemTheme();
 applyTheme(readTheme());
 
 // The data layer knows nothing of backups: the desktop's start-up snapshot,
 // taken before any migration, is handed in before anything opens the database.
 setBeforeMigration(autoBackup);
+// Opened now rather than from App's first effect, which waits for the first
+// frame; App answers the same shared promise (and shows its failure).
+getDriver().catch(() => undefined);
 
 // Before rendering and not awaited: a quit during start-up still finds the
 // guard, and a guard that cannot be installed never holds up the interface.

@@ -1,24 +1,54 @@
-// Start-up time: from asking for the app until the page says it has rendered,
-// for the real interface and for the same host serving a blank page (the
-// floor). Usage: node bench/startup/startup.mjs [runs]
+// Start-up time: from the moment the process starts until the home page has
+// been painted with its data, for a data folder with 0 and with 5,000 notes;
+// the floor is the same host serving a blank page that paints one line and
+// sets the same mark. Both ends are wall-clock times on this machine: the
+// wrapper notes the process start, the page notes its paint.
+// Usage: node bench/startup/startup.mjs [runs]
+import { execFileSync } from 'node:child_process';
+import { cp, mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { BINARY, startApp, startDisplay } from '../../tests/desktop/harness.mjs';
+import { BINARY, IDENTIFIER, makeDataHome, startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
+import { seedStudyData } from './seed.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
 const BLANK = process.env.TAVRUN_BLANK_BINARY ?? path.join(root, 'build/bench/startup/tavrun_blank_page');
+const STAMP_START = path.join(here, 'stamp-start.sh');
 const runs = Number(process.argv[2] ?? 8);
 
-async function timeToRendered(display, binary) {
-  const started = performance.now();
-  const app = await startApp(display, { binary, waitRendered: false });
+/** A data folder made by the app itself, then filled with `notes` notes. */
+async function makeTemplate(display, notes) {
+  const app = await startApp(display);
+  const dataHome = app.dataHome;
+  // The welcome page is drawn once the file is made and migrated.
+  await waitFor(() => app.execute('return document.documentElement.dataset.homePaintedAt ?? null;'), { what: 'the welcome page' });
+  await app.stop();
+  seedStudyData(path.join(dataHome, IDENTIFIER, 'tavrun.db'), notes, (file, sql) => execFileSync('sqlite3', [file], { input: sql }));
+  return dataHome;
+}
+
+/** Milliseconds from the process start to the home page's paint, on a copy of `template`. */
+async function timeToHomePainted(display, binary, template) {
+  const dataHome = await makeDataHome();
+  await cp(template, dataHome, { recursive: true, filter: (source) => !source.endsWith('.sock') });
+  const stampFile = path.join(dataHome, 'started-at');
+  const stamped = {
+    ...display,
+    env: { ...display.env, TAVRUN_START_STAMP: stampFile, TAVRUN_STAMPED_BINARY: binary },
+  };
+  const app = await startApp(stamped, { dataHome, binary: STAMP_START, waitRendered: false });
   try {
-    for (;;) {
-      if (await app.execute('return document.documentElement.dataset.rendered === "true";')) break;
-      await new Promise((resolve) => setTimeout(resolve, 5));
-    }
-    return performance.now() - started;
+    // Read back afterwards: the page keeps the time, so polling slowly costs nothing.
+    const painted = await waitFor(() => app.execute('return document.documentElement.dataset.homePaintedAt ?? null;'), {
+      what: 'the home page',
+      interval: 50,
+      timeout: 30000,
+    });
+    const started = Number(BigInt((await readFile(stampFile, 'utf8')).trim()) / 1000n) / 1000;
+    return Number(painted) - started;
   } finally {
     await app.stop({ removeData: true });
   }
@@ -30,21 +60,30 @@ function median(values) {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
+const fmt = (ms) => `${ms.toFixed(0)} ms`;
+const spread = (values) => `${fmt(median(values))}  (${fmt(Math.min(...values))}..${fmt(Math.max(...values))})`;
+
 const display = await startDisplay();
-const app = [];
-const blank = [];
+const templates = [];
 try {
-  await timeToRendered(display, BINARY); // warm the file cache
-  for (let i = 0; i < runs; i += 1) {
-    // Interleaved, so drift on the machine hits both alike.
-    app.push(await timeToRendered(display, BINARY));
-    blank.push(await timeToRendered(display, BLANK));
+  console.log(`start-up from process start to the painted home page, ${runs} runs each (median, min..max)`);
+  for (const notes of [0, 5000]) {
+    const template = await makeTemplate(display, notes);
+    templates.push(template);
+    await timeToHomePainted(display, BINARY, template); // warm the file cache
+    const app = [];
+    const blank = [];
+    for (let i = 0; i < runs; i += 1) {
+      // Interleaved, so drift on the machine hits both alike.
+      app.push(await timeToHomePainted(display, BINARY, template));
+      blank.push(await timeToHomePainted(display, BLANK, template));
+    }
+    console.log(`${notes} notes`);
+    console.log(`  home page   ${spread(app)}`);
+    console.log(`  blank page  ${spread(blank)}  (floor)`);
+    console.log(`  ratio       ${(median(app) / median(blank)).toFixed(2)}x`);
   }
 } finally {
   await display.stop();
+  await Promise.all(templates.map((dir) => rm(dir, { recursive: true, force: true })));
 }
-const fmt = (ms) => `${ms.toFixed(0)} ms`;
-console.log(`start-up to first render, ${runs} runs each (median, min..max)`);
-console.log(`  interface   ${fmt(median(app))}  (${fmt(Math.min(...app))}..${fmt(Math.max(...app))})`);
-console.log(`  blank page  ${fmt(median(blank))}  (${fmt(Math.min(...blank))}..${fmt(Math.max(...blank))})`);
-console.log(`  ratio       ${(median(app) / median(blank)).toFixed(2)}x`);

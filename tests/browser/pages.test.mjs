@@ -313,6 +313,39 @@ describe('seeded through the data layer', () => {
     await page.waitForFunction(() => location.hash === '#/plan');
   });
 
+  it('a reload with ten subjects in the active year never draws the empty subject list, not even for a frame', async () => {
+    const page = await seededPage();
+    await page.evaluate(async () => {
+      const { createEducation } = await import('/data/educations.ts');
+      const { createYear } = await import('/data/years.ts');
+      const { setActiveYear } = await import('/data/activeContext.ts');
+      const { createSubject } = await import('/data/subjects.ts');
+      const yearId = await createYear(await createEducation('STX'), '2.G');
+      await setActiveYear(yearId);
+      for (const name of ['Biologi', 'Dansk', 'Engelsk', 'Fysik', 'Historie', 'Idræt', 'Kemi', 'Matematik', 'Musik', 'Samfundsfag']) {
+        await createSubject(yearId, name, 'sky', 'book');
+      }
+    });
+    // Installed before any script of the page runs: every state of the
+    // document, and so every frame that could be painted, passes through it.
+    await page.context().addInitScript(() => {
+      const seen = { empty: false, headingWithSubjects: [] };
+      window.__homeFrames = seen;
+      new MutationObserver(() => {
+        const text = document.body?.textContent ?? '';
+        if (text.includes('Ingen fag endnu') || text.includes('Opret fag')) seen.empty = true;
+        const heading = [...document.querySelectorAll('h2, h3')].some((h) => h.textContent === 'Dine fag i 2.G');
+        if (heading) seen.headingWithSubjects.push(document.querySelectorAll('.home-subject').length);
+      }).observe(document, { childList: true, subtree: true, characterData: true });
+    });
+    await page.reload();
+    await page.waitForFunction(() => document.querySelectorAll('.home-subject').length === 8);
+    const seen = await page.evaluate(() => window.__homeFrames);
+    assert.equal(seen.empty, false, 'the empty subject list was drawn');
+    assert.ok(seen.headingWithSubjects.length > 0);
+    assert.deepEqual([...new Set(seen.headingWithSubjects)], [8], 'the subjects came after their heading');
+  });
+
   it('an assignment due yesterday shows "I går" in the danger colours, and the deletion names it', async () => {
     const page = await seededPage();
     await page.evaluate(async () => {

@@ -37,11 +37,12 @@ async function fallbackEducation(): Promise<EducationRow | null> {
 
 /** Resolves the active pair and stores it again when the stored ids no longer fit. */
 export async function getActiveContext(): Promise<ActiveContext> {
-  const storedEducationId = await getSetting(ACTIVE_EDUCATION_KEY);
-  const storedYearId = await getSetting(ACTIVE_YEAR_KEY);
-
-  let year = storedYearId !== null ? await getYear(storedYearId) : null;
-  let education = storedEducationId !== null ? await getEducation(storedEducationId) : null;
+  // Each step's reads go out together: every page waits for this pair at start.
+  const [storedEducationId, storedYearId] = await Promise.all([getSetting(ACTIVE_EDUCATION_KEY), getSetting(ACTIVE_YEAR_KEY)]);
+  let [year, education] = await Promise.all([
+    storedYearId !== null ? getYear(storedYearId) : null,
+    storedEducationId !== null ? getEducation(storedEducationId) : null,
+  ]);
   if (!education && year) education = await getEducation(year.education_id);
   if (!education) education = await fallbackEducation();
 

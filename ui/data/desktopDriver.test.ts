@@ -9,7 +9,8 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { BridgeObject } from '../shell/ipc/ipc';
 import { getDriver, setBeforeMigration, setDriverForTesting, type SqlValue, type StatementPair } from './driver';
 import { makeEngineDriver } from './engineDriver';
-import { DatabaseTooNewError } from './migrations';
+import { DatabaseTooNewError, migrate } from './migrations';
+import { SCHEMA_VERSION } from './schema';
 import { loadTestEngine } from './testing';
 
 type Call = { cmd: string; args: Record<string, unknown>; userVersion: number };
@@ -19,8 +20,11 @@ type Call = { cmd: string; args: Record<string, unknown>; userVersion: number };
 async function standInHost(options: { userVersion?: number; fail?: Record<string, unknown> } = {}) {
   const SQL = await loadTestEngine();
   const database = new SQL.Database();
-  database.exec(`PRAGMA user_version = ${options.userVersion ?? 0}`);
   const engine = makeEngineDriver(database, { kind: 'desktop' });
+  // A stored version holds the tables its steps made, as a real file does.
+  const stored = options.userVersion ?? 0;
+  if (stored <= SCHEMA_VERSION) await migrate(engine, stored);
+  database.exec(`PRAGMA user_version = ${stored}`);
   const calls: Call[] = [];
   const fail: Record<string, unknown> = { ...options.fail };
   const version = () => Number(database.exec('PRAGMA user_version')[0].values[0][0]);
@@ -137,7 +141,8 @@ describe('the opening sequence', () => {
       args: { pendingMigration: example.pendingMigration },
       userVersion: example.stored,
     });
-    expect(commands.filter((cmd) => cmd === 'db_batch')).toHaveLength(example.steps);
+    const steps = host.calls.filter((call) => call.cmd === 'db_batch' && JSON.stringify(call.args).includes('PRAGMA user_version'));
+    expect(steps).toHaveLength(example.steps);
     expect(commands.indexOf('db_batch') === -1 || commands.indexOf('db_batch') > backupAt).toBe(true);
     expect(host.version()).toBe(6);
   });

@@ -5,7 +5,7 @@
 // fetches the preview's WebAssembly engine.
 
 import { inDesktopShell } from '../shell/ipc/ipc';
-import { migrate, readUserVersion } from './migrations';
+import { ensureListIndexes, migrate, readUserVersion } from './migrations';
 import { SCHEMA_VERSION } from './schema';
 
 export { inDesktopShell };
@@ -84,5 +84,6 @@ export async function openDatabase(driver: DbDriver): Promise<DbDriver> {
     await beforeMigration(version > 0 && version < SCHEMA_VERSION);
   }
   await migrate(driver);
+  await ensureListIndexes(driver);
   return driver;
 }

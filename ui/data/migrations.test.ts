@@ -1,16 +1,18 @@
 // Schema and migrations on the real engine.
 // Groups: every starting point (empty, the committed fixtures at versions 1,
-// 3 and 5) reaches the same golden schema with its data moved; files the
-// app must not touch (too new, negative version); a failing step; the
-// constraints the data layer relies on.
+// 3 and 5) reaches the same golden schema with its data moved; the list
+// indexes made at every open; files the app must not touch (too new,
+// negative version); a failing step; the constraints the data layer relies on.
 
 import { readFileSync } from 'node:fs';
 import type { Database } from 'sql.js';
 import { describe, expect, it, vi } from 'vitest';
-import type { DbDriver } from './driver';
+import { setDriverForTesting, type DbDriver, type SqlValue } from './driver';
 import { makeEngineDriver } from './engineDriver';
-import { DatabaseTooNewError, InvalidSchemaVersionError, migrate, readUserVersion } from './migrations';
+import { DatabaseTooNewError, ensureListIndexes, InvalidSchemaVersionError, migrate, readUserVersion } from './migrations';
+import { listNotes } from './notes';
 import { SCHEMA_VERSION } from './schema';
+import { listSubjectsForYear } from './subjects';
 import { createEngineTestDriver, loadTestEngine } from './testing';
 
 type MasterRow = { type: string; name: string; tbl_name: string; sql: string | null };
@@ -30,6 +32,13 @@ async function openFixture(version: number): Promise<{ driver: DbDriver; databas
   const bytes = readFileSync(new URL(`./fixtures/v${version}.db`, import.meta.url));
   const database = new SQL.Database(new Uint8Array(bytes));
   return { driver: makeEngineDriver(database), database };
+}
+
+/** What every open does: the missing steps, then the list indexes. */
+async function open(driver: DbDriver): Promise<DbDriver> {
+  await migrate(driver);
+  await ensureListIndexes(driver);
+  return driver;
 }
 
 async function databaseWithVersion(version: number): Promise<DbDriver> {
@@ -53,10 +62,10 @@ describe('migrate to the golden schema', () => {
     // The file must still be what steps 1..N make: a shipped step never changes.
     expect(await schemaOf(driver)).toEqual(await schemaOf(await freshDatabaseAt(version)));
 
-    await migrate(driver);
+    await open(driver);
 
     expect(await readUserVersion(driver)).toBe(SCHEMA_VERSION);
-    expect(await schemaOf(driver)).toEqual(await schemaOf(await freshDatabaseAt(SCHEMA_VERSION)));
+    expect(await schemaOf(driver)).toEqual(await schemaOf(await open((await createEngineTestDriver()).driver)));
     expect(await driver.select('PRAGMA integrity_check')).toEqual([{ integrity_check: 'ok' }]);
     expect(await driver.select('PRAGMA foreign_key_check')).toEqual([]);
   });
@@ -111,6 +120,64 @@ describe('migrate to the golden schema', () => {
     const batch = vi.spyOn(driver, 'batch');
     await migrate(driver);
     expect(batch).not.toHaveBeenCalled();
+  });
+});
+
+describe('list indexes, made at every open', () => {
+  const LIST_INDEX_NAMES = [
+    'idx_assignment_main_note',
+    'idx_assignment_subject_status',
+    'idx_note_subject_counted',
+    'idx_note_subject_created',
+    'idx_note_subject_opened',
+  ];
+  const indexNames = async (driver: DbDriver) =>
+    (await schemaOf(driver)).filter((row) => row.type === 'index' && row.sql !== null).map((row) => row.name);
+
+  it('adds the missing ones to a version-6 file and keeps its version at 6', async () => {
+    const driver = await freshDatabaseAt(SCHEMA_VERSION);
+    const before = await indexNames(driver);
+    expect(before).toHaveLength(15);
+    await open(driver);
+    expect((await indexNames(driver)).filter((name) => !before.includes(name))).toEqual(LIST_INDEX_NAMES);
+    expect(await readUserVersion(driver)).toBe(6);
+  });
+
+  it('writes nothing when they are all there, and migrating such a file runs no step', async () => {
+    const driver = await open((await createEngineTestDriver()).driver);
+    const batch = vi.spyOn(driver, 'batch');
+    await open(driver);
+    expect(batch).not.toHaveBeenCalled();
+  });
+
+  it('are what the home page\'s note lists and subject counts are planned with', async () => {
+    const { driver } = await openFixture(5);
+    await open(driver);
+    const sent: Array<[string, readonly SqlValue[]]> = [];
+    const select = driver.select.bind(driver);
+    setDriverForTesting({ ...driver, select: (sql, params = []) => (sent.push([sql, params]), select(sql, params)) });
+    try {
+      const yearId = (await select<{ id: string }>('SELECT id FROM school_year'))[0].id;
+      await listNotes({ yearId, order: 'opened', limit: 6 });
+      await listNotes({ yearId, order: 'created', limit: 6 });
+      await listSubjectsForYear(yearId);
+    } finally {
+      setDriverForTesting(null);
+    }
+    const plans = await Promise.all(
+      sent.map(async ([sql, params]) =>
+        (await select<{ detail: string }>(`EXPLAIN QUERY PLAN ${sql}`, params)).map((row) => row.detail).join('\n'),
+      ),
+    );
+    expect(plans).toHaveLength(3);
+    expect(plans[0]).toMatch(/COVERING INDEX idx_note_subject_opened/);
+    expect(plans[1]).toMatch(/COVERING INDEX idx_note_subject_created/);
+    for (const plan of plans.slice(0, 2)) {
+      expect(plan).toMatch(/COVERING INDEX idx_assignment_main_note/);
+      expect(plan).not.toMatch(/SCAN m\b/);
+    }
+    expect(plans[2]).toMatch(/COVERING INDEX idx_note_subject_counted/);
+    expect(plans[2]).toMatch(/COVERING INDEX idx_assignment_subject_status/);
   });
 });
 

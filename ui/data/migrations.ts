@@ -4,7 +4,7 @@
 
 import type { DbDriver } from './driver';
 import { UserFacingError } from './failures';
-import { MIGRATIONS, SCHEMA_VERSION } from './schema';
+import { LIST_INDEXES, MIGRATIONS, SCHEMA_VERSION } from './schema';
 
 /** The file was written by a newer version of the app; it is left untouched. */
 export class DatabaseTooNewError extends UserFacingError {
@@ -57,4 +57,19 @@ export async function migrate(driver: DbDriver, target: number = SCHEMA_VERSION)
       [`PRAGMA user_version = ${version + 1}`, []],
     ]);
   }
+}
+
+/**
+ * Creates the list indexes that are missing, in one batch; run at every open
+ * after `migrate`. When all are there it writes nothing (the preview would
+ * otherwise store its whole file again on every start). Rejects with the
+ * driver's error and then leaves the file as it was.
+ */
+export async function ensureListIndexes(driver: DbDriver): Promise<void> {
+  const present = await driver.select<{ n: number }>(
+    `SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'index' AND name IN (${LIST_INDEXES.map(() => '?').join(', ')})`,
+    LIST_INDEXES.map(({ name }) => name),
+  );
+  if (Number(present[0]?.n) === LIST_INDEXES.length) return;
+  await driver.batch(LIST_INDEXES.map(({ name, on }) => [`CREATE INDEX IF NOT EXISTS ${name} ON ${on}`, []] as const));
 }

@@ -83,10 +83,13 @@ export function listNotes(options: ListNotesOptions = {}): Promise<NoteListRow[]
   if (options.subjectId) (conditions.push('n.subject_id = ?'), values.push(options.subjectId));
   if (options.order === 'opened') conditions.push('n.opened_at IS NOT NULL');
   const column = options.order === 'created' ? 'n.created_at' : options.order === 'opened' ? 'n.opened_at' : 'n.updated_at';
-  return query<NoteListRow>(
-    `${NOTE_LIST_SELECT} WHERE ${conditions.join(' AND ')} ORDER BY ${column} DESC${limitClause(options.limit)}`,
-    values,
-  );
+  const limit = limitClause(options.limit);
+  if (!limit) return query<NoteListRow>(`${NOTE_LIST_SELECT} WHERE ${conditions.join(' AND ')} ORDER BY ${column} DESC`, values);
+  // The newest few are picked over the indexes alone (per subject, in order,
+  // stopping early); only the rows picked are read whole and joined.
+  const picked = `SELECT n.rowid FROM note n JOIN subject s ON s.id = n.subject_id JOIN school_year y ON y.id = s.school_year_id
+    WHERE ${conditions.join(' AND ')} ORDER BY ${column} DESC${limit}`;
+  return query<NoteListRow>(`${NOTE_LIST_SELECT} WHERE n.rowid IN (${picked}) ORDER BY ${column} DESC`, values);
 }
 
 /** Notes of one folder, or of the subject's top level for null; archived and assignment notes left out. */

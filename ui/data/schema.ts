@@ -218,3 +218,21 @@ export const MIGRATIONS: readonly MigrationStep[] = [step1, step2, step3, step4,
  * other version read-only.
  */
 export const SCHEMA_VERSION = 6;
+
+/**
+ * Indexes the lists and counts need that no shipped step makes. They are
+ * created when missing at every open rather than in a new step, so the
+ * version stays 6 and an older app still opens the file (it ignores them).
+ */
+export const LIST_INDEXES: ReadonlyArray<{ name: string; on: string }> = [
+  // Note lists leave assignment texts out, and deleting a note clears its
+  // assignment's reference: both look assignments up by main text.
+  { name: 'idx_assignment_main_note', on: 'assignment (main_note_id)' },
+  // Per-subject counts, read from the index alone.
+  { name: 'idx_assignment_subject_status', on: 'assignment (subject_id, status)' },
+  { name: 'idx_note_subject_counted', on: 'note (subject_id, archived_at, assignment_id)' },
+  // The newest notes of a scope, picked in order per subject without
+  // reading the notes themselves.
+  { name: 'idx_note_subject_opened', on: 'note (subject_id, archived_at, opened_at, id)' },
+  { name: 'idx_note_subject_created', on: 'note (subject_id, archived_at, created_at, id)' },
+];

@@ -13,7 +13,7 @@ import initSqlJs, { type Database, type SqlJsStatic } from 'sql.js';
 import { afterEach, beforeEach } from 'vitest';
 import { setDriverForTesting, type DbDriver } from './driver';
 import { makeEngineDriver } from './engineDriver';
-import { migrate } from './migrations';
+import { ensureListIndexes, migrate } from './migrations';
 
 // Debian's Node 18 has no global Web Crypto, which newId relies on.
 globalThis.crypto ??= webcrypto as Crypto;
@@ -42,6 +42,7 @@ export async function installTestDriver(): Promise<DbDriver> {
   resetTestDriver();
   const { driver, database } = await createEngineTestDriver();
   await migrate(driver);
+  await ensureListIndexes(driver);
   current = database;
   setDriverForTesting(driver);
   return driver;

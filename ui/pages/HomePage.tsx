@@ -3,6 +3,7 @@
 // active year: quick actions, subjects, the next two weeks, active
 // assignments and recent notes.
 
+import { useEffect, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import {
   ArrowRight, FilePlus, FolderPlus, GraduationCap, PenLine, Sparkles, type LucideIcon,
@@ -11,6 +12,7 @@ import type { EducationRow } from '../data/educations';
 import { useLiveQuery } from '../data/useLiveQuery';
 import type { YearRow } from '../data/years';
 import { useActiveContext } from '../shell/ActiveContext';
+import { markPaintedOnce } from '../shell/paintMark';
 import { APP_NAME, Mascot } from '../shell/kit/brand';
 import { Button } from '../shell/kit/Button';
 import { useCreateDialogs } from '../shell/kit/createDialogs';
@@ -19,7 +21,7 @@ import { LoadError } from '../shell/kit/LoadError';
 import { Card, EmptyState, PageContainer, PageSpinner, SectionHeader } from '../shell/kit/page';
 import { SubjectBadge, tintClass } from '../shell/kit/subjects';
 import { AssignmentRow } from './AssignmentRow';
-import { loadHome, type HomeData } from './homeData';
+import { forgetPrefetchedHome, loadHome, prefetchedHome, type HomeData } from './homeData';
 import { NoteRow } from './NoteRow';
 import { shortDateLabel, todayIso } from '../shell/dates';
 import { PlanItemRow } from '../shell/PlanItemRow';
@@ -30,7 +32,16 @@ export default function HomePage() {
   const { education, year, loading } = useActiveContext();
   const educationId = education?.id ?? null;
   const yearId = year?.id ?? null;
-  const { data, error, reload } = useLiveQuery(() => loadHome({ educationId, yearId }), [educationId, yearId]);
+  // What start-up read ahead for this scope stands in until the live query answers.
+  const [early] = useState(() => ({ educationId, yearId, data: prefetchedHome({ educationId, yearId }) }));
+  useEffect(forgetPrefetchedHome, []);
+  const { data: live, error, reload } = useLiveQuery(() => loadHome({ educationId, yearId }), [educationId, yearId]);
+  const data = live ?? (early.educationId === educationId && early.yearId === yearId ? early.data ?? undefined : undefined);
+  // The start-up benchmark's end point: the page drawn with its data.
+  const drawn = !loading && data !== undefined;
+  useEffect(() => {
+    if (drawn) markPaintedOnce('homePaintedAt');
+  }, [drawn]);
 
   if (!loading && error) {
     return (

@@ -1,6 +1,7 @@
 // The home page's data for the active context.
 // Groups: the year's first subjects in Danish order; the two-week agenda
-// window; the note and assignment lists with their scope.
+// window; the note and assignment lists with their scope; the read-ahead at
+// start-up, handed only to the scope it was read for.
 
 import { describe, expect, it } from 'vitest';
 import { createAssignment, updateAssignment } from '../data/assignments';
@@ -12,7 +13,7 @@ import { createSubject } from '../data/subjects';
 import { useTestDatabase } from '../data/testing';
 import { makeTree, setColumn } from '../data/testTree';
 import { createYear } from '../data/years';
-import { loadHome } from './homeData';
+import { forgetPrefetchedHome, loadHome, prefetchedHome, prefetchHome } from './homeData';
 import { addDays } from '../shell/dates';
 
 const db = useTestDatabase();
@@ -99,3 +100,19 @@ describe('notes, assignments and name', () => {
     expect(home.userName).toBe('Ida');
   });
 });
+
+describe('read ahead at start-up', () => {
+  it('is handed to its own scope only, until it is forgotten', async () => {
+    const { educationId, yearId } = await makeTree('STX', '2.g', 'Kemi');
+    const otherYear = await createYear(educationId, '3.g');
+    await prefetchHome({ educationId, yearId });
+
+    expect(prefetchedHome({ educationId, yearId })?.subjects.map((s) => s.name)).toEqual(['Kemi']);
+    expect(prefetchedHome({ educationId, yearId: otherYear })).toBeNull();
+    expect(prefetchedHome({ educationId: null, yearId: null })).toBeNull();
+
+    forgetPrefetchedHome();
+    expect(prefetchedHome({ educationId, yearId })).toBeNull();
+  });
+});
+

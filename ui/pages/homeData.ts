@@ -33,14 +33,15 @@ export interface HomeData {
 /** Scoped to the year when there is one, else to the education. */
 export async function loadHome({ educationId, yearId }: HomeScope, today: string = todayIso()): Promise<HomeData> {
   const scope = yearId ? { yearId } : educationId ? { educationId } : {};
-  const [userName, opened, created, assignments, subjects] = await Promise.all([
+  // One round: every query goes out at once, so the page waits for the slowest only.
+  const [userName, opened, created, assignments, subjects, agenda] = await Promise.all([
     getSetting('userName'),
     listNotes({ ...scope, order: 'opened', limit: HOME_LIST_LIMIT }),
     listNotes({ ...scope, order: 'created', limit: HOME_LIST_LIMIT }),
     listAssignments({ ...scope, status: 'active', limit: HOME_LIST_LIMIT }),
-    yearId ? listSubjectsForYear(yearId) : Promise.resolve([]),
+    yearId ? listSubjectsForYear(yearId) : [],
+    educationId ? listAgenda(educationId, today, addDays(today, HOME_AGENDA_DAYS)) : [],
   ]);
-  const agenda = educationId ? await listAgenda(educationId, today, addDays(today, HOME_AGENDA_DAYS)) : [];
   return {
     userName,
     opened,
@@ -49,4 +50,27 @@ export async function loadHome({ educationId, yearId }: HomeScope, today: string
     subjects: subjects.slice(0, HOME_SUBJECT_LIMIT),
     agenda: agenda.filter((item) => !item.done).slice(0, HOME_AGENDA_LIMIT),
   };
+}
+
+// Start-up reads the home page's data as soon as the active context is known
+// and before the page mounts, so that the page's first frame already has it
+// (the page's own live query starts only after that frame).
+let early: { key: string; data: HomeData } | null = null;
+
+const scopeKey = ({ educationId, yearId }: HomeScope) => `${educationId ?? ''}/${yearId ?? ''}`;
+
+/** Reads the home page's data for `scope` ahead of the page; rejects as `loadHome` does and keeps nothing then. */
+export async function prefetchHome(scope: HomeScope): Promise<void> {
+  const data = await loadHome(scope);
+  early = { key: scopeKey(scope), data };
+}
+
+/** The data read ahead for `scope`; null when there is none for it. */
+export function prefetchedHome(scope: HomeScope): HomeData | null {
+  return early?.key === scopeKey(scope) ? early.data : null;
+}
+
+/** Drops the data read ahead, once the page that used it has mounted: a later visit must read afresh. */
+export function forgetPrefetchedHome(): void {
+  early = null;
 }

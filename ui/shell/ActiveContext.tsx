@@ -3,7 +3,7 @@
 // every page at once.
 
 import { createContext, useContext, useMemo, type ReactNode } from 'react';
-import { getActiveContext } from '../data/activeContext';
+import { getActiveContext, type ActiveContext } from '../data/activeContext';
 import type { EducationRow } from '../data/educations';
 import { useLiveQuery } from '../data/useLiveQuery';
 import { LoadError } from './kit/LoadError';
@@ -20,8 +20,17 @@ const ContextOfActive = createContext<ActiveContextValue>({ education: null, yea
 
 const TABLES = ['setting', 'education', 'school_year'];
 
-export function ActiveContextProvider({ children }: { children: ReactNode }) {
-  const { data, error, reload } = useLiveQuery(() => getActiveContext().then((v) => (performance.mark('t-context'), v)), [], { tables: TABLES }); // TMPMARK
+interface ActiveContextProviderProps {
+  children: ReactNode;
+  /** Drawn until the pair is first known, so no page ever loads for a context about to change under it. */
+  fallback?: ReactNode;
+  /** The pair as start-up already resolved it; stands in until the live query answers. */
+  initial?: ActiveContext;
+}
+
+export function ActiveContextProvider({ children, fallback = null, initial }: ActiveContextProviderProps) {
+  const { data: live, error, reload } = useLiveQuery(getActiveContext, [], { tables: TABLES });
+  const data = live ?? initial;
   const value = useMemo<ActiveContextValue>(
     () => ({ education: data?.education ?? null, year: data?.year ?? null, loading: data === undefined }),
     [data],
@@ -35,6 +44,7 @@ export function ActiveContextProvider({ children }: { children: ReactNode }) {
       </div>
     );
   }
+  if (data === undefined) return <>{fallback}</>;
   return <ContextOfActive.Provider value={value}>{children}</ContextOfActive.Provider>;
 }
 

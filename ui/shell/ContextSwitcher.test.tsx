@@ -24,7 +24,8 @@ afterEach(async () => {
   cleanup();
 });
 
-function renderSwitcher() {
+/** The switcher's button, once the active context is known and the provider draws it. */
+async function renderSwitcher() {
   render(
     <MemoryRouter>
       <ToastProvider>
@@ -38,7 +39,7 @@ function renderSwitcher() {
       </ToastProvider>
     </MemoryRouter>,
   );
-  return screen.getByTitle('Skift uddannelse');
+  return screen.findByTitle('Skift uddannelse');
 }
 
 const text = (element: HTMLElement) => element.textContent?.replace(/\s+/g, ' ').trim();
@@ -54,14 +55,14 @@ describe('button texts', () => {
     ],
   ])('with %s', async (_name, seed, expected) => {
     await seed();
-    const button = renderSwitcher();
+    const button = await renderSwitcher();
     await waitFor(() => expect(text(button)).toBe(expected));
   });
 });
 
 describe('popup', () => {
   it('holds only the two footer actions when there is no education, and closes on Escape', async () => {
-    fireEvent.click(renderSwitcher());
+    fireEvent.click(await renderSwitcher());
     const popup = screen.getByRole('dialog', { name: 'Skift uddannelse' });
     expect(within(popup).getAllByRole('button').map((b) => b.textContent)).toEqual([
       'Tilføj uddannelse',
@@ -78,7 +79,7 @@ describe('popup', () => {
     await setEducationArchived(old, true);
     await setActiveYear(await createYear(await createEducation('STX'), '1.G'));
 
-    const button = renderSwitcher();
+    const button = await renderSwitcher();
     await waitFor(() => expect(text(button)).toContain('STX'));
     fireEvent.click(button);
     const popup = screen.getByRole('dialog', { name: 'Skift uddannelse' });
@@ -97,7 +98,7 @@ describe('popup', () => {
     await setActiveYear(await createYear(education, '2.HF'));
     await setYearArchived(archivedYear, true);
     await setEducationArchived(education, true);
-    fireEvent.click(renderSwitcher());
+    fireEvent.click(await renderSwitcher());
     const popup = screen.getByRole('dialog', { name: 'Skift uddannelse' });
     await within(popup).findByText('Aktiv uddannelse · arkiveret');
     expect(within(popup).getByRole('button', { name: '1.HF' }).className).toContain('is-faded');
@@ -124,7 +125,7 @@ describe('popup lines', () => {
     ],
   ])('with %s', async (_name, seed, expected) => {
     await seed();
-    fireEvent.click(renderSwitcher());
+    fireEvent.click(await renderSwitcher());
     const popup = screen.getByRole('dialog', { name: 'Skift uddannelse' });
     await waitFor(() => expect(sections(popup)).toEqual(expected));
   });
