@@ -1,14 +1,13 @@
 #include "shell/plugins/fs_plugin.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <glib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "shell/process/data_dir.h"
 #include "shell/channel/invoke_key.h"
@@ -116,6 +115,38 @@ std::optional<std::string> write_replacing(const fs::path& target, std::string_v
   return std::nullopt;
 }
 
+// The whole file in one buffer, read in large pieces: attachments run to
+// 50 MB, and a byte-at-a-time stream costs more than the disk.
+std::optional<std::vector<std::uint8_t>> read_whole(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  constexpr std::size_t kPiece = 1 << 20;
+  std::vector<std::uint8_t> bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size) + kPiece);
+  for (;;) {
+    const std::size_t done = bytes.size();
+    bytes.resize(done + kPiece);
+    const ssize_t got = ::read(fd, bytes.data() + done, kPiece);
+    if (got < 0 && errno == EINTR) {
+      bytes.resize(done);
+      continue;
+    }
+    if (got <= 0) {
+      bytes.resize(done);
+      const bool failed = got < 0;
+      const int saved = errno;
+      ::close(fd);
+      if (failed) {
+        errno = saved;
+        return std::nullopt;
+      }
+      return bytes;
+    }
+    bytes.resize(done + static_cast<std::size_t>(got));
+  }
+}
+
 std::string uri_decoded(std::string_view text) {
   char* decoded = g_uri_unescape_string(std::string(text).c_str(), nullptr);
   std::string out = decoded ? decoded : "";
@@ -177,11 +208,9 @@ Plugin fs_plugin(const Authority& authority, const AppFolders& folders) {
                 .handler = [scope, folders](const CommandContext& context) {
                   auto target = target_of(context, *scope, folders);
                   if (!target.path) return CommandResult::failure(target.error);
-                  std::ifstream in(*target.path, std::ios::binary);
-                  if (!in) return CommandResult::failure(os_error("cannot read", *target.path));
-                  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                  if (in.bad()) return CommandResult::failure(os_error("cannot read", *target.path));
-                  return CommandResult::success(Json::binary(std::move(bytes)));
+                  auto bytes = read_whole(*target.path);
+                  if (!bytes) return CommandResult::failure(os_error("cannot read", *target.path));
+                  return CommandResult::success(Json::binary(std::move(*bytes)));
                 }});
 
   commands.add({.name = "write_file",
