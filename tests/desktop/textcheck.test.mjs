@@ -1,0 +1,50 @@
+// The text check in the real window: the spelling worker starts under the
+// window's content security policy, loads the dictionary from our own
+// assets and finds a misspelt word in a note.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { startApp, startDisplay, waitFor } from './harness.mjs';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display?.stop();
+});
+
+const CONTENT = JSON.stringify({
+  type: 'doc',
+  content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Det er en stavefjel.' }] }],
+});
+
+test('the dictionary loads from our own assets and a misspelt word is found', async () => {
+  const app = await startApp(display);
+  try {
+    await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
+    const noteId = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      (async () => {
+        const data = await window.__TAVRUN_AUTOMATION__.loadData();
+        const education = await data.createEducation('Gymnasiet');
+        const year = await data.createYear(education, '1.g');
+        const subject = await data.createSubject(year, 'Dansk', 'mint', 'book');
+        const id = await data.createNote(subject, null, 'note', 'Stil');
+        await data.saveNoteContent(id, ${JSON.stringify(CONTENT)}, 'Det er en stavefjel.');
+        return id;
+      })().then(done, (error) => done({ error: String(error) }));`);
+    assert.equal(typeof noteId, 'string', JSON.stringify(noteId));
+    await app.execute(`localStorage.setItem('tavrun.tjek', '1'); location.hash = '#/notes/${noteId}';`);
+    const footer = () => app.execute('return document.querySelector(".check-panel-footer")?.textContent ?? null;');
+    await waitFor(async () => (await footer()) !== null && (await footer()) !== 'Indlæser ordlisten…', {
+      what: 'the dictionary to load',
+      timeout: 30000,
+    });
+    assert.equal(await footer(), 'Kører kun på din computer. Fanger ikke alle fejl.');
+    const found = () => app.execute('return [...document.querySelectorAll(".check-finding mark")].map((m) => m.textContent);');
+    await waitFor(async () => JSON.stringify(await found()) === '["stavefjel"]', { what: 'the misspelt word', timeout: 10000 });
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
