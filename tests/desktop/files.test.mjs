@@ -1,6 +1,8 @@
 // Attachments in the real window: a file from disk attached to a note through
 // the page's own file input lands under attachments/ with the same bytes, and
-// deleting the note moves it into attachments/.trash under its removal time.
+// deleting the note moves it into attachments/.trash under its removal time;
+// the viewer's frame shows a PDF from its blob: address with the web view's
+// own PDF viewer.
 import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
 import { mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
@@ -69,6 +71,41 @@ test('a file attached to a note from disk is stored whole and goes to the trash 
     assert.ok(Math.abs(Number(seconds) - before) <= 5, trashed[0]);
     assert.deepEqual((await readdir(folder)).filter((entry) => !entry.startsWith('.')), []);
     assert.ok((await readFile(path.join(folder, '.trash', trashed[0]))).equals(bytes));
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+// A one-page PDF with a line of text.
+const PDF_TEXT =
+  '%PDF-1.4\\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\\n' +
+  '3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Contents 4 0 R/Resources<</Font<</F1 5 0 R>>>>>>endobj\\n' +
+  '4 0 obj<</Length 44>>stream\\nBT /F1 24 Tf 20 100 Td (Hej PDF) Tj ET\\nendstream endobj\\n' +
+  '5 0 obj<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>endobj\\ntrailer<</Root 1 0 R>>\\n%%EOF\\n';
+
+test('the viewer shows a stored PDF in its frame with the web view\'s own PDF viewer', async () => {
+  const app = await startApp(display);
+  try {
+    const subjectId = await withData(app, `
+      const education = await data.createEducation('Gymnasium');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Dansk', 'sky', 'book');
+      await data.addAttachment('subject', subject, new File(['${PDF_TEXT}'], 'Kilde.pdf', { type: 'application/pdf' }));
+      return subject;`);
+    await app.execute(`location.hash = '#/subjects/${subjectId}';`);
+    await waitFor(
+      () => app.execute(`const row = [...document.querySelectorAll('.workspace-row-main')].find((b) => b.textContent.includes('Kilde.pdf'));
+        if (row) row.click();
+        return row !== undefined;`),
+      { what: 'the file row' },
+    );
+    const inner = await waitFor(
+      () => app.execute(`const frame = document.querySelector('iframe.viewer-pdf');
+        const shown = frame?.contentDocument?.querySelector('iframe');
+        return frame && frame.src.startsWith('blob:') && shown ? shown.getAttribute('src') : false;`),
+      { what: 'the PDF in the viewer frame', timeout: 10000 },
+    );
+    assert.match(inner, /^webkit-pdfjs-viewer:/);
   } finally {
     await app.stop({ removeData: true });
   }
