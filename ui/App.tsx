@@ -25,6 +25,9 @@ const NoteEditorPage = lazy(() => import('./pages/NoteEditorPage'));
 const AssignmentsPage = lazy(() => import('./pages/assignments/AssignmentsPage'));
 const NewAssignmentPage = lazy(() => import('./pages/assignments/NewAssignmentPage'));
 const AssignmentPage = lazy(() => import('./pages/assignments/AssignmentPage'));
+const PlanPage = lazy(() => import('./pages/plan/PlanPage'));
+const GlossaryPage = lazy(() => import('./pages/terms/GlossaryPage'));
+const ArchivePage = lazy(() => import('./pages/archive/ArchivePage'));
 
 // The home page is part of the entry module; every other page is a lazy
 // component, loaded on its first visit, whose module name is its chunk name.
@@ -38,6 +41,9 @@ export const pageRoutes: RouteObject[] = [
   { path: 'subjects', element: <SubjectsPage /> },
   { path: 'subjects/:id', element: <SubjectWorkspacePage /> },
   { path: 'educations', element: <EducationsPage /> },
+  { path: 'plan', element: <PlanPage /> },
+  { path: 'terms', element: <GlossaryPage /> },
+  { path: 'archive', element: <ArchivePage /> },
   { path: '*', element: <HomePage /> },
 ];
 
