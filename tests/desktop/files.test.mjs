@@ -110,3 +110,46 @@ test('the viewer shows a stored PDF in its frame with the web view\'s own PDF vi
     await app.stop({ removeData: true });
   }
 });
+
+// WebKit keeps the page's own drag types and dropped files on a DataTransfer
+// (a real pointer drag cannot be driven under Xvfb; the drop is dispatched).
+test('a note dropped on a folder tile moves there, and a file dropped on the card is stored', async () => {
+  const app = await startApp(display);
+  try {
+    const ids = await withData(app, `
+      const education = await data.createEducation('Gymnasium');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Dansk', 'sky', 'book');
+      const folder = await data.createFolder(subject, null, 'Kapitel 4');
+      const note = await data.createNote(subject, null, 'note', 'Analyse');
+      return { subject, folder, note };`);
+    await app.execute(`location.hash = '#/subjects/${ids.subject}';`);
+    await waitFor(() => app.execute('return document.querySelector("[data-testid=folder-tile]") !== null;'), { what: 'the tile' });
+    const dropped = await app.execute(`
+      const drop = (target, fill) => {
+        const data = new DataTransfer();
+        fill(data);
+        for (const type of ['dragenter', 'dragover', 'drop']) {
+          target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: data }));
+        }
+        return [...data.types];
+      };
+      const tile = document.querySelector('[data-testid=folder-tile]');
+      const card = document.querySelector('[data-testid=workspace-card]');
+      return {
+        note: drop(tile, (data) => data.setData('tavrun/note', '${ids.note}')),
+        file: drop(card, (data) => data.items.add(new File(['hej'], 'Tavle.txt', { type: 'text/plain' }))),
+      };`);
+    assert.deepEqual(dropped.note, ['tavrun/note']);
+    assert.ok(dropped.file.includes('Files'), dropped.file.join(','));
+    await waitFor(
+      () => withData(app, `
+        const note = await data.getNote('${ids.note}');
+        const files = await data.listLooseFiles('${ids.subject}', null);
+        return note.folder_id === '${ids.folder}' && files.map((f) => f.file_name).join() === 'Tavle.txt';`),
+      { what: 'the moved note and the stored file' },
+    );
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
