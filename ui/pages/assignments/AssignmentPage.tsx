@@ -163,9 +163,9 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
   const shownNoteId = liveData ? (shownPart?.id ?? mainNoteId) : null;
   const mainKind = ownItems.find((item) => item.id === mainNoteId)?.kind ?? 'document';
   const shownKind = shownPart?.kind ?? mainKind;
-  const ownIds = useMemo(() => new Set([...ownItems.map((item) => item.id), ...(mainNoteId ? [mainNoteId] : [])]), [ownItems, mainNoteId]);
+  const ownIds = new Set([...ownItems.map((item) => item.id), ...(mainNoteId ? [mainNoteId] : [])]);
   const ownIdsKey = [...ownIds].sort().join(',');
-  const linkedIds = useMemo(() => new Set(linked.map((item) => item.id)), [linked]);
+  const linkedIds = new Set(linked.map((item) => item.id));
   const materialCount = items.filter((item) => item.id !== mainNoteId).length;
 
   // The related search reads what is written only when it runs: a keystroke
@@ -191,9 +191,12 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
   const askRelatedRef = useRef(askRelated);
   askRelatedRef.current = askRelated;
   useEffect(() => () => requests.stop(), [requests]);
+  // A new request when the search's frame changes: the first live data, the
+  // subject, the own items, the part shown; typing asks on its own.
+  const loaded = liveData !== undefined;
   useEffect(() => {
-    if (liveData) askRelatedRef.current();
-  }, [liveData === undefined, subjectId, ownIdsKey, shownNoteId]); // eslint-disable-line react-hooks/exhaustive-deps
+    if (loaded) askRelatedRef.current();
+  }, [loaded, subjectId, ownIdsKey, shownNoteId]);
   useEffect(() => {
     let timer: ReturnType<typeof setTimeout> | undefined;
     const stop = subscribeChanges((changes) => {
@@ -294,12 +297,10 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
     { label: 'Flyt noget eksisterende hertil…', icon: <FolderInput size={16} />, onSelect: () => setMaterialMode('move') },
   ];
 
-  const leftOut = useMemo(() => {
-    const ids = new Set(items.map((item) => item.id));
-    if (mainNoteId) ids.add(mainNoteId);
-    if (materialMode === 'move') for (const item of linked) ids.delete(item.id);
-    return ids;
-  }, [items, mainNoteId, materialMode, linked]);
+  const leftOut = new Set(items.map((item) => item.id));
+  if (mainNoteId) leftOut.add(mainNoteId);
+  // Moving offers the linked notes too: a linked note may become an own part.
+  if (materialMode === 'move') for (const item of linked) leftOut.delete(item.id);
 
   const textTabName = mainKind === 'sheet' ? 'Regneark' : mainKind === 'presentation' ? 'Præsentation' : 'Tekst';
 

@@ -55,9 +55,8 @@ export function PartEditor(props: PartEditorProps) {
     return () => {
       current = false;
     };
-    // onChange is the page's stable handler; the note is read once per part.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [noteId, attempt]);
+    // The note is read once per part; onChange is the page's stable handler.
+  }, [noteId, attempt, onChange]);
 
   if (read.state === 'loading') return <PageSpinner />;
   if (read.state === 'failed') {
