@@ -22,7 +22,7 @@ import initSqlJs, { type Database } from 'sql.js';
 import { subscribeChanges } from '../../ui/data/changes';
 import { setDriverForTesting, type DbDriver, type SqlValue } from '../../ui/data/driver';
 import { makeEngineDriver } from '../../ui/data/engineDriver';
-import { ensureListIndexes, migrate } from '../../ui/data/migrations';
+import { bringUpToDate, migrate } from '../../ui/data/migrations';
 import { renameNote } from '../../ui/data/notes';
 import { loadHome } from '../../ui/pages/homeData';
 import { studyDataSql } from '../startup/seed.mjs';
@@ -37,8 +37,7 @@ const SQL = await initSqlJs();
 async function studentDatabase(notes: number, withIndexes: boolean): Promise<{ database: Database; driver: DbDriver }> {
   const database = new SQL.Database();
   const driver = makeEngineDriver(database);
-  await migrate(driver);
-  if (withIndexes) await ensureListIndexes(driver);
+  await (withIndexes ? bringUpToDate(driver) : migrate(driver));
   database.exec(studyDataSql(notes));
   return { database, driver };
 }

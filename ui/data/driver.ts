@@ -5,7 +5,7 @@
 // fetches the preview's WebAssembly engine.
 
 import { inDesktopShell } from '../shell/ipc/ipc';
-import { ensureListIndexes, migrate, readUserVersion } from './migrations';
+import { bringUpToDate, readUserVersion } from './migrations';
 import { SCHEMA_VERSION } from './schema';
 
 export { inDesktopShell };
@@ -83,7 +83,6 @@ export async function openDatabase(driver: DbDriver): Promise<DbDriver> {
     const version = await readUserVersion(driver);
     await beforeMigration(version > 0 && version < SCHEMA_VERSION);
   }
-  await migrate(driver);
-  await ensureListIndexes(driver);
+  await bringUpToDate(driver);
   return driver;
 }

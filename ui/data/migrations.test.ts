@@ -9,7 +9,7 @@ import type { Database } from 'sql.js';
 import { describe, expect, it, vi } from 'vitest';
 import { setDriverForTesting, type DbDriver, type SqlValue } from './driver';
 import { makeEngineDriver } from './engineDriver';
-import { DatabaseTooNewError, ensureListIndexes, InvalidSchemaVersionError, migrate, readUserVersion } from './migrations';
+import { bringUpToDate, DatabaseTooNewError, InvalidSchemaVersionError, migrate, readUserVersion } from './migrations';
 import { listNotes } from './notes';
 import { SCHEMA_VERSION } from './schema';
 import { listSubjectsForYear } from './subjects';
@@ -34,10 +34,8 @@ async function openFixture(version: number): Promise<{ driver: DbDriver; databas
   return { driver: makeEngineDriver(database), database };
 }
 
-/** What every open does: the missing steps, then the list indexes. */
 async function open(driver: DbDriver): Promise<DbDriver> {
-  await migrate(driver);
-  await ensureListIndexes(driver);
+  await bringUpToDate(driver);
   return driver;
 }
 

@@ -60,16 +60,21 @@ export async function migrate(driver: DbDriver, target: number = SCHEMA_VERSION)
 }
 
 /**
- * Creates the list indexes that are missing, in one batch; run at every open
- * after `migrate`. When all are there it writes nothing (the preview would
- * otherwise store its whole file again on every start). Rejects with the
- * driver's error and then leaves the file as it was.
+ * What every open does: `migrate`, then the list indexes that are missing,
+ * created in one batch. When all are there it writes nothing (the preview
+ * would otherwise store its whole file again on every start). The indexes
+ * are counted while the migration runs, so a current file costs no extra
+ * round. Rejects as `migrate` does, or with the driver's error, which leaves
+ * the file without the indexes and otherwise as it was.
  */
-export async function ensureListIndexes(driver: DbDriver): Promise<void> {
-  const present = await driver.select<{ n: number }>(
-    `SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'index' AND name IN (${LIST_INDEXES.map(() => '?').join(', ')})`,
-    LIST_INDEXES.map(({ name }) => name),
-  );
+export async function bringUpToDate(driver: DbDriver): Promise<void> {
+  const [, present] = await Promise.all([
+    migrate(driver),
+    driver.select<{ n: number }>(
+      `SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'index' AND name IN (${LIST_INDEXES.map(() => '?').join(', ')})`,
+      LIST_INDEXES.map(({ name }) => name),
+    ),
+  ]);
   if (Number(present[0]?.n) === LIST_INDEXES.length) return;
   await driver.batch(LIST_INDEXES.map(({ name, on }) => [`CREATE INDEX IF NOT EXISTS ${name} ON ${on}`, []] as const));
 }

@@ -13,7 +13,7 @@ import initSqlJs, { type Database, type SqlJsStatic } from 'sql.js';
 import { afterEach, beforeEach } from 'vitest';
 import { setDriverForTesting, type DbDriver } from './driver';
 import { makeEngineDriver } from './engineDriver';
-import { ensureListIndexes, migrate } from './migrations';
+import { bringUpToDate } from './migrations';
 
 // Debian's Node 18 has no global Web Crypto, which newId relies on.
 globalThis.crypto ??= webcrypto as Crypto;
@@ -41,8 +41,7 @@ export async function createEngineTestDriver(): Promise<{ driver: DbDriver; data
 export async function installTestDriver(): Promise<DbDriver> {
   resetTestDriver();
   const { driver, database } = await createEngineTestDriver();
-  await migrate(driver);
-  await ensureListIndexes(driver);
+  await bringUpToDate(driver);
   current = database;
   setDriverForTesting(driver);
   return driver;
