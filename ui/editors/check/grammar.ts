@@ -25,7 +25,6 @@ interface Word {
 }
 
 const WORD = /[\p{L}\u00AD]+(?:['’-][\p{L}\u00AD]+)*/gu;
-const BETWEEN_ADJACENT = /^[ \u00A0]+$/;
 const NOT_REPEATED = new Set(['at', 'der', 'så']);
 
 function wordsOf(text: string): Word[] {
@@ -40,9 +39,18 @@ function wordsOf(text: string): Word[] {
 const startsUpper = (s: string) => s[0] !== s[0].toLowerCase();
 const capitalised = (s: string, like: string) => (startsUpper(like) ? s[0].toUpperCase() + s.slice(1) : s);
 
+/** Whether only spaces or no-break spaces (at least one) stand between `from` and `to`. */
+function onlySpaces(text: string, from: number, to: number): boolean {
+  if (to <= from) return false;
+  for (let i = from; i < to; i++) {
+    const c = text.charCodeAt(i);
+    if (c !== 0x20 && c !== 0xa0) return false;
+  }
+  return true;
+}
+
 function wordRules(text: string, words: Word[], out: Finding[]): void {
-  const adjacent = (a: Word | undefined, b: Word | undefined): b is Word =>
-    !!a && !!b && BETWEEN_ADJACENT.test(text.slice(a.to, b.from));
+  const adjacent = (a: Word | undefined, b: Word | undefined): b is Word => !!a && !!b && onlySpaces(text, a.to, b.from);
   words.forEach((word, i) => {
     const right = FIXED_SPELLINGS.get(word.lower);
     if (right !== undefined) {
@@ -93,35 +101,56 @@ function wordRules(text: string, words: Word[], out: Finding[]): void {
 
 const span = (w: Word) => ({ from: w.from, to: w.to });
 
-const COMPARISON = /(?<=\p{L}ere )en(?= (?:mig|dig|ham|hende|os|jer|dem|jeg|du|han|hun)(?!\p{L}))/gu;
-const CAPITAL_AFTER_STOP = /(?:(?<!\p{L})(\p{L}{3,})|\))[.!?] +(\p{Ll})/gu;
+// Each pattern finds its sign first and looks behind it by hand: lookbehinds
+// tried at every position of a long text cost more than the rest together.
+const COMPARISON = /ere en (?:mig|dig|ham|hende|os|jer|dem|jeg|du|han|hun)(?!\p{L})/gu;
+const CAPITAL_AFTER_STOP = /[.!?] +(\p{Ll})/gu;
 const SPACES_IN_A_ROW = /(?<=\S) {2,}(?=\S)/g;
-const SPACE_BEFORE_SIGN = /(?<=[\p{L}\d)]) +(?=[,.;:!?](?:\s|$))/gu;
-const NO_SPACE_AFTER = /(?<=\p{L})[,;](?=\p{L})/gu;
+const SPACE_BEFORE_SIGN = / +(?=[,.;:!?](?:\s|$))/g;
+const NO_SPACE_AFTER = /[,;](?=\p{L})/gu;
 const SENTENCE = /[^.!?]+[.!?]*/g;
+const LETTER = /\p{L}/u;
+const LETTER_OR_DIGIT = /[\p{L}\d]/u;
+
+const isLetter = (c: string | undefined) => c !== undefined && LETTER.test(c);
+
+/** The run of letters that ends at `end`. */
+function wordBefore(text: string, end: number): string {
+  let start = end;
+  while (start > 0 && isLetter(text[start - 1])) start--;
+  return text.slice(start, end);
+}
 
 function textRules(text: string, out: Finding[]): void {
   for (const m of text.matchAll(COMPARISON)) {
-    out.push({ from: m.index!, to: m.index! + 2, kind: 'grammar', message: 'Ved sammenligning skrives “end”.', fix: 'end' });
+    const at = m.index! + 4;
+    out.push({ from: at, to: at + 2, kind: 'grammar', message: 'Ved sammenligning skrives “end”.', fix: 'end' });
   }
   for (const m of text.matchAll(CAPITAL_AFTER_STOP)) {
-    if (m[1] && ABBREVIATIONS.has(m[1].toLowerCase())) continue;
-    const at = m.index! + m[0].length - m[2].length;
+    const sign = m.index!;
+    if (text[sign - 1] !== ')') {
+      const word = wordBefore(text, sign);
+      if (word.length < 3 || ABBREVIATIONS.has(word.toLowerCase())) continue;
+    }
+    const at = sign + m[0].length - m[1].length;
     out.push({
       from: at,
-      to: at + m[2].length,
+      to: at + m[1].length,
       kind: 'punctuation',
       message: 'Stort begyndelsesbogstav efter punktum.',
-      fix: m[2].toUpperCase(),
+      fix: m[1].toUpperCase(),
     });
   }
   for (const m of text.matchAll(SPACES_IN_A_ROW)) {
     out.push({ from: m.index!, to: m.index! + m[0].length, kind: 'punctuation', message: 'Der er flere mellemrum i træk.', fix: ' ' });
   }
   for (const m of text.matchAll(SPACE_BEFORE_SIGN)) {
+    const before = text[m.index! - 1];
+    if (before === undefined || (before !== ')' && !LETTER_OR_DIGIT.test(before))) continue;
     out.push({ from: m.index!, to: m.index! + m[0].length, kind: 'punctuation', message: 'Intet mellemrum før tegnet.', fix: '' });
   }
   for (const m of text.matchAll(NO_SPACE_AFTER)) {
+    if (!isLetter(text[m.index! - 1])) continue;
     out.push({
       from: m.index!,
       to: m.index! + 1,
