@@ -125,21 +125,26 @@ export class InvertedIndex {
   /** Replaces one field of a document: `before` is what it held, `after` what it holds now. */
   setField(slot: number, field: number, before: FieldTerms | undefined, after: FieldTerms | undefined): void {
     if (before === after) return;
+    // A term in the field both before and after keeps its document frequency
+    // and its place in the sorted list: only the others are touched, so a
+    // one-word edit of a long text keeps the frequencies of all its other words.
+    const kept = before && after ? new Set(after.ids) : undefined;
     if (before) {
       for (let i = 0; i < before.ids.length; i++) {
         const entry = this.terms[before.ids[i]];
         entry.fields[field]!.remove(slot);
         entry.refs -= 1;
-        this.touched.add(before.ids[i]);
+        if (!kept?.has(before.ids[i])) this.touched.add(before.ids[i]);
       }
       this.lengthSums[field] -= before.length;
     }
     if (after) {
+      const had = kept && new Set(before!.ids);
       for (let i = 0; i < after.ids.length; i++) {
         const entry = this.terms[after.ids[i]];
         (entry.fields[field] ??= new Posting()).add(slot, after.counts[i]);
         entry.refs += 1;
-        this.touched.add(after.ids[i]);
+        if (!had?.has(after.ids[i])) this.touched.add(after.ids[i]);
       }
       this.lengthSums[field] += after.length;
     }
@@ -148,7 +153,7 @@ export class InvertedIndex {
 
   /** Brings the sorted term list and the document frequencies in line after a round of changes. */
   commit(): void {
-    this.dfCache.clear();
+    for (const id of this.touched) this.dfCache.delete(id);
     const changed = [...this.touched].filter((id) => (this.terms[id].refs > 0) !== this.terms[id].listed);
     this.touched.clear();
     if (changed.length > RESORT_THRESHOLD) {
