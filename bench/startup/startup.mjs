@@ -3,6 +3,9 @@
 // the floor is the same host serving a blank page that paints one line and
 // sets the same mark. Both ends are wall-clock times on this machine: the
 // wrapper notes the process start, the page notes its paint.
+// Then, at 5,000 notes: a note renamed in the running window until the home
+// page has painted the new title, against the same write sent straight over
+// the channel plus the live queries' 30 ms delay and one frame.
 // Usage: node bench/startup/startup.mjs [runs]
 import { execFileSync } from 'node:child_process';
 import { cp, mkdtemp, readFile, rm } from 'node:fs/promises';
@@ -54,6 +57,58 @@ async function timeToHomePainted(display, binary, template) {
   }
 }
 
+// In the page: each round renames the newest opened note and waits for the
+// painted title; the floor's rounds send the bare write, wait 30 ms and one frame.
+const WRITE_TO_PAINT = `
+  const done = arguments[arguments.length - 1];
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const shown = (title) => new Promise((resolve) => {
+    const observer = new MutationObserver(() => {
+      if (![...document.querySelectorAll('.row-title')].some((row) => row.textContent === title)) return;
+      observer.disconnect();
+      frame().then(resolve);
+    });
+    observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+  });
+  (async () => {
+    const data = await window.__TAVRUN_AUTOMATION__.loadData();
+    const page = [];
+    const floor = [];
+    for (let i = 0; i < 10; i += 1) {
+      const title = 'Omdøbt ' + i;
+      const start = performance.now();
+      const painted = shown(title);
+      await data.renameNote('n3', title);
+      await painted;
+      page.push(performance.now() - start);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    for (let i = 0; i < 10; i += 1) {
+      const start = performance.now();
+      await window.__TAVRUN_IPC__.invoke('db_batch', { db: 'sqlite:tavrun.db', stmts: [
+        { sql: 'UPDATE note SET title = ?, updated_at = ? WHERE id = ?', params: ['Direkte ' + i, new Date().toISOString(), 'n4'] },
+      ] });
+      await new Promise((resolve) => setTimeout(resolve, 30));
+      await frame();
+      floor.push(performance.now() - start);
+    }
+    done({ page, floor });
+  })().catch((error) => done({ error: String(error) }));`;
+
+async function writeToPaint(display, template) {
+  const dataHome = await makeDataHome();
+  await cp(template, dataHome, { recursive: true, filter: (source) => !source.endsWith('.sock') });
+  const app = await startApp(display, { dataHome, waitRendered: false });
+  try {
+    await waitFor(() => app.execute('return document.documentElement.dataset.homePaintedAt ?? null;'), { what: 'the home page' });
+    const result = await app.executeAsync(WRITE_TO_PAINT);
+    if (result.error) throw new Error(result.error);
+    return result;
+  } finally {
+    await app.stop({ removeData: true });
+  }
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const mid = Math.floor(sorted.length / 2);
@@ -82,6 +137,13 @@ try {
     console.log(`  home page   ${spread(app)}`);
     console.log(`  blank page  ${spread(blank)}  (floor)`);
     console.log(`  ratio       ${(median(app) / median(blank)).toFixed(2)}x`);
+    if (notes === 5000) {
+      const { page, floor } = await writeToPaint(display, template);
+      console.log(`5000 notes, a rename until the home page has painted it (10 rounds)`);
+      console.log(`  home page   ${spread(page)}  goal <= 100 ms`);
+      console.log(`  bare write  ${spread(floor)}  (floor: the write, 30 ms, one frame)`);
+      console.log(`  ratio       ${(median(page) / median(floor)).toFixed(2)}x`);
+    }
   }
 } finally {
   await display.stop();
