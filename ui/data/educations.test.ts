@@ -101,9 +101,9 @@ describe('lists and counts', () => {
     const y2 = await createYear(tree.educationId, '2.g');
     await createNote(tree.subjectId, null, 'note', 'N');
     await createAssignment({ subjectId: tree.subjectId, title: 'Opgave' });
-    expect(await countEducationContents(tree.educationId)).toEqual({ years: 2, subjects: 1, notes: 2 });
-    expect(await countYearContents(tree.yearId)).toEqual({ subjects: 1, notes: 2, assignments: 1 });
-    expect(await countYearContents(y2)).toEqual({ subjects: 0, notes: 0, assignments: 0 });
+    expect(await countEducationContents(tree.educationId)).toEqual({ years: 2, subjects: 1, notes: 2, assignments: 1, planEvents: 0, files: [] });
+    expect(await countYearContents(tree.yearId)).toEqual({ subjects: 1, notes: 2, assignments: 1, planEvents: 0, files: [] });
+    expect(await countYearContents(y2)).toEqual({ subjects: 0, notes: 0, assignments: 0, planEvents: 0, files: [] });
   });
 });
 

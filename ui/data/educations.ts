@@ -4,6 +4,7 @@
 import { repairActiveContext } from './activeContext';
 import { nowIso, newId, query, queryOne, writeBatch } from './db';
 import { cleanupOrphanAttachments } from './orphanAttachments';
+import { fileNamesOfSubjects } from './ownedFiles';
 
 export interface EducationRow {
   id: string;
@@ -57,16 +58,28 @@ export interface EducationContents {
   years: number;
   subjects: number;
   notes: number;
+  assignments: number;
+  /** The education's calendar events, which go with it. */
+  planEvents: number;
+  /** Names of the files of its subjects, in Danish order. */
+  files: string[];
 }
+
+const EDUCATION_SUBJECTS = 'SELECT s.id FROM subject s JOIN school_year y ON y.id = s.school_year_id WHERE y.education_id = ?1';
 
 /** What a delete would take with it; notes count archived and assignment-owned ones too. */
 export async function countEducationContents(id: string): Promise<EducationContents> {
-  const row = await queryOne<EducationContents>(
-    `SELECT
-      (SELECT COUNT(*) FROM school_year WHERE education_id = ?1) AS years,
-      (SELECT COUNT(*) FROM subject s JOIN school_year y ON y.id = s.school_year_id WHERE y.education_id = ?1) AS subjects,
-      (SELECT COUNT(*) FROM note n JOIN subject s ON s.id = n.subject_id JOIN school_year y ON y.id = s.school_year_id WHERE y.education_id = ?1) AS notes`,
-    [id],
-  );
-  return row ?? { years: 0, subjects: 0, notes: 0 };
+  const [row, files] = await Promise.all([
+    queryOne<Omit<EducationContents, 'files'>>(
+      `SELECT
+        (SELECT COUNT(*) FROM school_year WHERE education_id = ?1) AS years,
+        (SELECT COUNT(*) FROM subject WHERE id IN (${EDUCATION_SUBJECTS})) AS subjects,
+        (SELECT COUNT(*) FROM note WHERE subject_id IN (${EDUCATION_SUBJECTS})) AS notes,
+        (SELECT COUNT(*) FROM assignment WHERE subject_id IN (${EDUCATION_SUBJECTS})) AS assignments,
+        (SELECT COUNT(*) FROM plan_event WHERE education_id = ?1) AS planEvents`,
+      [id],
+    ),
+    fileNamesOfSubjects(EDUCATION_SUBJECTS, [id]),
+  ]);
+  return { ...(row ?? { years: 0, subjects: 0, notes: 0, assignments: 0, planEvents: 0 }), files };
 }

@@ -1,6 +1,6 @@
 // Subjects of a school year.
 // Groups: lists with their filters, counts and Danish order; updateSubject
-// taking only known columns; deleting a subject and what it leaves.
+// taking only known columns and moving calendar events; deleting a subject and what it leaves.
 
 import { describe, expect, it } from 'vitest';
 import { createAssignment, updateAssignment } from './assignments';
@@ -84,6 +84,21 @@ describe('updateSubject', () => {
     expect(await getSubject(subjectId)).toMatchObject({ name: 'Matematik', color: 'coral', icon: 'book', school_year_id: y2 });
   });
 
+  it('takes the subject\'s calendar events along to a year of another education', async () => {
+    const { educationId, subjectId } = await makeTree();
+    const other = await makeTree('HF', '1.hf', 'Kemi');
+    const assignment = await createAssignment({ subjectId, title: 'Rapport' });
+    await createPlanEvent({ educationId, subjectId, kind: 'exam', title: 'Eksamen', date: '2026-06-01' });
+    await createPlanEvent({ educationId, assignmentId: assignment, kind: 'study', title: 'Forberedelse 1/1: Rapport', date: '2026-05-01' });
+    await createPlanEvent({ educationId, kind: 'other', title: 'Fest', date: '2026-06-02' });
+    await updateSubject(subjectId, { school_year_id: other.yearId });
+    expect(await db().select('SELECT title, education_id FROM plan_event ORDER BY title')).toEqual([
+      { title: 'Eksamen', education_id: other.educationId },
+      { title: 'Fest', education_id: educationId },
+      { title: 'Forberedelse 1/1: Rapport', education_id: other.educationId },
+    ]);
+  });
+
   it.each<[string, Record<string, unknown>]>([
     ['an unknown key', { 'name = name, archived_at': 'x' }],
     ['a column that is not the patch\'s to set', { archived_at: '2024-01-01T00:00:00.000Z' }],
@@ -113,7 +128,7 @@ describe('deleteSubject', () => {
     await createPlanEvent({ educationId, subjectId, kind: 'exam', title: 'Eksamen', date: '2025-06-01' });
     await createPlanEvent({ educationId, subjectId, assignmentId: assignment, kind: 'study', title: 'Skriv', date: '2025-05-01' });
     await createTerm({ subject_id: subjectId, name: 'Begreb' });
-    expect(await countSubjectContents(subjectId)).toEqual({ folders: 1, notes: 2, assignments: 1 });
+    expect(await countSubjectContents(subjectId)).toEqual({ folders: 1, notes: 2, assignments: 1, planEvents: 1, files: [] });
 
     await deleteSubject(subjectId);
 

@@ -2,8 +2,9 @@
 // value, Æ Ø Å after Z), which SQLite's NOCASE cannot give.
 
 import { compareDanish, sortDanish } from './danishSort';
-import { nowIso, newId, query, queryOne, writeBatch, type SqlValue } from './db';
+import { nowIso, newId, query, queryOne, writeBatch, type SqlValue, type StatementPair } from './db';
 import { cleanupOrphanAttachments } from './orphanAttachments';
+import { fileNamesOfSubjects } from './ownedFiles';
 
 export interface SubjectRow {
   id: string;
@@ -91,15 +92,30 @@ export interface SubjectPatch {
 // Only these names ever reach the SQL text, whatever else a patch carries.
 const SUBJECT_FIELDS = ['name', 'color', 'icon', 'school_year_id'] as const;
 
-/** Sets the patch's known columns and `updated_at`; a patch with none of them writes nothing. */
+/**
+ * Sets the patch's known columns and `updated_at`; a patch with none of them
+ * writes nothing. A move to a year of another education takes the subject's
+ * calendar events (its own and its assignments') to that education's
+ * calendar in the same transaction, where they would otherwise be lost from
+ * view.
+ */
 export async function updateSubject(id: string, patch: SubjectPatch): Promise<void> {
   const fields = SUBJECT_FIELDS.filter((field) => patch[field] !== undefined);
   if (fields.length === 0) return;
   const values: SqlValue[] = fields.map((field) => (field === 'name' ? String(patch.name).trim() : String(patch[field])));
-  await writeBatch([
-    `UPDATE subject SET ${fields.map((field) => `${field} = ?`).join(', ')}, updated_at = ? WHERE id = ?`,
-    [...values, nowIso(), id],
-  ]);
+  const now = nowIso();
+  const statements: StatementPair[] = [
+    [`UPDATE subject SET ${fields.map((field) => `${field} = ?`).join(', ')}, updated_at = ? WHERE id = ?`, [...values, now, id]],
+  ];
+  if (patch.school_year_id !== undefined) {
+    statements.push([
+      `UPDATE plan_event SET education_id = (SELECT education_id FROM school_year WHERE id = ?1), updated_at = ?2
+        WHERE (subject_id = ?3 OR assignment_id IN (SELECT id FROM assignment WHERE subject_id = ?3))
+          AND education_id != (SELECT education_id FROM school_year WHERE id = ?1)`,
+      [String(patch.school_year_id), now, id],
+    ]);
+  }
+  await writeBatch(...statements);
 }
 
 export function setSubjectArchived(id: string, archived: boolean): Promise<void> {
@@ -123,15 +139,23 @@ export interface SubjectContents {
   folders: number;
   notes: number;
   assignments: number;
+  /** Calendar events tied to its assignments, which go with them; its other events stay, with no subject. */
+  planEvents: number;
+  /** Names of its files, in Danish order. */
+  files: string[];
 }
 
 export async function countSubjectContents(id: string): Promise<SubjectContents> {
-  const row = await queryOne<SubjectContents>(
-    `SELECT
-      (SELECT COUNT(*) FROM folder WHERE subject_id = ?1) AS folders,
-      (SELECT COUNT(*) FROM note WHERE subject_id = ?1) AS notes,
-      (SELECT COUNT(*) FROM assignment WHERE subject_id = ?1) AS assignments`,
-    [id],
-  );
-  return row ?? { folders: 0, notes: 0, assignments: 0 };
+  const [row, files] = await Promise.all([
+    queryOne<Omit<SubjectContents, 'files'>>(
+      `SELECT
+        (SELECT COUNT(*) FROM folder WHERE subject_id = ?1) AS folders,
+        (SELECT COUNT(*) FROM note WHERE subject_id = ?1) AS notes,
+        (SELECT COUNT(*) FROM assignment WHERE subject_id = ?1) AS assignments,
+        (SELECT COUNT(*) FROM plan_event WHERE assignment_id IN (SELECT id FROM assignment WHERE subject_id = ?1)) AS planEvents`,
+      [id],
+    ),
+    fileNamesOfSubjects('SELECT ?1', [id]),
+  ]);
+  return { ...(row ?? { folders: 0, notes: 0, assignments: 0, planEvents: 0 }), files };
 }

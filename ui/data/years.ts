@@ -4,6 +4,7 @@
 import { repairActiveContext } from './activeContext';
 import { nowIso, newId, query, queryOne, writeBatch } from './db';
 import { cleanupOrphanAttachments } from './orphanAttachments';
+import { fileNamesOfSubjects } from './ownedFiles';
 
 export interface YearRow {
   id: string;
@@ -65,15 +66,25 @@ export interface YearContents {
   subjects: number;
   notes: number;
   assignments: number;
+  /** Calendar events tied to the year's assignments, which go with them. */
+  planEvents: number;
+  /** Names of the files of its subjects, in Danish order. */
+  files: string[];
 }
 
+const YEAR_SUBJECTS = 'SELECT id FROM subject WHERE school_year_id = ?1';
+
 export async function countYearContents(id: string): Promise<YearContents> {
-  const row = await queryOne<YearContents>(
-    `SELECT
-      (SELECT COUNT(*) FROM subject WHERE school_year_id = ?1) AS subjects,
-      (SELECT COUNT(*) FROM note n JOIN subject s ON s.id = n.subject_id WHERE s.school_year_id = ?1) AS notes,
-      (SELECT COUNT(*) FROM assignment a JOIN subject s ON s.id = a.subject_id WHERE s.school_year_id = ?1) AS assignments`,
-    [id],
-  );
-  return row ?? { subjects: 0, notes: 0, assignments: 0 };
+  const [row, files] = await Promise.all([
+    queryOne<Omit<YearContents, 'files'>>(
+      `SELECT
+        (SELECT COUNT(*) FROM subject WHERE school_year_id = ?1) AS subjects,
+        (SELECT COUNT(*) FROM note WHERE subject_id IN (${YEAR_SUBJECTS})) AS notes,
+        (SELECT COUNT(*) FROM assignment WHERE subject_id IN (${YEAR_SUBJECTS})) AS assignments,
+        (SELECT COUNT(*) FROM plan_event WHERE assignment_id IN (SELECT id FROM assignment WHERE subject_id IN (${YEAR_SUBJECTS}))) AS planEvents`,
+      [id],
+    ),
+    fileNamesOfSubjects(YEAR_SUBJECTS, [id]),
+  ]);
+  return { ...(row ?? { subjects: 0, notes: 0, assignments: 0, planEvents: 0 }), files };
 }

@@ -23,6 +23,7 @@ import { classNames, plural } from '../shell/kit/format';
 import { LoadError } from '../shell/kit/LoadError';
 import { Card, EmptyState, PageContainer, PageHeader, PageSpinner } from '../shell/kit/page';
 import { useAction } from '../shell/kit/useAction';
+import { AlsoDeletedLine } from './deleteTexts';
 import './pages.css';
 
 async function loadEducationsAndYears() {
@@ -147,6 +148,7 @@ function EducationCard({ education, years }: { education: EducationRow; years: Y
             Dette sletter {counts.years} skoleår, {counts.subjects} fag og{' '}
             <strong>{plural(counts.notes, 'note', 'noter')}</strong> permanent. Det kan ikke fortrydes.
           </p>
+          <AlsoDeletedLine files={counts.files} planEvents={counts.planEvents} assignments={counts.assignments} />
           <p>
             Vil du bare gemme den væk, så vælg <strong>Arkivér</strong> i stedet — så bevares alt.
           </p>
@@ -248,8 +250,11 @@ function YearTile({ year }: { year: YearRow }) {
       danger: true,
       body: (
         <>
-          Dette sletter {counts.subjects} fag, <strong>{plural(counts.notes, 'note', 'noter')}</strong> og{' '}
-          {plural(counts.assignments, 'opgave', 'opgaver')} permanent. Overvej at arkivere i stedet.
+          <p>
+            Dette sletter {counts.subjects} fag, <strong>{plural(counts.notes, 'note', 'noter')}</strong> og{' '}
+            {plural(counts.assignments, 'opgave', 'opgaver')} permanent. Overvej at arkivere i stedet.
+          </p>
+          <AlsoDeletedLine files={counts.files} planEvents={counts.planEvents} />
         </>
       ),
     });

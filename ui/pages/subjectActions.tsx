@@ -17,6 +17,7 @@ import { Field, Select, TextInput } from '../shell/kit/inputs';
 import { Modal } from '../shell/kit/Modal';
 import { SubjectLookFields } from '../shell/kit/subjects';
 import { useAction, type RunAction } from '../shell/kit/useAction';
+import { AlsoDeletedLine } from './deleteTexts';
 
 export interface SubjectMenuSteps {
   confirm: Dialogs['confirm'];
@@ -37,8 +38,11 @@ async function askAndDelete(subject: MenuSubject, { confirm, action, afterDelete
     danger: true,
     body: (
       <>
-        Dette sletter {plural(counts.folders, 'mappe', 'mapper')}, <strong>{plural(counts.notes, 'note', 'noter')}</strong>{' '}
-        og {plural(counts.assignments, 'opgave', 'opgaver')} permanent. Arkivér i stedet, hvis du vil beholde indholdet.
+        <p>
+          Dette sletter {plural(counts.folders, 'mappe', 'mapper')}, <strong>{plural(counts.notes, 'note', 'noter')}</strong>{' '}
+          og {plural(counts.assignments, 'opgave', 'opgaver')} permanent. Arkivér i stedet, hvis du vil beholde indholdet.
+        </p>
+        <AlsoDeletedLine files={counts.files} planEvents={counts.planEvents} />
       </>
     ),
   });
