@@ -7,7 +7,7 @@
 import type { Editor } from '@tiptap/core';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createAssignment, getAssignment, linkNoteToAssignment } from '../../data/assignments';
 import { createNote, getNote } from '../../data/notes';
 import { useTestDatabase } from '../../data/testing';
@@ -16,7 +16,7 @@ import { DialogProvider } from '../../shell/kit/dialogs';
 import { ToastProvider } from '../../shell/kit/toast';
 import AssignmentPage, { descriptionRows, tabOf } from './AssignmentPage';
 
-useTestDatabase();
+const db = useTestDatabase();
 afterEach(async () => {
   await new Promise((resolve) => setTimeout(resolve, 60));
   cleanup();
@@ -131,6 +131,19 @@ describe('deleting', () => {
     fireEvent.click(within(dialog).getByRole('button', { name: 'Slet permanent' }));
     await waitFor(() => expect(address()).toBe('/assignments'));
     expect(await getAssignment(id)).toBeNull();
+  });
+});
+
+describe('a failed read', () => {
+  it('of the parts shows its reason and a retry instead of an endless spinner', async () => {
+    const { id } = await withPart();
+    await db().execute('DROP TABLE assignment_link');
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    openPage(`/assignments/${id}`);
+    const alert = await screen.findByRole('alert');
+    expect(within(alert).getByText('Opgavens dele kunne ikke indlæses')).toBeTruthy();
+    expect(within(alert).getByRole('button', { name: 'Prøv igen' })).toBeTruthy();
+    expect(screen.queryByRole('status', { name: 'Indlæser' })).toBeNull();
   });
 });
 

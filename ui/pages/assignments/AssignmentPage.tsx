@@ -29,6 +29,7 @@ import { DateField } from '../../shell/DateField';
 import { Button } from '../../shell/kit/Button';
 import { useDialogs } from '../../shell/kit/dialogs';
 import { classNames, dueLabel } from '../../shell/kit/format';
+import { LoadError } from '../../shell/kit/LoadError';
 import { Card, EmptyState, PageSpinner } from '../../shell/kit/page';
 import { useAction } from '../../shell/kit/useAction';
 import { Menu, type MenuItem } from '../../shell/Menu';
@@ -449,9 +450,12 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
             </button>
           </div>
 
+          {live.error && (
+            <LoadError title="Opgavens dele kunne ikke indlæses" error={live.error} onRetry={live.reload} />
+          )}
           {tab === 'text' &&
             (!liveData ? (
-              <PageSpinner />
+              !live.error && <PageSpinner />
             ) : shownNoteId ? (
               <PartEditor
                 key={shownNoteId}
@@ -489,7 +493,7 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
                 onLink={() => setMaterialMode('link')}
               />
             ) : (
-              <PageSpinner />
+              !live.error && <PageSpinner />
             ))}
           {tab === 'sources' && <SourcesTab assignmentId={id} />}
         </Card>
