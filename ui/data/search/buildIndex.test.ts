@@ -182,6 +182,7 @@ describe('a build under way', () => {
 describe('reading again only what a change can have touched', () => {
   const READS: Record<string, string> = {
     items: 'UNION ALL',
+    places: 'FROM subject s JOIN',
     files: 'FROM attachment a',
     terms: 'FROM term t',
     folders: 'FROM folder ORDER BY',
@@ -200,7 +201,8 @@ describe('reading again only what a change can have touched', () => {
       [t.file, '2026-02-01T00:00:00.000Z'],
     ]), 'spektroskopi', 'file'],
     ['a renamed folder', ['files', 'folders'], async (t: Fixture) => renameFolder(t.folder, 'Forsøg'), 'forsøg', 'note'],
-    ['a renamed subject', ['items', 'files', 'terms'], async (t: Fixture) => updateSubject(t.subjectId, { name: 'Naturfag' }), 'naturfag', 'note'],
+    ['a renamed subject', ['places', 'files', 'terms'], async (t: Fixture) => updateSubject(t.subjectId, { name: 'Naturfag' }), 'naturfag', 'note'],
+    ['a new note', ['items', 'files'], async (t: Fixture) => createNote(t.subjectId, null, 'note', 'Redoxreaktioner'), 'redoxreaktioner', 'note'],
   ])('after %s reads %j', async (_, reads, change, queryText, type) => {
     const fixture = await makeFixture();
     await searchAll('noget');

@@ -10,8 +10,8 @@ import { isContentOnly, subscribeChanges } from '../changes';
 import { FIELD_COUNT, InvertedIndex, type FieldTerms } from './invertedIndex';
 import {
   prepareSearchReads, readAssignmentTexts, readFiles, readFileTexts, readFolders, readItems, readNoteTags, readNoteTexts,
-  readNotesSavedSince, readTerms,
-  type FileRow, type FolderRow, type ItemRow, type TagRow, type TermRow, type TextRow,
+  readNotesSavedSince, readPlaces, readTerms,
+  type FileRow, type FolderRow, type ItemRow, type PlaceRow, type TagRow, type TermRow, type TextRow,
 } from './searchSource';
 import { tokenize } from './tokenize';
 
@@ -71,6 +71,7 @@ const GLOSSARY_COLOR = 'lavender';
 /** The rows of the last build, by what they were read with. */
 interface SourceRows {
   items: ItemRow[];
+  places: PlaceRow[];
   files: FileRow[];
   terms: TermRow[];
   folders: FolderRow[];
@@ -82,7 +83,8 @@ type SourceName = keyof SourceRows;
 // The tables each read depends on: a build reads again only what a published
 // change can have touched, and takes the rest from the last build.
 const SOURCE_TABLES: Readonly<Record<SourceName, readonly string[]>> = {
-  items: ['note', 'assignment', 'subject', 'school_year', 'education'],
+  items: ['note', 'assignment'],
+  places: ['subject', 'school_year', 'education'],
   files: ['attachment', 'attachment_text', 'folder', 'note', 'assignment', 'subject', 'school_year', 'education'],
   terms: ['term', 'subject', 'school_year', 'education'],
   folders: ['folder'],
@@ -91,6 +93,7 @@ const SOURCE_TABLES: Readonly<Record<SourceName, readonly string[]>> = {
 
 const SOURCE_READS: { readonly [name in SourceName]: () => Promise<SourceRows[name]> } = {
   items: readItems,
+  places: readPlaces,
   files: readFiles,
   terms: readTerms,
   folders: readFolders,
@@ -161,7 +164,13 @@ interface Candidate {
   text?: string;
 }
 
-function itemCandidate(row: ItemRow, pathOf: (id: string | null) => string[], tagsOf: Map<string, string[]>): Candidate {
+function itemCandidate(
+  row: ItemRow,
+  place: PlaceRow,
+  assignmentTitles: ReadonlyMap<string, string>,
+  pathOf: (id: string | null) => string[],
+  tagsOf: Map<string, string[]>,
+): Candidate {
   const isNote = row.type === 'note';
   return {
     key: keyOf(row.type, row.id),
@@ -172,16 +181,16 @@ function itemCandidate(row: ItemRow, pathOf: (id: string | null) => string[], ta
       title: row.title,
       href: isNote ? `/notes/${row.id}` : `/assignments/${row.id}`,
       subjectId: row.subject_id,
-      subjectName: row.subject_name,
-      subjectColor: row.subject_color,
-      yearName: row.year_name,
-      educationName: row.education_name,
+      subjectName: place.name,
+      subjectColor: place.color,
+      yearName: place.year_name,
+      educationName: place.education_name,
       folderPath: pathOf(row.folder_id),
       assignmentId: row.assignment_id,
-      assignmentTitle: row.assignment_title ?? '',
+      assignmentTitle: (row.assignment_id && assignmentTitles.get(row.assignment_id)) || '',
       tags: (isNote && tagsOf.get(row.id)) || [],
       text: '',
-      archived: row.archived === 1,
+      archived: row.archived === 1 || place.archived === 1,
       updatedAt: row.version,
     },
   };
@@ -254,8 +263,9 @@ function textsById(rows: readonly TextRow[]): Map<string, string> {
  * was (every read comes before the first change).
  */
 export async function buildSearchIndex(index: SearchIndex, changes: ReadonlySet<string> | null = null): Promise<void> {
-  const [items, files, terms, folders, tags] = await Promise.all([
+  const [items, places, files, terms, folders, tags] = await Promise.all([
     readSource(index, 'items', changes),
+    readSource(index, 'places', changes),
     readSource(index, 'files', changes),
     readSource(index, 'terms', changes),
     readSource(index, 'folders', changes),
@@ -268,8 +278,14 @@ export async function buildSearchIndex(index: SearchIndex, changes: ReadonlySet<
     if (list) list.push(tag.name);
     else tagsOf.set(tag.note_id, [tag.name]);
   }
+  const placeOf = new Map(places.map((place) => [place.id, place]));
+  const assignmentTitles = new Map(items.filter((row) => row.type === 'assignment').map((row) => [row.id, row.title]));
   const candidates = [
-    ...items.map((row) => itemCandidate(row, pathOf, tagsOf)),
+    // An item whose subject is gone (the schema's cascades prevent it) is left out, as a join would.
+    ...items.flatMap((row) => {
+      const place = placeOf.get(row.subject_id);
+      return place ? [itemCandidate(row, place, assignmentTitles, pathOf, tagsOf)] : [];
+    }),
     ...files.map((row) => fileCandidate(row, pathOf)),
     ...terms.map(termCandidate),
   ];
@@ -288,7 +304,7 @@ export async function buildSearchIndex(index: SearchIndex, changes: ReadonlySet<
   };
 
   if (index.rows.items !== items) index.noteRows = new Map(items.filter((row) => row.type === 'note').map((row) => [row.id, row]));
-  index.rows = { items, files, terms, folders, tags };
+  index.rows = { items, places, files, terms, folders, tags };
 
   // Searches wait for the build to finish, so none sees the index half done.
   const { postings } = index;

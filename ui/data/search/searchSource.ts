@@ -6,6 +6,7 @@
 import { query, type SqlValue } from '../db';
 import { getDriver, type DbDriver } from '../driver';
 
+/** A note or assignment: only its own columns, so that the many rows stay cheap to read. */
 export interface ItemRow {
   type: 'note' | 'assignment';
   id: string;
@@ -13,13 +14,20 @@ export interface ItemRow {
   title: string;
   version: string;
   subject_id: string;
-  subject_name: string;
-  subject_color: string;
-  year_name: string;
-  education_name: string;
   folder_id: string | null;
   assignment_id: string | null;
-  assignment_title: string | null;
+  /** 1 when the note itself is archived (its subject's state comes with the place). */
+  archived: number;
+}
+
+/** A subject with the names of its year and education. */
+export interface PlaceRow {
+  id: string;
+  name: string;
+  color: string;
+  year_name: string;
+  education_name: string;
+  /** 1 when the subject, its year or its education is archived. */
   archived: number;
 }
 
@@ -77,17 +85,19 @@ const PLACE_ARCHIVED = `s.archived_at IS NOT NULL OR y.archived_at IS NOT NULL O
 
 // Every read has an ORDER BY, so that the index, and with it the order of
 // equal scores, does not depend on how the engine happens to walk a table.
-const ITEMS_SQL = `SELECT 'note' AS type, n.id AS id, n.kind, n.title, n.updated_at AS version, n.subject_id, ${PLACE_COLUMNS},
-    n.folder_id, n.assignment_id, oa.title AS assignment_title,
-    CASE WHEN n.archived_at IS NOT NULL OR ${PLACE_ARCHIVED} THEN 1 ELSE 0 END AS archived
-  FROM note n JOIN subject s ON s.id = n.subject_id ${PLACE_JOINS}
-  LEFT JOIN assignment oa ON oa.id = n.assignment_id
+const ITEMS_SQL = `SELECT 'note' AS type, n.id AS id, n.kind, n.title, n.updated_at AS version, n.subject_id,
+    n.folder_id, n.assignment_id, CASE WHEN n.archived_at IS NOT NULL THEN 1 ELSE 0 END AS archived
+  FROM note n
 UNION ALL
-SELECT 'assignment' AS type, a.id AS id, 'assignment' AS kind, a.title, a.updated_at AS version, a.subject_id, ${PLACE_COLUMNS},
-    NULL AS folder_id, NULL AS assignment_id, NULL AS assignment_title,
-    CASE WHEN ${PLACE_ARCHIVED} THEN 1 ELSE 0 END AS archived
-  FROM assignment a JOIN subject s ON s.id = a.subject_id ${PLACE_JOINS}
+SELECT 'assignment' AS type, a.id AS id, 'assignment' AS kind, a.title, a.updated_at AS version, a.subject_id,
+    NULL AS folder_id, NULL AS assignment_id, 0 AS archived
+  FROM assignment a
 ORDER BY type DESC, id`;
+
+const PLACES_SQL = `SELECT s.id, s.name, s.color, y.name AS year_name, e.name AS education_name,
+    CASE WHEN ${PLACE_ARCHIVED} THEN 1 ELSE 0 END AS archived
+  FROM subject s ${PLACE_JOINS}
+  ORDER BY s.id`;
 
 // The owner decides subject, folder and assignment; an owner that no longer
 // exists leaves no subject, and the inner join drops the file.
@@ -121,6 +131,10 @@ const TERMS_SQL = `SELECT t.id, t.name, t.updated_at AS version, s.id AS subject
 
 export function readItems(): Promise<ItemRow[]> {
   return query<ItemRow>(ITEMS_SQL);
+}
+
+export function readPlaces(): Promise<PlaceRow[]> {
+  return query<PlaceRow>(PLACES_SQL);
 }
 
 export function readFiles(): Promise<FileRow[]> {
