@@ -8,7 +8,7 @@ import type { Editor } from '@tiptap/core';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createAssignment, getAssignment, linkNoteToAssignment } from '../../data/assignments';
+import { createAssignment, getAssignment, linkNoteToAssignment, listAssignmentItems } from '../../data/assignments';
 import { createNote, getNote } from '../../data/notes';
 import { useTestDatabase } from '../../data/testing';
 import { makeTree } from '../../data/testTree';
@@ -110,6 +110,38 @@ describe('parts', () => {
     await createNote(subjectId, null, 'sheet', 'Data', id);
     await linkNoteToAssignment(id, await createNote(subjectId, null, 'note', 'Fra timen'));
     await waitFor(() => expect(tab.textContent).toBe('Materiale2'));
+  });
+});
+
+describe('the material dialog', () => {
+  it('keeps a note linked while it is open, marked "Tilknyttet", and offers no note of the assignment', async () => {
+    const { subjectId, id } = await withPart();
+    await createNote(subjectId, null, 'note', 'Barokken');
+    openPage(`/assignments/${id}?tab=material`);
+    fireEvent.click(await screen.findByRole('button', { name: 'Tilknyt noter…' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Tilknyt materiale' });
+    await within(dialog).findByText('Barokken');
+    expect(within(dialog).queryByText('Idéer')).toBeNull();
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Tilknyt' }));
+    await within(dialog).findByRole('button', { name: 'Tilknyttet' });
+    await waitFor(async () => expect((await listAssignmentItems(id)).filter((item) => item.linked).map((item) => item.title)).toEqual(['Barokken']));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    expect(within(dialog).getByText('Barokken')).toBeTruthy();
+  });
+
+  it('moves a note of the subject into the assignment and shows it as the text', async () => {
+    const { subjectId, id } = await withPart();
+    const loose = await createNote(subjectId, null, 'note', 'Løs note');
+    openPage(`/assignments/${id}`);
+    fireEvent.click(await screen.findByRole('button', { name: 'Tilføj' }));
+    fireEvent.click(await screen.findByRole('menuitem', { name: 'Flyt noget eksisterende hertil…' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Flyt ind i opgaven' });
+    await within(dialog).findByText('Løs note');
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Flyt hertil' }));
+    await within(dialog).findByRole('button', { name: 'Flyttet' });
+    await waitFor(() => expect(address()).toBe(`/assignments/${id}?item=${loose}`));
+    expect((await getNote(loose))!.assignment_id).toBe(id);
+    await screen.findByText('Flyttet ind i opgaven');
   });
 });
 

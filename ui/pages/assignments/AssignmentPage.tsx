@@ -276,6 +276,7 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
     const moved = await action(async () => {
       await flushText();
       await moveNoteIntoAssignment(id, noteId);
+      relatedInput.current = { focusText: '', change: null };
       setParams({ item: noteId }, { replace: true });
       return true;
     }, 'Flyttet ind i opgaven')();
