@@ -166,3 +166,52 @@ describeInBrowser('files', (app) => {
     await card(page).getByText('Her er tomt — endnu').waitFor();
   });
 });
+
+describeInBrowser('attachments of a note', (app) => {
+  it('stores the files it can, names the one it cannot, and puts an attached picture into the text', async () => {
+    const page = await openWorkspace(app);
+    await page.locator('.workspace-actions').getByRole('button', { name: 'Ny note' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Ny note' });
+    await dialog.getByLabel('Titel').fill('Kildeanalyse');
+    await dialog.getByRole('button', { name: 'Opret og åbn' }).click();
+    await page.waitForURL(/#\/notes\//);
+    const list = page.getByRole('region', { name: 'Vedhæftede filer' });
+    await list.getByText('Gem papirer fra timen her: PDF, billeder, Word, PowerPoint …').waitFor();
+
+    // This browser cannot decode HEIC, so that photo is refused with its reason; the others are kept.
+    await page.getByTestId('attachment-input').setInputFiles([
+      { name: 'Kort.png', mimeType: 'image/png', buffer: PNG },
+      { name: 'Tavle.heic', mimeType: 'image/heic', buffer: Buffer.from('not really a photo') },
+      { name: 'Kildeark.pdf', mimeType: 'application/pdf', buffer: PDF },
+    ]);
+    await toast(page, 'Kunne ikke vedhæfte “Tavle.heic”: Billedet kunne ikke læses her').waitFor();
+    await waitUntilEqual(
+      async () => (await list.locator('.attachment-name').allInnerTexts()).join(' | '),
+      'Kort.png | Kildeark.pdf',
+      'The chips',
+    );
+    assert.equal(await list.getByRole('button', { name: 'Indsæt Kildeark.pdf' }).count(), 0, 'only pictures can be put in');
+
+    const editor = page.locator('.ProseMirror');
+    await list.getByRole('button', { name: 'Indsæt Kort.png' }).click();
+    await editor.locator('img[data-attachment]').first().waitFor();
+    // The chip's own drag data, dropped on the text (a pointer drag from the
+    // chip is not started by this browser under automation; the events are dispatched).
+    const dragged = await page.evaluate(() => {
+      const chip = [...document.querySelectorAll('.attachment-chip')].find((c) => c.textContent.includes('Kort.png'));
+      const data = new DataTransfer();
+      chip.querySelector('.attachment-name').dispatchEvent(new DragEvent('dragstart', { bubbles: true, dataTransfer: data }));
+      const text = document.querySelector('.ProseMirror');
+      const box = text.getBoundingClientRect();
+      const at = { bubbles: true, cancelable: true, dataTransfer: data, clientX: box.x + 20, clientY: box.y + 10 };
+      text.dispatchEvent(new DragEvent('dragover', at));
+      text.dispatchEvent(new DragEvent('drop', at));
+      return [...data.types];
+    });
+    assert.deepEqual(dragged, ['application/x-tavrun-attachment']);
+    await waitUntilEqual(() => editor.locator('img[data-attachment]').count(), 2, 'The pictures in the text');
+    const ids = await editor.locator('img[data-attachment]').evaluateAll((images) => images.map((img) => img.dataset.attachment));
+    assert.equal(ids[0], ids[1], 'both show the one stored picture');
+    assert.equal(await list.locator('.attachment-chip').count(), 2, 'no new file was stored');
+  });
+});

@@ -120,7 +120,14 @@ function AttachmentChip({ row, onOpen, onRemove }: { row: AttachmentRow; onOpen:
       }}
     >
       <Icon size={16} aria-hidden className={image ? 'attachment-icon-image' : 'attachment-icon'} />
-      <button type="button" className="attachment-name" title={`${row.file_name} · ${formatBytes(row.size)}`} onClick={onOpen}>
+      {/* A drag that starts on the button would not start at all: the button itself is draggable too. */}
+      <button
+        type="button"
+        className="attachment-name"
+        draggable={image}
+        title={`${row.file_name} · ${formatBytes(row.size)}`}
+        onClick={onOpen}
+      >
         {row.file_name}
       </button>
       {image && (

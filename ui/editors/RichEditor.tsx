@@ -209,8 +209,9 @@ export function RichEditor({
           const attachment = await upload(file);
           editor.chain().focus().insertContent({ type: 'image', attrs: { attachment, alt: file.name } }).run();
         } catch (error) {
+          // The upload has told the student why.
           console.error(error);
-          toast('Billedet kunne ikke gemmes', 'error');
+          return;
         }
       }
     })();

@@ -106,7 +106,13 @@ function NoteEditor({ note }: { note: NoteRow }) {
   const status = combineSaveStatus(titleSave.status, contentSave.status);
 
   const flushBoth = () => Promise.all([titleSave.flush(), contentSave.flush()]);
-  const uploadImage = async (file: File) => (await addAttachment('note', note.id, file)).id;
+  // A picture that cannot be stored says why (too large, a format this
+  // window cannot read); the editor then leaves it out.
+  const uploadImage = async (file: File) => {
+    const row = await action(addAttachment)('note', note.id, file);
+    if (!row) throw new Error(`not stored: ${file.name}`);
+    return row.id;
+  };
 
   const makeAssignment = action(async () => {
     await flushBoth();
