@@ -4,7 +4,8 @@
 //
 // Goals: the worker's first full spelling check ≤ 2 s; its re-check of one
 // block after a keystroke ≤ 20 ms; the page's own share of a check (grammar,
-// masks, merging, context over every block) ≤ 50 ms, cold and after a keystroke.
+// masks, merging, context over every block) ≤ 50 ms at a time: each pass of
+// the first check, and the check after a keystroke.
 // Each figure has its floor from the same run: for the first check, one
 // Hunspell call per distinct word (the lookups no check can skip); for a
 // block's re-check, scanning that block with a speller that knows every word;
@@ -15,7 +16,7 @@ import { performance } from 'node:perf_hooks';
 import { richSchema } from '../../ui/editors/richDocument';
 import type { Dictionary } from '../../ui/editors/check/dictionary';
 import { createHunspell } from '../../ui/editors/check/hunspell';
-import { blockCheckText, checkRichText } from '../../ui/editors/check/textCheck';
+import { blockCheckText, checkRichText, checkRichTextWithin } from '../../ui/editors/check/textCheck';
 import { cachedSpeller, spellCheck } from '../../ui/editors/check/spelling';
 import type { Finding } from '../../ui/editors/check/findings';
 
@@ -110,6 +111,14 @@ const fromWorker: Dictionary = {
   subscribe: () => () => {},
 };
 const walkFloor = median(20, () => doc.descendants((node) => (node.isTextblock ? (blockCheckText(node), false) : true)));
-line('page, first check (grammar cold)', time(() => checkRichText(doc, fromWorker)), walkFloor, 50);
+// The editor's panel checks in passes of 25 ms of new blocks each.
+let passes = 0;
+let longest = 0;
+for (let complete = false; !complete; passes++) {
+  const start = performance.now();
+  complete = checkRichTextWithin(doc, fromWorker, start + 25).complete;
+  longest = Math.max(longest, performance.now() - start);
+}
+line(`page, first check, longest of its ${passes} passes`, longest, walkFloor, 50);
 const typed = doc.replace(doc.child(0).nodeSize * 0 + 2, 2, doc.slice(1, 2));
 line('page, check after a keystroke', median(20, () => checkRichText(typed, fromWorker)), walkFloor, 50);

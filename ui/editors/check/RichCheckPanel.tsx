@@ -2,19 +2,37 @@
 // re-checks on its updates, showing selects the text, fixes replace it in
 // one step.
 
-import { useCallback } from 'react';
+import { useCallback, useEffect, useRef } from 'react';
 import type { Editor } from '@tiptap/core';
 import { CheckPanel } from './CheckPanel';
 import type { Dictionary } from './dictionary';
 import type { ShownFinding } from './findings';
-import { checkRichText } from './textCheck';
+import { checkRichTextWithin } from './textCheck';
+
+/** Time one check may spend on blocks it has not seen; the rest follow in the next pass. */
+const SLICE_MS = 25;
 
 export function RichCheckPanel({ editor, onClose }: { editor: Editor; onClose: () => void }) {
-  const find = useCallback((dictionary: Dictionary | null) => checkRichText(editor.state.doc, dictionary), [editor]);
+  const listeners = useRef(new Set<() => void>());
+  const later = useRef<ReturnType<typeof setTimeout>>();
+  useEffect(() => () => clearTimeout(later.current), []);
+  const find = useCallback(
+    (dictionary: Dictionary | null) => {
+      const { findings, complete } = checkRichTextWithin(editor.state.doc, dictionary, performance.now() + SLICE_MS);
+      if (!complete) {
+        clearTimeout(later.current);
+        later.current = setTimeout(() => listeners.current.forEach((listener) => listener()), 0);
+      }
+      return findings;
+    },
+    [editor],
+  );
   const subscribe = useCallback(
     (listener: () => void) => {
+      listeners.current.add(listener);
       editor.on('update', listener);
       return () => {
+        listeners.current.delete(listener);
         editor.off('update', listener);
       };
     },

@@ -6,7 +6,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import type { JSONContent } from '@tiptap/core';
 import { richSchema } from '../richDocument';
 import { localDictionary, sharedLoader, type Dictionary } from './dictionary';
-import { checkFields, checkRichText } from './textCheck';
+import { checkFields, checkRichText, checkRichTextWithin } from './textCheck';
 import { danishHunspell } from './testDictionary';
 
 let dictionary: Dictionary;
@@ -80,6 +80,20 @@ describe('rich text', () => {
     const after = checkRichText(docOf(paragraph(text('Her er en hhuus.'))), dictionary);
     expect(after[0].id).toBe(before[0].id);
     expect(after[0].from).not.toBe(before[0].from);
+  });
+});
+
+describe('a first check in slices', () => {
+  it('leaves blocks it has not seen for the next pass once its time is up', () => {
+    const seen = 'Det det er set før.';
+    checkRichText(docOf(paragraph(text(seen))), null);
+    const doc = docOf(paragraph(text('Nyt nyt afsnit.')), paragraph(text(seen)));
+    const late = checkRichTextWithin(doc, null, 0);
+    expect(late.complete).toBe(false);
+    expect(late.findings.map((f) => f.found)).toEqual([' det']);
+    const next = checkRichTextWithin(doc, null, Infinity);
+    expect(next.complete).toBe(true);
+    expect(next.findings.map((f) => f.found)).toEqual([' nyt', ' det']);
   });
 });
 

@@ -46,20 +46,41 @@ export function blockCheckText(block: ProseMirrorNode): string {
   return text;
 }
 
-/** The findings of a rich-text document, at document positions, each with its context. */
-export function checkRichText(doc: ProseMirrorNode, dictionary: Dictionary | null): ShownFinding[] {
+export interface RichCheck {
+  findings: ShownFinding[];
+  /** False when blocks were left for a later pass because the time ran out. */
+  complete: boolean;
+}
+
+/**
+ * The findings of a rich-text document, at document positions, each with its
+ * context. Blocks not checked before get their grammar worked out only until
+ * `until` (a `performance.now()` time); the rest wait for the next pass, so
+ * a first check of a long text never holds the page up for long.
+ */
+export function checkRichTextWithin(doc: ProseMirrorNode, dictionary: Dictionary | null, until: number): RichCheck {
   const shown: Array<Omit<ShownFinding, 'id'>> = [];
+  let complete = true;
   doc.descendants((node, pos) => {
     if (!node.isTextblock) return true;
     if (node.type.name === 'codeBlock') return false;
     const text = blockCheckText(node);
+    if (!grammarByText.has(text) && performance.now() > until) {
+      complete = false;
+      return false;
+    }
     for (const f of findingsOf(text, dictionary)) {
       const start = pos + 1;
       shown.push({ ...withContext(text, f), from: start + f.from, to: start + f.to });
     }
     return false;
   });
-  return numbered(shown);
+  return { findings: numbered(shown), complete };
+}
+
+/** Every finding of a rich-text document, at document positions, each with its context. */
+export function checkRichText(doc: ProseMirrorNode, dictionary: Dictionary | null): ShownFinding[] {
+  return checkRichTextWithin(doc, dictionary, Infinity).findings;
 }
 
 export interface CheckField {
