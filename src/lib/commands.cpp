@@ -75,6 +75,15 @@ CommandSpec db_batch(db::SqlPlugin& sql) {
           }};
 }
 
+// Raw body: the finished file. It runs as a task whose worker waits while the
+// dialog is open on the main thread.
+CommandSpec save_file(files::SaveDialog& dialog) {
+  return {.name = "save_file",
+          .runs = Runs::task,
+          .body = shell::Body::raw,
+          .handler = [&dialog](const CommandContext& context) { return files::save_file(context.request(), dialog); }};
+}
+
 }  // namespace
 
 std::string_view trimmed_pubkey(std::string_view key) {
@@ -87,6 +96,7 @@ std::string_view trimmed_pubkey(std::string_view key) {
 shell::CommandTable invoke_handler(const CommandDeps& deps) {
   shell::CommandTable table;
   if (deps.sql) add_or_die(table, db_batch(*deps.sql));
+  if (deps.save_dialog) add_or_die(table, save_file(*deps.save_dialog));
   add_or_die(table, attachment_trash());
   add_or_die(table, backup_list());
   add_or_die(table, update_available(deps.updater_pubkey));

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "db/sql_plugin.h"
+#include "files/save_file.h"
 #include "shell/channel/command_table.h"
 
 namespace tavrun::lib {
@@ -17,6 +18,8 @@ struct CommandDeps {
   std::string_view updater_pubkey;
   // The SQL plugin whose open databases db_batch runs on; must outlive the table.
   db::SqlPlugin* sql = nullptr;
+  // The dialog save_file asks; must outlive the table.
+  files::SaveDialog* save_dialog = nullptr;
 };
 
 // The table of registered commands. Ends the process when a name is

@@ -13,6 +13,7 @@
 #include "lib/exit_handshake.h"
 #include "lib/fatal.h"
 #include "lib/pending.h"
+#include "lib/save_dialog.h"
 #include "lib/plugins.h"
 #include "lib/setup.h"
 #include "shell/window/application.h"
@@ -102,7 +103,9 @@ void run(int argc, char** argv) {
   builder.plugin([](shell::Application& app) { return shell::window_plugin(app); });
 
   // 5. The dispatcher.
-  builder.invoke_handler(invoke_handler(CommandDeps{.updater_pubkey = config::updater_pubkey(), .sql = &sql}));
+  static WindowSaveDialog save_dialog;
+  builder.invoke_handler(invoke_handler(
+      CommandDeps{.updater_pubkey = config::updater_pubkey(), .sql = &sql, .save_dialog = &save_dialog}));
 
   // 6. The menu listener, and the window's close button beside it.
   builder.on_menu_event([](shell::Application& app, const std::string& id) {
@@ -117,6 +120,7 @@ void run(int argc, char** argv) {
   // 8. The context, on a thread of its own with a large stack.
   std::variant<shell::AppContext, std::string> context = std::string("not built");
   const bool automation = has_flag(argc, argv, "--automation");
+  if (const char* answer = std::getenv("TAVRUN_TEST_SAVE_AS"); automation && answer) save_dialog.answer_for_tests(answer);
   if (!run_on_thread_with_stack(kContextStackBytes, [&] { context = build_context(data_dir, automation); })) {
     die(no_context_thread());
   }
@@ -126,6 +130,7 @@ void run(int argc, char** argv) {
   auto built = builder.build(std::move(std::get<shell::AppContext>(context)));
   if (!built.app) die(build_failed(built.error));
   shell::Application& app = *built.app;
+  save_dialog.attach(app);
 
   std::string listen_error;
   if (!shell::listen_for_later_starts(data_dir, [&app] { app.present(); }, listen_error)) {

@@ -115,6 +115,20 @@ gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpoin
 
 }  // namespace
 
+void show_save_dialog(Application& app, const SaveDialogOptions& options,
+                      std::function<void(std::optional<std::string>)> done) {
+  const Json args = {{"title", options.title},
+                     {"defaultPath", options.default_path},
+                     {"filters", Json::array({{{"name", options.filter_name}, {"extensions", {options.extension}}}})}};
+  show_chooser(app, args, GTK_FILE_CHOOSER_ACTION_SAVE, Responder([done = std::move(done)](CommandResult result) {
+                 if (result.ok() && result.value().is_string()) {
+                   done(result.value().get<std::string>());
+                 } else {
+                   done(std::nullopt);
+                 }
+               }));
+}
+
 Plugin dialog_plugin(Application& app) {
   if (app.web_view()) g_signal_connect(app.web_view(), "script-dialog", G_CALLBACK(on_script_dialog), nullptr);
   Plugin plugin{"dialog", {}};

@@ -8,11 +8,30 @@
 //   save {title?, defaultPath?, filters?} -> the chosen path, or null
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "shell/window/application.h"
 #include "shell/channel/plugin.h"
 
 namespace tavrun::shell {
 
 Plugin dialog_plugin(Application& app);
+
+// A save dialog asked by the host itself (not the page).
+struct SaveDialogOptions {
+  std::string title;
+  // The suggested name; with an absolute `default_path` the dialog opens in
+  // its folder with its file name.
+  std::string default_path;
+  std::string filter_name;
+  std::string extension;  // the filter's one extension, without a dot
+};
+
+// Shows the save dialog over the main window, with the overwrite confirmation
+// on. Main thread only. `done` gets the chosen path, or nullopt on cancel.
+void show_save_dialog(Application& app, const SaveDialogOptions& options,
+                      std::function<void(std::optional<std::string>)> done);
 
 }  // namespace tavrun::shell

@@ -11,6 +11,7 @@
 
 #include "shell/process/data_dir.h"
 #include "shell/channel/invoke_key.h"
+#include "shell/plugins/replace_file.h"
 
 namespace tavrun::shell {
 
@@ -69,50 +70,6 @@ Target target_of(const CommandContext& context, const Scope& scope, const AppFol
 
 std::string os_error(const std::string& what, const fs::path& path) {
   return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
-// Writes `bytes` to a new file beside `target`, flushes it and renames it into
-// place: a reader sees the old file or the new one, never half of one.
-std::optional<std::string> write_replacing(const fs::path& target, std::string_view bytes) {
-  std::uint8_t random[8];
-  if (!fill_from_entropy(random)) return std::string("no entropy for a temporary name");
-  char suffix[17];
-  for (int i = 0; i < 8; ++i) std::snprintf(suffix + 2 * i, 3, "%02x", random[i]);
-  const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp-" + suffix);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return os_error("cannot write", target);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      auto error = os_error("cannot write", target);
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      return error;
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
-  const bool synced = ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!synced || !closed) {
-    auto error = os_error("cannot write", target);
-    ::unlink(temporary.c_str());
-    return error;
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    auto error = os_error("cannot write", target);
-    ::unlink(temporary.c_str());
-    return error;
-  }
-  // The rename itself must reach the disk too, or a power cut can bring the
-  // old file back after the page was told it was saved.
-  const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return std::nullopt;
 }
 
 // The whole file in one buffer, read in large pieces: attachments run to

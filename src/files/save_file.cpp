@@ -1,0 +1,57 @@
+#include "files/save_file.h"
+
+#include "files/save_request.h"
+#include "shell/plugins/replace_file.h"
+
+namespace tavrun::files {
+
+namespace {
+
+using shell::CommandResult;
+
+bool is_raw_body(const shell::Request& request) {
+  const auto type = request.header("content-type");
+  return type && type->starts_with("application/octet-stream");
+}
+
+std::string ascii_lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+CommandResult save_file(const shell::Request& request, SaveDialog& dialog) {
+  if (!is_raw_body(request)) return CommandResult::failure("Forventede filens indhold");
+  const auto name = decoded_header(request.header("x-name"));
+  const std::string file_name = name ? cleaned_file_name(*name) : std::string();
+  if (file_name.empty()) return CommandResult::failure("Mangler filnavn");
+  const auto extension_text = decoded_header(request.header("x-ext"));
+  if (!extension_text || extension_text->empty()) return CommandResult::failure("Mangler filtype");
+  const std::string extension = ascii_lower(*extension_text);
+  auto label = decoded_header(request.header("x-label"));
+  if (!label || label->empty()) label = extension;
+  if (!is_saveable_extension(extension)) return CommandResult::failure("Filen kan ikke gemmes her.");
+
+  SaveQuestion question{.title = "Gem som", .default_path = file_name, .filter_name = *label, .extension = extension};
+  std::filesystem::path target;
+  for (;;) {
+    const SaveAnswer answer = dialog.ask(question);
+    if (answer.outcome == SaveAnswer::Outcome::failed) return CommandResult::failure(answer.text);
+    if (answer.outcome == SaveAnswer::Outcome::cancelled) return CommandResult::success(nullptr);
+    const std::filesystem::path chosen(answer.text);
+    if (!chosen.is_absolute()) return CommandResult::failure("Filen kan ikke gemmes her.");
+    target = with_extension(chosen, extension);
+    // The dialog confirmed overwriting the name it showed, not the one the
+    // extension made of it: an existing file under that name is asked about.
+    std::error_code error;
+    if (target == chosen || !std::filesystem::exists(std::filesystem::symlink_status(target, error))) break;
+    question.default_path = target.string();
+  }
+  if (auto error = shell::write_replacing(target, request.body)) return CommandResult::failure(*error);
+  return CommandResult::success(path_text(target));
+}
+
+}  // namespace tavrun::files
