@@ -43,7 +43,10 @@ export interface DiscoveryOptions {
   perSubject?: number;
 }
 
-const lower = (text: string) => text.toLocaleLowerCase('da');
+// Danish has no casing rules of its own beyond the Unicode defaults, so the
+// plain lower-casing is the Danish one, and many times faster than asking for
+// the locale on every word.
+const lower = (text: string) => text.toLowerCase();
 const SENTENCE_MAX = 240;
 const DEFINITION_POINTS = 6;
 const EMPHASIS_POINTS = 4;
@@ -138,8 +141,13 @@ function definitionLine(line: string): FoundDefinition | null {
   return { name, context: line.trim().replace(/^[-•*]\s*/, '') };
 }
 
+// A name is at most 40 characters, after an article of at most 4: a verb
+// further in cannot follow a name, so only the sentence's start is searched.
+const VERB_REACH = 44;
+const VERB_WINDOW = VERB_REACH + 16;
+
 function definitionSentence(sentence: string): FoundDefinition | null {
-  const folded = lower(sentence);
+  const folded = lower(sentence.slice(0, VERB_WINDOW));
   let at = -1;
   let verb = '';
   for (const candidate of DEFINITION_VERBS) {
@@ -149,7 +157,7 @@ function definitionSentence(sentence: string): FoundDefinition | null {
       verb = candidate;
     }
   }
-  if (at < 0) return null;
+  if (at < 0 || at > VERB_REACH) return null;
   const name = sentence.slice(0, at).replace(LEADING_ARTICLE, '');
   const rest = sentence.slice(at + verb.length);
   if (!isTermLike(name) || rest.length <= 6) return null;
@@ -157,20 +165,26 @@ function definitionSentence(sentence: string): FoundDefinition | null {
   return { name: name.trim(), context: sentence };
 }
 
+const NAMING_VERB = /kalde[st]|hedder|betegnes/i;
+
 function namingSentence(sentence: string): FoundDefinition | null {
+  // The naming verb stands near the end; most sentences have none at all.
+  if (!NAMING_VERB.test(sentence.slice(-120))) return null;
   const match = NAMING_END.exec(sentence);
   if (!match || !isTermLike(match[1])) return null;
   return { name: match[1], context: sentence };
 }
 
 /** Definition lines, definition sentences and naming sentences of a plain text. */
-export function definitionsOf(text: string): FoundDefinition[] {
+export function definitionsOf(text: string, sentences: readonly string[] = sentencesOf(text)): FoundDefinition[] {
   const found: FoundDefinition[] = [];
   for (const line of text.split(/\r?\n/)) {
+    // Only a line with a colon or a dash can be a definition line.
+    if (!/[:–—]/.test(line)) continue;
     const definition = definitionLine(line);
     if (definition) found.push(definition);
   }
-  for (const sentence of sentencesOf(text)) {
+  for (const sentence of sentences) {
     for (const definition of [definitionSentence(sentence), namingSentence(sentence)]) {
       if (definition) found.push(definition);
     }
@@ -180,34 +194,89 @@ export function definitionsOf(text: string): FoundDefinition[] {
 
 /** What one note yields, independent of every other note. */
 interface NoteYield {
-  definitions: FoundDefinition[];
-  phrases: string[];
+  /** Names already cleaned and known to be term-like, with their keys. */
+  definitions: Array<FoundName & { context: string }>;
+  phrases: FoundName[];
   /** Long words by lower-cased form: occurrences and the written form kept. */
   words: Map<string, { count: number; form: string }>;
   sentences: string[];
 }
 
-const LONG_WORDS = /\p{L}(?:[\p{L}-]*\p{L})?/gu;
+const LETTER = /\p{L}/u;
+const HYPHEN = 0x2d;
+
+/** Letters by code: ASCII and Latin-1 at once, anything else through the Unicode property. */
+function isLetterCode(code: number): boolean {
+  if (code < 0x80) return (code >= 0x61 && code <= 0x7a) || (code >= 0x41 && code <= 0x5a);
+  if (code <= 0xff) return code >= 0xc0 && code !== 0xd7 && code !== 0xf7;
+  return LETTER.test(String.fromCharCode(code));
+}
+
+/**
+ * Calls `visit` with every word of at least `min` characters: a letter, then
+ * letters or hyphens, ending in a letter. A hand-written scan, because this
+ * reads every character of every note and a pattern's match objects cost
+ * several times more.
+ */
+function forEachLongWord(text: string, min: number, visit: (word: string) => void): void {
+  const length = text.length;
+  let i = 0;
+  while (i < length) {
+    if (!isLetterCode(text.charCodeAt(i))) {
+      i += 1;
+      continue;
+    }
+    const start = i;
+    let lastLetter = i;
+    i += 1;
+    while (i < length) {
+      const code = text.charCodeAt(i);
+      if (isLetterCode(code)) lastLetter = i;
+      else if (code !== HYPHEN) break;
+      i += 1;
+    }
+    if (lastLetter + 1 - start >= min) visit(text.slice(start, lastLetter + 1));
+    i = lastLetter + 1;
+  }
+}
 
 function startsLowerCase(word: string): boolean {
+  const code = word.charCodeAt(0);
+  if (code < 0x80) return code >= 0x61 && code <= 0x7a;
   const first = word.charAt(0);
   return first === lower(first) && first !== first.toLocaleUpperCase('da');
 }
 
 function yieldOf(note: DiscoveryNote): NoteYield {
   const words = new Map<string, { count: number; form: string }>();
-  for (const [form] of note.text.matchAll(LONG_WORDS)) {
-    if (form.length < LONG_WORD) continue;
+  forEachLongWord(note.text, LONG_WORD, (form) => {
     const key = lower(form);
-    if (GLOSSARY_STOPWORDS.has(key) || GLOSSARY_GENERIC_WORDS.has(key)) continue;
+    if (GLOSSARY_STOPWORDS.has(key) || GLOSSARY_GENERIC_WORDS.has(key)) return;
     const entry = words.get(key);
     if (!entry) words.set(key, { count: 1, form });
     else {
       entry.count += 1;
       if (startsLowerCase(form)) entry.form = form;
     }
-  }
-  return { definitions: definitionsOf(note.text), phrases: emphasisedPhrases(note.json), words, sentences: sentencesOf(note.text) };
+  });
+  const sentences = sentencesOf(note.text);
+  const definitions = definitionsOf(note.text, sentences).flatMap(({ name, context }) => {
+    const clean = cleanName(name);
+    return clean ? [{ ...clean, context }] : [];
+  });
+  const phrases = emphasisedPhrases(note.json).flatMap((phrase) => cleanName(phrase) ?? []);
+  return { definitions, phrases, words, sentences };
+}
+
+interface FoundName {
+  name: string;
+  key: string;
+}
+
+/** The name with its blanks collapsed and its key, or null when it is not term-like. */
+function cleanName(rawName: string): FoundName | null {
+  const name = rawName.replace(/\s+/g, ' ').trim();
+  return isTermLike(name) ? { name, key: lower(name) } : null;
 }
 
 interface Candidate {
@@ -241,29 +310,96 @@ function escapeRegExp(text: string): string {
   return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 }
 
-/** A discovery run that keeps each note's yield for the next run, by note id and change time. */
+type Ranked = { score: number; name: string; subjectId: string };
+const byRank = (a: Ranked, b: Ranked) => b.score - a.score || compareDanish(a.name, b.name);
+
+/**
+ * The first `perSubject` of each subject by score, then name, all in that
+ * order. Names are compared only where a subject's cut falls inside a band of
+ * equal scores, since the Danish comparison is the dearest step here.
+ */
+function keepPerSubject<T extends Ranked>(results: T[], perSubject: number): T[] {
+  const bySubject = new Map<string, T[]>();
+  for (const result of results) {
+    const list = bySubject.get(result.subjectId);
+    if (list) list.push(result);
+    else bySubject.set(result.subjectId, [result]);
+  }
+  const kept: T[] = [];
+  for (const list of bySubject.values()) {
+    list.sort((a, b) => b.score - a.score);
+    if (list.length <= perSubject) {
+      kept.push(...list);
+      continue;
+    }
+    const cutScore = list[perSubject - 1].score;
+    const above = list.filter((result) => result.score > cutScore);
+    const band = list.filter((result) => result.score === cutScore).sort(byRank);
+    kept.push(...above, ...band.slice(0, perSubject - above.length));
+  }
+  return kept.sort(byRank);
+}
+
+/**
+ * A discovery run that keeps each note's yield for the next run, by note id
+ * and change time, and keeps the long words' counts over all notes up to
+ * date by taking out what a changed note yielded before and adding what it
+ * yields now, so a run after one change reads one note.
+ */
 export function createGlossaryDiscovery() {
-  const cache = new Map<string, { stamp: string; yield: NoteYield }>();
+  const cache = new Map<string, { stamp: string; subjectId: string; yield: NoteYield }>();
+  // Per long word: occurrences per subject, and per note that holds it.
+  const wordSubjects = new Map<string, Map<string, number>>();
+  const wordNotes = new Map<string, Map<string, number>>();
+
+  const account = (noteId: string, subjectId: string, found: NoteYield, sign: 1 | -1) => {
+    for (const [key, { count }] of found.words) {
+      let bySubject = wordSubjects.get(key);
+      if (!bySubject) wordSubjects.set(key, (bySubject = new Map()));
+      const next = (bySubject.get(subjectId) ?? 0) + sign * count;
+      if (next > 0) bySubject.set(subjectId, next);
+      else bySubject.delete(subjectId);
+      let holders = wordNotes.get(key);
+      if (!holders) wordNotes.set(key, (holders = new Map()));
+      if (sign > 0) holders.set(noteId, count);
+      else holders.delete(noteId);
+      if (bySubject.size === 0) {
+        wordSubjects.delete(key);
+        wordNotes.delete(key);
+      }
+    }
+  };
 
   const noteYield = (note: DiscoveryNote): NoteYield => {
     // Without a change time the note's content is the stamp.
     const stamp = note.updatedAt ?? `${note.text}\u0000${note.json}`;
     const kept = cache.get(note.id);
-    if (kept && kept.stamp === stamp) return kept.yield;
+    if (kept && kept.stamp === stamp) {
+      if (kept.subjectId !== note.subjectId) {
+        account(note.id, kept.subjectId, kept.yield, -1);
+        account(note.id, note.subjectId, kept.yield, 1);
+        kept.subjectId = note.subjectId;
+      }
+      return kept.yield;
+    }
+    if (kept) account(note.id, kept.subjectId, kept.yield, -1);
     const fresh = yieldOf(note);
-    cache.set(note.id, { stamp, yield: fresh });
+    account(note.id, note.subjectId, fresh, 1);
+    cache.set(note.id, { stamp, subjectId: note.subjectId, yield: fresh });
     return fresh;
   };
 
   return function discover(notes: readonly DiscoveryNote[], { known, hidden, perSubject = 80 }: DiscoveryOptions): DiscoveredTerm[] {
-    const seen = new Set(notes.map((note) => note.id));
-    for (const id of cache.keys()) if (!seen.has(id)) cache.delete(id);
+    const noteIndex = new Map<string, number>();
+    notes.forEach((note, index) => noteIndex.set(note.id, index));
+    for (const [id, kept] of cache) {
+      if (noteIndex.has(id)) continue;
+      account(id, kept.subjectId, kept.yield, -1);
+      cache.delete(id);
+    }
 
     const candidates = new Map<string, Candidate>();
-    const add = (note: DiscoveryNote, rawName: string, points: number, definition = '', sentence = '') => {
-      const name = rawName.replace(/\s+/g, ' ').trim();
-      if (!isTermLike(name)) return;
-      const key = lower(name);
+    const add = (note: DiscoveryNote, { name, key }: FoundName, points: number, definition = '', sentence = '') => {
       if (known.has(key) || hidden.has(key)) return;
       const id = `${note.subjectId}\u0000${key}`;
       let candidate = candidates.get(id);
@@ -283,41 +419,65 @@ export function createGlossaryDiscovery() {
     for (const note of notes) {
       const found = noteYield(note);
       yields.set(note.id, found);
-      for (const { name, context } of found.definitions) add(note, name, DEFINITION_POINTS, context, context);
+      for (const definition of found.definitions) add(note, definition, DEFINITION_POINTS, definition.context, definition.context);
       for (const phrase of found.phrases) add(note, phrase, EMPHASIS_POINTS);
     }
 
-    // Long words: counted per subject, one written form kept over all notes.
-    const wordForms = new Map<string, string>();
-    const wordSubjects = new Map<string, Map<string, number>>();
-    for (const note of notes) {
-      for (const [key, { count, form }] of yields.get(note.id)!.words) {
-        const kept = wordForms.get(key);
-        if (kept === undefined || startsLowerCase(form)) wordForms.set(key, form);
-        let bySubject = wordSubjects.get(key);
-        if (!bySubject) wordSubjects.set(key, (bySubject = new Map()));
-        bySubject.set(note.subjectId, (bySubject.get(note.subjectId) ?? 0) + count);
-      }
-    }
+    // Long words frequent in a subject (and, with several subjects, mostly there).
     const manySubjects = new Set(notes.map((note) => note.subjectId)).size > 1;
     for (const [key, bySubject] of wordSubjects) {
       let total = 0;
-      for (const count of bySubject.values()) total += count;
+      let frequent = false;
+      for (const count of bySubject.values()) {
+        total += count;
+        if (count >= 3) frequent = true;
+      }
+      if (!frequent) continue;
+      let holders: Array<{ note: DiscoveryNote; count: number }> | null = null;
+      let form: FoundName | null = null;
       for (const [subjectId, count] of bySubject) {
         if (count < 3 || (manySubjects && count < 0.75 * total)) continue;
-        for (const note of notes) {
-          if (note.subjectId !== subjectId) continue;
-          const inNote = yields.get(note.id)!.words.get(key);
-          if (inNote) add(note, wordForms.get(key)!, Math.min(inNote.count + 1, 5));
+        if (!holders) {
+          // In the notes' order: the written form kept is the first met, or a later one in lower case.
+          holders = [...wordNotes.get(key)!].map(([id, inNote]) => ({ note: notes[noteIndex.get(id)!], count: inNote }));
+          holders.sort((a, b) => noteIndex.get(a.note.id)! - noteIndex.get(b.note.id)!);
+          let written = '';
+          for (const { note } of holders) {
+            const inNote = yields.get(note.id)!.words.get(key)!.form;
+            if (!written || startsLowerCase(inNote)) written = inNote;
+          }
+          form = cleanName(written);
+        }
+        if (!form) break;
+        for (const { note, count: inNote } of holders) {
+          if (note.subjectId === subjectId) add(note, form, Math.min(inNote + 1, 5));
         }
       }
     }
 
-    const results: DiscoveredTerm[] = [];
+    const results: Array<DiscoveredTerm & { written: string; candidate: Candidate }> = [];
     for (const candidate of candidates.values()) {
       if (candidate.score < MIN_SCORE) continue;
       const written = mostFrequent(candidate.forms);
-      const name = written.charAt(0).toLocaleUpperCase('da') + written.slice(1);
+      const { subject } = candidate;
+      results.push({
+        key: candidate.key,
+        name: written.charAt(0).toLocaleUpperCase('da') + written.slice(1),
+        subjectId: subject.subjectId,
+        subjectName: subject.subjectName,
+        subjectColor: subject.subjectColor,
+        topic: mostFrequent(candidate.topics),
+        definition: candidate.definition,
+        sentence: '',
+        noteIds: [...candidate.noteIds],
+        score: candidate.score,
+        written,
+        candidate,
+      });
+    }
+    const kept = keepPerSubject(results, perSubject);
+    // The example sentence is looked for only for the terms kept.
+    return kept.map(({ written, candidate, ...result }) => {
       let sentence = candidate.sentence;
       if (!sentence) {
         const whole = new RegExp(`(?<!\\p{L})${escapeRegExp(written)}(?!\\p{L})`, 'iu');
@@ -326,26 +486,7 @@ export function createGlossaryDiscovery() {
           if (sentence) break;
         }
       }
-      const { subject } = candidate;
-      results.push({
-        key: candidate.key,
-        name,
-        subjectId: subject.subjectId,
-        subjectName: subject.subjectName,
-        subjectColor: subject.subjectColor,
-        topic: mostFrequent(candidate.topics),
-        definition: candidate.definition,
-        sentence: cutSentence(sentence),
-        noteIds: [...candidate.noteIds],
-        score: candidate.score,
-      });
-    }
-    results.sort((a, b) => b.score - a.score || compareDanish(a.name, b.name));
-    const perSubjectCount = new Map<string, number>();
-    return results.filter((result) => {
-      const count = (perSubjectCount.get(result.subjectId) ?? 0) + 1;
-      perSubjectCount.set(result.subjectId, count);
-      return count <= perSubject;
+      return { ...result, sentence: cutSentence(sentence) };
     });
   };
 }
