@@ -349,24 +349,23 @@ function keepPerSubject<T extends Ranked>(results: T[], perSubject: number): T[]
 export function createGlossaryDiscovery() {
   const cache = new Map<string, { stamp: string; subjectId: string; yield: NoteYield }>();
   // Per long word: occurrences per subject, and per note that holds it.
-  const wordSubjects = new Map<string, Map<string, number>>();
-  const wordNotes = new Map<string, Map<string, number>>();
+  const longWords = new Map<string, { bySubject: Map<string, number>; holders: Map<string, number> }>();
 
   const account = (noteId: string, subjectId: string, found: NoteYield, sign: 1 | -1) => {
     for (const [key, { count }] of found.words) {
-      let bySubject = wordSubjects.get(key);
-      if (!bySubject) wordSubjects.set(key, (bySubject = new Map()));
-      const next = (bySubject.get(subjectId) ?? 0) + sign * count;
-      if (next > 0) bySubject.set(subjectId, next);
-      else bySubject.delete(subjectId);
-      let holders = wordNotes.get(key);
-      if (!holders) wordNotes.set(key, (holders = new Map()));
-      if (sign > 0) holders.set(noteId, count);
-      else holders.delete(noteId);
-      if (bySubject.size === 0) {
-        wordSubjects.delete(key);
-        wordNotes.delete(key);
+      let word = longWords.get(key);
+      if (!word) {
+        if (sign < 0) continue;
+        word = { bySubject: new Map([[subjectId, count]]), holders: new Map([[noteId, count]]) };
+        longWords.set(key, word);
+        continue;
       }
+      const next = (word.bySubject.get(subjectId) ?? 0) + sign * count;
+      if (next > 0) word.bySubject.set(subjectId, next);
+      else word.bySubject.delete(subjectId);
+      if (sign > 0) word.holders.set(noteId, count);
+      else word.holders.delete(noteId);
+      if (word.bySubject.size === 0) longWords.delete(key);
     }
   };
 
@@ -425,7 +424,7 @@ export function createGlossaryDiscovery() {
 
     // Long words frequent in a subject (and, with several subjects, mostly there).
     const manySubjects = new Set(notes.map((note) => note.subjectId)).size > 1;
-    for (const [key, bySubject] of wordSubjects) {
+    for (const [key, { bySubject, holders: wordHolders }] of longWords) {
       let total = 0;
       let frequent = false;
       for (const count of bySubject.values()) {
@@ -439,7 +438,7 @@ export function createGlossaryDiscovery() {
         if (count < 3 || (manySubjects && count < 0.75 * total)) continue;
         if (!holders) {
           // In the notes' order: the written form kept is the first met, or a later one in lower case.
-          holders = [...wordNotes.get(key)!].map(([id, inNote]) => ({ note: notes[noteIndex.get(id)!], count: inNote }));
+          holders = [...wordHolders].map(([id, inNote]) => ({ note: notes[noteIndex.get(id)!], count: inNote }));
           holders.sort((a, b) => noteIndex.get(a.note.id)! - noteIndex.get(b.note.id)!);
           let written = '';
           for (const { note } of holders) {
