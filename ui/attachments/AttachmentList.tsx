@@ -38,7 +38,7 @@ export function AttachmentList({ ownerType, ownerId, hint }: AttachmentListProps
   const store = async (files: File[]) => {
     if (files.length === 0) return;
     setBusy(true);
-    await action(attachFiles, files.length === 1 ? 'Fil vedhæftet' : 'Filer vedhæftet')(ownerType, ownerId, files);
+    await action(attachFiles, 'Fil vedhæftet')(ownerType, ownerId, files);
     setBusy(false);
   };
 

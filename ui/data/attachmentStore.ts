@@ -50,17 +50,9 @@ async function dataFolderPath(...parts: string[]): Promise<string> {
   return invoke<string>('plugin:path|join', { paths: [folder, ...parts] });
 }
 
-// The folder is made once per page; a failed attempt is tried again next time.
-let folderMade: Promise<unknown> | null = null;
-
+// Made before every write: the folder may have been removed since the last.
 function makeAttachmentsFolder(): Promise<unknown> {
-  folderMade ??= invoke('plugin:fs|mkdir', { path: ATTACHMENTS_FOLDER, baseDir: 'appData', recursive: true }).catch(
-    (error: unknown) => {
-      folderMade = null;
-      throw error;
-    },
-  );
-  return folderMade;
+  return invoke('plugin:fs|mkdir', { path: ATTACHMENTS_FOLDER, baseDir: 'appData', recursive: true });
 }
 
 export const desktopAttachmentStore: AttachmentStore = {
@@ -130,7 +122,6 @@ export const attachmentStore: AttachmentStore = {
 /** Tests put a back end in place of the chosen one; null chooses again as at load. */
 export function setAttachmentStoreForTesting(store: AttachmentStore | null): void {
   chosen = store ?? (inDesktopShell() ? desktopAttachmentStore : previewAttachmentStore);
-  folderMade = null;
 }
 
 // One object URL per storage path for the page's life, shared by every image

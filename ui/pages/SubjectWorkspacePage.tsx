@@ -128,15 +128,7 @@ export default function SubjectWorkspacePage() {
     const noteId = event.dataTransfer.getData(NOTE_TYPE);
     const draggedFolder = event.dataTransfer.getData(FOLDER_TYPE);
     const fileId = event.dataTransfer.getData(FILE_TYPE);
-    const run = async (operation: () => Promise<void>, success: string) => {
-      try {
-        await operation();
-        toast(success);
-      } catch (failure) {
-        console.error(failure);
-        toast(failure instanceof Error && failure.message ? failure.message : 'Kunne ikke flytte', 'error');
-      }
-    };
+    const run = (operation: () => Promise<void>, success: string) => action(operation, success)();
     if (noteId) await run(() => moveNote(noteId, subject.id, target), 'Note flyttet');
     else if (draggedFolder && draggedFolder !== target) await run(() => moveFolder(draggedFolder, target), 'Mappe flyttet');
     else if (fileId) {
