@@ -16,6 +16,8 @@ PACKAGES=(
   # The Danish recognition model the build gzips into the interface's assets;
   # the command-line engine is the OCR benchmark's native floor.
   tesseract-ocr-dan tesseract-ocr
+  # The export tests read the PDFs with poppler and check the Word parts with xmllint.
+  poppler-utils libxml2-utils
   nodejs npm
 )
 

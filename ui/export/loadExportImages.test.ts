@@ -1,0 +1,64 @@
+// Picture sizes from PNG and JPEG headers (no decoding), and loading from
+// the store: a gone attachment or unreadable file is skipped, never fatal.
+
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { addAttachment } from '../data/attachments';
+import { setAttachmentStoreForTesting, type AttachmentStore } from '../data/attachmentStore';
+import { useTestDatabase } from '../data/testing';
+import { makeTree } from '../data/testTree';
+import { pngOf } from './exportFixture';
+import { loadExportImages, pictureHeader } from './loadExportImages';
+
+/** A baseline JPEG's first segments: SOI, an APP0 of 16 bytes, then SOF0 with height 300, width 400. */
+const JPEG = new Uint8Array([
+  0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0x49, 0x46, 0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
+  0xff, 0xc0, 0x00, 0x11, 0x08, 0x01, 0x2c, 0x01, 0x90, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01,
+]);
+
+describe('pictureHeader', () => {
+  it.each([
+    ['PNG', pngOf(640, 384).bytes, { type: 'PNG', w: 640, h: 384 }],
+    ['JPEG past an APP segment', JPEG, { type: 'JPEG', w: 400, h: 300 }],
+    ['WebP is not read here', new TextEncoder().encode('RIFF\u0000\u0000\u0000\u0000WEBPVP8 '), null],
+    ['a cut JPEG', JPEG.slice(0, 12), null],
+    ['nothing', new Uint8Array(), null],
+  ])('%s', (_name, bytes, expected) => {
+    expect(pictureHeader(bytes)).toEqual(expected);
+  });
+});
+
+describe('loadExportImages', () => {
+  useTestDatabase();
+  const files = new Map<string, Uint8Array>();
+  beforeEach(() => {
+    files.clear();
+    const store: AttachmentStore = {
+      kind: 'preview',
+      write: async (name, bytes) => void files.set(name, bytes),
+      read: async (name) => {
+        const found = files.get(name);
+        if (!found) throw new Error('Filen findes ikke');
+        return found as Uint8Array<ArrayBuffer>;
+      },
+      remove: async (name) => void files.delete(name),
+      openExternally: async () => false,
+      rootLocation: async () => '',
+    };
+    setAttachmentStoreForTesting(store);
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+  });
+  afterEach(() => setAttachmentStoreForTesting(null));
+
+  it('loads stored pictures by id and skips what is gone or unreadable', async () => {
+    const { subjectId } = await makeTree();
+    const png = pngOf(20, 10).bytes as Uint8Array<ArrayBuffer>;
+    const stored = await addAttachment('subject', subjectId, new File([png], 'a.png', { type: 'image/png' }));
+    const lost = await addAttachment('subject', subjectId, new File([png], 'b.png', { type: 'image/png' }));
+    files.delete(lost.storage_path);
+    const pictures = await loadExportImages([stored.id, 'no-such-id', lost.id]);
+    expect([...pictures.keys()]).toEqual([stored.id]);
+    expect(pictures.get(stored.id)).toMatchObject({ type: 'PNG', w: 20, h: 10 });
+    expect([...pictures.get(stored.id)!.bytes]).toEqual([...png]);
+    expect(console.warn).toHaveBeenCalledWith('Image skipped in export', lost.id, expect.any(Error));
+  });
+});

@@ -1,0 +1,63 @@
+// Every export ends here: the finished bytes are saved where the student
+// picks in the host's save dialog, or offered as a download in the browser
+// preview; and the toast says where they went.
+
+import { inDesktopShell, invoke, invokeRaw } from '../shell/ipc/ipc';
+
+export interface FileType {
+  /** Without dot, lower case. */
+  extension: string;
+  /** The type's name in the dialog's filter ("PDF", "Word-dokument"). */
+  name: string;
+}
+
+const DOWNLOAD_RELEASE_MS = 10_000;
+
+/** The name offered to the dialog: characters no file system takes made one space, the extension added once. */
+export function suggestedFileName(name: string, type: FileType): string {
+  const base = name.replace(/[\\/:*?"<>|]+/g, ' ').trim() || 'TAVRUN';
+  const ending = `.${type.extension}`;
+  return base.toLowerCase().endsWith(ending.toLowerCase()) ? base : base + ending;
+}
+
+/**
+ * Saves `bytes`: on the desktop the saved path, or null when the student
+ * cancelled (a failure rejects with the host's Danish text); in the browser
+ * the downloaded file's name.
+ */
+export async function saveBytes(bytes: Uint8Array, name: string, type: FileType): Promise<string | null> {
+  const fileName = suggestedFileName(name, type);
+  if (inDesktopShell()) {
+    return invokeRaw<string | null>('save_file', bytes, {
+      'x-name': encodeURIComponent(fileName),
+      'x-ext': encodeURIComponent(type.extension),
+      'x-label': encodeURIComponent(type.name),
+    });
+  }
+  const url = URL.createObjectURL(new Blob([bytes as Uint8Array<ArrayBuffer>]));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = fileName;
+  link.style.display = 'none';
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_RELEASE_MS);
+  return fileName;
+}
+
+async function homeFolder(): Promise<string | null> {
+  try {
+    return (await invoke<string>('plugin:path|resolve_directory', { directory: 'home' })).replace(/\/+$/, '');
+  } catch {
+    return null;
+  }
+}
+
+/** Where a saved file went, for the toast after "Gemt som PDF" and the like. */
+export async function savedWhere(result: string): Promise<string> {
+  if (!inDesktopShell()) return `i din Overførsler-mappe som ${result}`;
+  const home = await homeFolder();
+  if (home && result.startsWith(`${home}/`)) return `i ~${result.slice(home.length)}`;
+  return `i ${result}`;
+}

@@ -1,0 +1,73 @@
+// Downloading a note: the guards by kind, format and content (nothing is
+// saved), and a document exported through the host's save with its title.
+
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createNote, saveNoteContent } from '../data/notes';
+import { useTestDatabase } from '../data/testing';
+import { makeTree } from '../data/testTree';
+import type { BridgeObject } from '../shell/ipc/ipc';
+import { exportNote } from './exportNote';
+
+useTestDatabase();
+afterEach(() => vi.unstubAllGlobals());
+
+function stubSave() {
+  const saved: Array<{ body: Uint8Array; headers: Record<string, string> }> = [];
+  const bridge: BridgeObject = {
+    invoke: async (cmd, body, headers) => {
+      if (cmd !== 'save_file') throw new Error(`unexpected ${cmd}`);
+      saved.push({ body: body as Uint8Array, headers: headers! });
+      return `/home/anna/${decodeURIComponent(headers!['x-name'])}`;
+    },
+    listen: () => 0,
+    unlisten: () => {},
+    channel: () => 0,
+  };
+  // jsPDF reads atob and btoa off window when there is one.
+  vi.stubGlobal('window', { __TAVRUN_IPC__: bridge, atob: globalThis.atob, btoa: globalThis.btoa });
+  return saved;
+}
+
+async function note(kind: string, content: string): Promise<string> {
+  const { subjectId } = await makeTree();
+  const id = await createNote(subjectId, null, kind, 'Noter');
+  await saveNoteContent(id, content, '');
+  return id;
+}
+
+const DOC = JSON.stringify({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Hej' }] }] });
+
+describe('the guards', () => {
+  it.each([
+    ['a gone note', null, 'pdf', 'Teksten findes ikke længere.'],
+    ['a sheet as Word', ['sheet', '{"rows":[]}'], 'docx', 'Arket kan ikke downloades sådan.'],
+    ['a damaged sheet', ['sheet', '{"cells":1}'], 'pdf', 'Arket kan ikke downloades sådan.'],
+    ['a text as Excel', ['document', DOC], 'xlsx', 'Kun regneark kan gemmes til Excel.'],
+    ['a text as CSV', ['note', DOC], 'csv', 'Kun regneark kan gemmes til Excel.'],
+    [
+      'damaged text',
+      ['document', '{"type":"doc","content":[{"type":"nyTing"}]}'],
+      'pdf',
+      'Teksten kan ikke eksporteres, fordi den ikke kan læses sikkert. Kopiér den læsbare tekst i stedet.',
+    ],
+  ] as const)('%s', async (_name, made, format, message) => {
+    const saved = stubSave();
+    const noteId = made ? await note(made[0], made[1]) : 'no-such-note';
+    await expect(exportNote({ noteId, title: 'Noter', subtitle: '', format })).rejects.toThrow(message);
+    expect(saved).toEqual([]);
+  });
+});
+
+describe('a document', () => {
+  it.each([
+    ['pdf', 'Noter 3 4.pdf', 'PDF', [0x25, 0x50, 0x44, 0x46]],
+    ['docx', 'Noter 3 4.docx', 'Word-dokument', [0x50, 0x4b, 0x03, 0x04]],
+  ] as const)('goes out as %s under the page\'s title', async (format, name, label, magic) => {
+    const saved = stubSave();
+    const noteId = await note('document', DOC);
+    await expect(exportNote({ noteId, title: 'Noter 3/4', subtitle: 'Dansk', format })).resolves.toBe(`/home/anna/${name}`);
+    expect(saved).toHaveLength(1);
+    expect(decodeURIComponent(saved[0].headers['x-label'])).toBe(label);
+    expect([...saved[0].body.slice(0, 4)]).toEqual(magic);
+  });
+});
