@@ -9,7 +9,8 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createAssignment, getAssignment, linkNoteToAssignment, listAssignmentItems } from '../../data/assignments';
-import { createNote, getNote } from '../../data/notes';
+import { createNote, getNote, saveNoteContent } from '../../data/notes';
+import { resetSearchIndexForTesting } from '../../data/search/buildIndex';
 import { useTestDatabase } from '../../data/testing';
 import { makeTree } from '../../data/testTree';
 import { DialogProvider } from '../../shell/kit/dialogs';
@@ -163,6 +164,35 @@ describe('deleting', () => {
     fireEvent.click(within(dialog).getByRole('button', { name: 'Slet permanent' }));
     await waitFor(() => expect(address()).toBe('/assignments'));
     expect(await getAssignment(id)).toBeNull();
+  });
+});
+
+describe('the related notes panel', () => {
+  it('proposes a note that shares the words being written, opens it and links it', async () => {
+    const { subjectId, id } = await withPart();
+    const note = await createNote(subjectId, null, 'note', 'Wienerklassik');
+    await saveNoteContent(note, '{"type":"doc","content":[]}', 'Mozart og Haydn skrev symfonier i Wien');
+    await createNote(subjectId, null, 'note', 'Fotosyntese');
+    resetSearchIndexForTesting();
+    openPage(`/assignments/${id}`);
+    const panel = await screen.findByRole('complementary', { name: 'Relevante noter' });
+    const editor = await shownEditor();
+    act(() => void editor.commands.insertContent('Symfonier af Mozart'));
+    const result = await within(panel).findByRole('button', { name: /Wienerklassik/ }, { timeout: 3000 });
+    expect(within(panel).queryByText('Fotosyntese')).toBeNull();
+    expect([...result.querySelectorAll('mark')].map((mark) => mark.textContent)).toEqual(['Mozart', 'symfonier']);
+    expect(within(panel).getByText('mozart')).toBeTruthy();
+
+    fireEvent.click(result);
+    fireEvent.click(await within(panel).findByRole('button', { name: 'Tilknyt til opgaven' }));
+    await screen.findByText('Tilknyttet opgaven — se fanen Materiale');
+    await within(panel).findByRole('button', { name: 'Tilknyttet opgaven' });
+
+    fireEvent.click(within(panel).getByRole('button', { name: 'Skjul panel' }));
+    expect(window.localStorage.getItem('tavrun.relevantPanel')).toBe('closed');
+    expect(screen.queryByRole('complementary', { name: 'Relevante noter' })).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Relevante noter' }));
+    expect(window.localStorage.getItem('tavrun.relevantPanel')).toBe('open');
   });
 });
 
