@@ -21,7 +21,7 @@ import { LoadError } from '../shell/kit/LoadError';
 import { Card, EmptyState, PageContainer, PageSpinner, SectionHeader } from '../shell/kit/page';
 import { SubjectBadge, tintClass } from '../shell/kit/subjects';
 import { AssignmentRow } from './AssignmentRow';
-import { forgetPrefetchedHome, loadHome, prefetchedHome, type HomeData } from './homeData';
+import { loadHomeOnce, prefetchedHome, type HomeData } from './homeData';
 import { NoteRow } from './NoteRow';
 import { shortDateLabel, todayIso } from '../shell/dates';
 import { PlanItemRow } from '../shell/PlanItemRow';
@@ -34,8 +34,7 @@ export default function HomePage() {
   const yearId = year?.id ?? null;
   // What start-up read ahead for this scope stands in until the live query answers.
   const [early] = useState(() => ({ educationId, yearId, data: prefetchedHome({ educationId, yearId }) }));
-  useEffect(forgetPrefetchedHome, []);
-  const { data: live, error, reload } = useLiveQuery(() => loadHome({ educationId, yearId }), [educationId, yearId]);
+  const { data: live, error, reload } = useLiveQuery(() => loadHomeOnce({ educationId, yearId }), [educationId, yearId]);
   const data = live ?? (early.educationId === educationId && early.yearId === yearId ? early.data ?? undefined : undefined);
   // The start-up benchmark's end point: the page drawn with its data.
   const drawn = !loading && data !== undefined;

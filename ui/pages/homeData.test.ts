@@ -13,7 +13,7 @@ import { createSubject } from '../data/subjects';
 import { useTestDatabase } from '../data/testing';
 import { makeTree, setColumn } from '../data/testTree';
 import { createYear } from '../data/years';
-import { forgetPrefetchedHome, loadHome, prefetchedHome, prefetchHome } from './homeData';
+import { loadHome, loadHomeOnce, prefetchedHome, prefetchHome } from './homeData';
 import { addDays } from '../shell/dates';
 
 const db = useTestDatabase();
@@ -102,7 +102,7 @@ describe('notes, assignments and name', () => {
 });
 
 describe('read ahead at start-up', () => {
-  it('is handed to its own scope only, until it is forgotten', async () => {
+  it('is handed to its own scope only, and to the first read only', async () => {
     const { educationId, yearId } = await makeTree('STX', '2.g', 'Kemi');
     const otherYear = await createYear(educationId, '3.g');
     await prefetchHome({ educationId, yearId });
@@ -111,8 +111,12 @@ describe('read ahead at start-up', () => {
     expect(prefetchedHome({ educationId, yearId: otherYear })).toBeNull();
     expect(prefetchedHome({ educationId: null, yearId: null })).toBeNull();
 
-    forgetPrefetchedHome();
+    // Made after the read-ahead: the first read still answers what was read
+    // ahead, every later one reads afresh.
+    await createSubject(yearId, 'Biologi', 'mint', 'book');
+    expect((await loadHomeOnce({ educationId, yearId })).subjects.map((s) => s.name)).toEqual(['Kemi']);
     expect(prefetchedHome({ educationId, yearId })).toBeNull();
+    expect((await loadHomeOnce({ educationId, yearId })).subjects.map((s) => s.name)).toEqual(['Biologi', 'Kemi']);
   });
 });
 

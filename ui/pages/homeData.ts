@@ -65,12 +65,18 @@ export async function prefetchHome(scope: HomeScope): Promise<void> {
   early = { key: scopeKey(scope), data };
 }
 
-/** The data read ahead for `scope`; null when there is none for it. */
+/** The data read ahead for `scope`, to draw with; null when there is none for it. */
 export function prefetchedHome(scope: HomeScope): HomeData | null {
   return early?.key === scopeKey(scope) ? early.data : null;
 }
 
-/** Drops the data read ahead, once the page that used it has mounted: a later visit must read afresh. */
-export function forgetPrefetchedHome(): void {
+/**
+ * The page's reads: the first answer is the data read ahead for `scope`
+ * when there is some (handed out once, so the start reads it only once and a
+ * later visit reads afresh), every other one `loadHome`.
+ */
+export function loadHomeOnce(scope: HomeScope): Promise<HomeData> {
+  const ahead = prefetchedHome(scope);
   early = null;
+  return ahead ? Promise.resolve(ahead) : loadHome(scope);
 }
