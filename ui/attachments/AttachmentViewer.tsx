@@ -2,7 +2,7 @@
 // files as the text TAVRUN has read from them, and the way out to the
 // system's own program.
 
-import { useEffect, useState } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import { getAttachmentText } from '../data/attachmentText';
 import { attachmentStore, attachmentUrl } from '../data/attachmentStore';
 import type { AttachmentRow } from '../data/orphanAttachments';
@@ -21,7 +21,8 @@ const shownInside = (mime: string) => mime.startsWith('image/') || mime === 'app
 
 type Url = { state: 'loading' } | { state: 'ready'; url: string } | { state: 'missing' };
 
-export function AttachmentViewer({ attachment, onClose }: { attachment: AttachmentRow; onClose: () => void }) {
+/** `actions`: the calling page's own buttons for this file, beside the way out. */
+export function AttachmentViewer({ attachment, onClose, actions }: { attachment: AttachmentRow; onClose: () => void; actions?: ReactNode }) {
   const toast = useToast();
   const inside = shownInside(attachment.mime) && attachment.mime !== 'image/svg+xml';
   const [url, setUrl] = useState<Url>({ state: 'loading' });
@@ -67,6 +68,7 @@ export function AttachmentViewer({ attachment, onClose }: { attachment: Attachme
           <Button variant="ghost" onClick={onClose}>
             Luk
           </Button>
+          {actions}
           <Button variant="primary" onClick={() => void openOutside()}>
             Åbn i standardprogram
           </Button>

@@ -88,12 +88,12 @@ describe('the page', () => {
     const noteId = await createNote(subjectId, null, 'note', 'Celler');
     openPage(noteId);
     await screen.findByRole('navigation', { name: 'Placering' });
-    expect(await menuLabels()).toEqual(['Gør til opgave', 'Flyt til mappe…', 'Arkivér', 'Slet note']);
+    expect(await menuLabels()).toEqual(['Download som PDF', 'Download som Word (.docx)', 'Gør til opgave', 'Flyt til mappe…', 'Arkivér', 'Slet note']);
     expect(screen.queryByText(/Denne note er arkiveret/)).toBeNull();
 
     await act(() => setNoteArchived(noteId, true));
     await screen.findByText('Denne note er arkiveret. Den kan stadig læses, redigeres og findes via søgning.');
-    expect(await menuLabels()).toEqual(['Flyt til mappe…', 'Gendan fra arkiv', 'Slet note']);
+    expect(await menuLabels()).toEqual(['Download som PDF', 'Download som Word (.docx)', 'Flyt til mappe…', 'Gendan fra arkiv', 'Slet note']);
   });
 
   it('offers a move out into a subject, and no assignment, for a note inside an assignment', async () => {
@@ -101,7 +101,7 @@ describe('the page', () => {
     const assignmentId = await createAssignment({ subjectId, title: 'Rapport' });
     openPage((await getAssignment(assignmentId))!.main_note_id!);
     await screen.findByRole('link', { name: 'Opgaver' });
-    expect(await menuLabels()).toEqual(['Flyt ud i et fag…', 'Arkivér', 'Slet note']);
+    expect(await menuLabels()).toEqual(['Download som PDF', 'Download som Word (.docx)', 'Flyt ud i et fag…', 'Arkivér', 'Slet note']);
   });
 
   it.each([

@@ -30,6 +30,7 @@ import { Menu, type MenuItem } from '../shell/Menu';
 import { Breadcrumbs, MoveDialog } from './FolderPicker';
 import { afterDeleteRoute, loadNotePlace, notePlaceCrumbs, type NotePlace } from './notePlace';
 import { NoteTerms } from './terms/NoteTerms';
+import { noteSubtitle, useDownloadItems } from './useNoteDownload';
 import './noteEditor.css';
 
 const TITLE_MAX = 140;
@@ -140,7 +141,13 @@ function NoteEditor({ note }: { note: NoteRow }) {
     if (deleted) navigate(afterDeleteRoute(live), { replace: true });
   };
 
+  const downloadItems = useDownloadItems(
+    note.kind,
+    () => ({ noteId: note.id, title, subtitle: noteSubtitle(place?.subject?.name) }),
+    flushBoth,
+  );
   const menuItems: MenuItem[] = [];
+  if (downloadItems.length) menuItems.push(...downloadItems, 'divider');
   if (place && !inAssignment && !archived) {
     menuItems.push({ label: 'Gør til opgave', icon: <PenLine size={16} />, onSelect: () => void makeAssignment() });
   }

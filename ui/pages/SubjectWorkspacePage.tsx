@@ -35,6 +35,7 @@ import { AssignmentRow } from './AssignmentRow';
 import { Breadcrumbs, MoveDialog } from './FolderPicker';
 import { EditSubjectDialog, subjectMenuItems } from './subjectActions';
 import { deleteFolderBody } from './SubjectWorkspaceTexts';
+import { ConvertWordFilesButton, MakeDocumentButton } from './wordFiles';
 import '../shell/rows.css';
 import './pages.css';
 import './subjectWorkspace.css';
@@ -278,6 +279,7 @@ export default function SubjectWorkspacePage() {
             <Paperclip size={16} aria-hidden />
             Vedhæft filer
           </Button>
+          <ConvertWordFilesButton files={files} />
           <input
             ref={fileInput}
             type="file"
@@ -478,7 +480,13 @@ export default function SubjectWorkspacePage() {
           }
         />
       )}
-      {viewing && <AttachmentViewer attachment={viewing} onClose={() => setViewing(null)} />}
+      {viewing && (
+        <AttachmentViewer
+          attachment={viewing}
+          onClose={() => setViewing(null)}
+          actions={<MakeDocumentButton attachment={viewing} onClose={() => setViewing(null)} />}
+        />
+      )}
       {editing && <EditSubjectDialog subject={subject} onClose={() => setEditing(false)} />}
     </PageContainer>
   );

@@ -40,6 +40,7 @@ import { PartEditor } from './PartEditor';
 import { readPanelOpen, RelatedPanel, storePanelOpen } from './RelatedPanel';
 import { RelatedRequests } from './relatedRequests';
 import { SourcesTab } from './SourcesTab';
+import { assignmentSubtitle, useDownloadItems } from '../useNoteDownload';
 import './assignments.css';
 
 export const UNNAMED_ASSIGNMENT = 'Unavngivet opgave';
@@ -289,6 +290,17 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
   const wide = tab === 'text' && (shownKind === 'sheet' || shownKind === 'presentation');
   const due = status === 'active' ? dueLabel(fields.dueDate, { relative: true }) : null;
 
+  // The text shown is the one downloaded, under the assignment's title.
+  const downloadItems = useDownloadItems(
+    textShown && shownKind ? shownKind : '',
+    () => ({
+      noteId: shownNoteId ?? '',
+      title: fieldsRef.current.title.trim() || UNNAMED_ASSIGNMENT,
+      subtitle: assignmentSubtitle(subject?.name, fieldsRef.current.dueDate),
+    }),
+    flushAll,
+  );
+
   const addItems: MenuItem[] = [
     ...NOTE_KIND_LIST.map((kind) => ({
       label: NOTE_KINDS[kind].newLabel,
@@ -343,7 +355,10 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
             </Button>
           )}
           <Menu
-            items={[{ label: 'Slet opgave…', icon: <Trash2 size={16} />, danger: true, onSelect: () => void askDelete() }]}
+            items={[
+              ...(downloadItems.length ? [...downloadItems, 'divider' as const] : []),
+              { label: 'Slet opgave…', icon: <Trash2 size={16} />, danger: true, onSelect: () => void askDelete() },
+            ]}
             trigger={(props) => (
               <Button variant="ghost" size="icon" aria-label="Flere handlinger" title="Flere handlinger" {...props}>
                 <MoreHorizontal size={18} aria-hidden />
