@@ -16,6 +16,8 @@ shell::WindowConfig main_window() {
 
 std::string_view updater_pubkey() { return TAVRUN_UPDATER_PUBKEY; }
 
+std::string_view update_host() { return TAVRUN_UPDATE_HOST; }
+
 shell::Json updater_settings() {
   return shell::Json{{"allowDowngrades", false}, {"endpoints", shell::Json::array()}, {"requireSignedVersion", true}};
 }

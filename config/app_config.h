@@ -36,6 +36,9 @@ shell::WindowConfig main_window();
 // The release feed's public key as built (the CMake cache variable), untrimmed.
 std::string_view updater_pubkey();
 
+// The host name of the update server, a build setting beside the key.
+std::string_view update_host();
+
 // The updater plugin's settings without the key: no endpoints of its own (our
 // update check names the feed), no downgrades, signed versions only.
 shell::Json updater_settings();
