@@ -1,7 +1,14 @@
 #include "backup/snapshots.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <set>
+
+#include "backup/database_file.h"
+#include "backup/file_names.h"
 
 namespace tavrun::backup {
 
@@ -56,6 +63,105 @@ std::vector<BackupEntry> list_backups(const fs::path& data_dir) {
     return a.name > b.name;
   });
   return entries;
+}
+
+}  // namespace tavrun::backup
+
+namespace tavrun::backup {
+
+namespace {
+
+constexpr std::uint64_t kDailyInterval = 72'000;          // 20 hours
+constexpr std::uint64_t kTrashKeepSeconds = 2'592'000;    // 30 days
+
+// When the file was really written, as the file system saw it: a snapshot
+// named in the future after the clock went back still has a true age.
+std::uint64_t written_at(const fs::path& file, std::uint64_t named) {
+  struct stat info;
+  if (::stat(file.c_str(), &info) != 0 || info.st_mtime <= 0) return named;
+  return std::min(named, static_cast<std::uint64_t>(info.st_mtime));
+}
+
+std::set<std::string> names_kept_snapshots_refer_to(const fs::path& data_dir) {
+  std::set<std::string> names;
+  for (const auto& entry : list_backups(data_dir)) {
+    auto opened = open_database_file(data_dir / kBackupsFolder / entry.name, OpenMode::read_only);
+    if (!std::holds_alternative<SqliteHandle>(opened)) continue;
+    sqlite3* db = std::get<SqliteHandle>(opened).get();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT storage_path FROM attachment", -1, &raw, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(raw) == SQLITE_ROW) {
+        if (sqlite3_column_type(raw, 0) != SQLITE_TEXT) continue;
+        names.emplace(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+      }
+    }
+    sqlite3_finalize(raw);
+  }
+  return names;
+}
+
+}  // namespace
+
+std::size_t retention_for(std::string_view reason) {
+  if (reason == "manual") return 5;
+  if (reason == "daily") return 7;
+  return 3;
+}
+
+SnapshotOutcome create_snapshot(const AppPaths& paths, std::string_view reason, std::uint64_t now) {
+  std::error_code error;
+  if (!fs::exists(paths.db_path, error)) return std::optional<BackupEntry>();
+  const fs::path folder = paths.data_dir / kBackupsFolder;
+  fs::create_directories(folder, error);
+  if (error) return error.message();
+
+  const auto listed = list_backups(paths.data_dir);
+  const std::uint64_t after_newest = listed.empty() ? 0 : listed.front().created + 1;
+  const std::uint64_t time = std::max(now, after_newest);
+  const fs::path target = folder / (std::to_string(time) + "-" + std::string(reason) + ".db");
+  if (auto failed = vacuum_into_file(paths.db_path, target)) return *failed;
+
+  std::size_t seen = 0;
+  const std::size_t keep = retention_for(reason);
+  for (const auto& entry : list_backups(paths.data_dir)) {
+    if (entry.reason != reason) continue;
+    if (++seen > keep) fs::remove(folder / entry.name, error);
+  }
+  return parse_backup_entry(target);
+}
+
+void purge_attachment_trash(const AppPaths& paths, std::uint64_t cutoff) {
+  std::error_code error;
+  fs::directory_iterator it(attachment_trash_dir(paths.data_dir), error);
+  if (error) return;
+  std::vector<std::pair<fs::path, std::string>> due;
+  for (const auto& item : it) {
+    const std::string name = item.path().filename().string();
+    const auto split = name.find("__");
+    if (split == std::string::npos) continue;
+    const auto removed = parse_seconds(std::string_view(name).substr(0, split));
+    if (removed && *removed < cutoff) due.emplace_back(item.path(), name.substr(split + 2));
+  }
+  if (due.empty()) return;
+  const auto referred = names_kept_snapshots_refer_to(paths.data_dir);
+  for (const auto& [path, stored] : due) {
+    if (referred.count(stored)) continue;
+    if (fs::is_regular_file(fs::symlink_status(path, error)) || fs::is_symlink(fs::symlink_status(path, error))) {
+      fs::remove(path, error);
+    }
+  }
+}
+
+SnapshotOutcome backup_auto(const AppPaths& paths, bool pending_migration, std::uint64_t now) {
+  purge_attachment_trash(paths, now > kTrashKeepSeconds ? now - kTrashKeepSeconds : 0);
+  if (pending_migration) return create_snapshot(paths, "pre-migration", now);
+  std::uint64_t newest = 0;
+  for (const auto& entry : list_backups(paths.data_dir)) {
+    const std::uint64_t at = written_at(paths.data_dir / kBackupsFolder / entry.name, entry.created);
+    if (at <= now) newest = std::max(newest, at);
+  }
+  if (newest != 0 && now - newest < kDailyInterval) return std::optional<BackupEntry>();
+  return create_snapshot(paths, "daily", now);
 }
 
 }  // namespace tavrun::backup

@@ -1,13 +1,174 @@
 #include "backup/startup_maintenance.h"
 
+#include <vector>
+
+#include "backup/crash_point.h"
+#include "backup/database_file.h"
+#include "backup/durable_files.h"
+#include "backup/file_names.h"
+#include "backup/restore_staging.h"
+#include "backup/snapshots.h"
+
 namespace tavrun::backup {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path with_suffix(const fs::path& path, const char* suffix) { return fs::path(path.string() + suffix); }
+
+std::optional<std::string> move_staged_attachments(const AppPaths& paths, const fs::path& staging) {
+  std::error_code error;
+  const fs::path live = paths.data_dir / "attachments";
+  fs::create_directories(live, error);
+  if (error) return error.message();
+  fs::directory_iterator it(staging / "attachments", error);
+  if (error) return std::nullopt;
+  std::vector<fs::path> staged;
+  for (const auto& item : it) staged.push_back(item.path());
+  for (const auto& file : staged) {
+    if (auto failed = rename_or_copy(file, live / file.filename())) return failed;
+    crash_point("apply-attachment");
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> apply_staged_restore(const AppPaths& paths, const fs::path& staging) {
+  std::error_code error;
+  const fs::path staged_db = staging / kDatabaseFile;
+  // READY without the staged database: an earlier start swapped it in and
+  // was stopped before the end; only the attachments are left to move.
+  const bool swapped = !fs::exists(staged_db, error);
+  if (!swapped) {
+    if (auto damaged = check_database_whole(staged_db)) {
+      // A staging that can never apply would be retried at every start.
+      fs::remove_all(staging, error);
+      return "the staged database is damaged: " + *damaged;
+    }
+    if (!fs::exists(staging / kSnapshotTakenMarker, error)) {
+      if (auto kept = keep_current_database(paths)) return kept;
+      if (auto failed = write_file_durably(staging / kSnapshotTakenMarker, "")) return failed;
+      crash_point("apply-snapshot");
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+      const fs::path companion = with_suffix(paths.db_path, suffix);
+      if (fs::exists(fs::symlink_status(companion, error))) {
+        fs::remove(companion, error);
+        if (error) return error.message();
+      }
+    }
+    crash_point("apply-companions");
+    if (paths.db_path.has_parent_path()) {
+      fs::create_directories(paths.db_path.parent_path(), error);
+      if (error) return error.message();
+    }
+    if (auto failed = rename_or_copy(staged_db, paths.db_path)) return failed;
+    crash_point("apply-database");
+  }
+  if (auto failed = move_staged_attachments(paths, staging)) return failed;
+  fs::remove_all(staging, error);
+  if (error) return error.message();
+  crash_point("apply-done");
+  return std::nullopt;
+}
+
+// Files the restored database names that sit in the trash come back.
+std::optional<std::string> recover_trashed_attachments(const AppPaths& paths) {
+  std::error_code error;
+  fs::directory_iterator it(attachment_trash_dir(paths.data_dir), error);
+  if (error) return std::nullopt;
+  std::vector<std::pair<std::string, fs::path>> pairs;
+  for (const auto& item : it) {
+    const std::string name = item.path().filename().string();
+    const auto split = name.find("__");
+    if (split != std::string::npos) pairs.emplace_back(name.substr(split + 2), item.path());
+  }
+  if (pairs.empty()) return std::nullopt;
+  auto opened = open_database_file(paths.db_path, OpenMode::read_only);
+  if (auto* failed = std::get_if<std::string>(&opened)) return *failed;
+  sqlite3* db = std::get<SqliteHandle>(opened).get();
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT storage_path FROM attachment", -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return std::string(sqlite3_errmsg(db));
+  }
+  std::vector<std::string> stored;
+  int step;
+  while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+    if (sqlite3_column_type(raw, 0) == SQLITE_TEXT) stored.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+  }
+  sqlite3_finalize(raw);
+  if (step != SQLITE_DONE) return std::string(sqlite3_errmsg(db));
+  for (const auto& name : stored) {
+    if (!is_safe_file_name(name)) continue;
+    const fs::path target = paths.data_dir / "attachments" / name;
+    if (fs::exists(fs::symlink_status(target, error))) continue;
+    for (auto& [stored_name, path] : pairs) {
+      if (stored_name != name || path.empty()) continue;
+      if (auto failed = rename_or_copy(path, target)) return failed;
+      path.clear();
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> keep_current_database(const AppPaths& paths) {
+  std::error_code error;
+  if (!fs::exists(paths.db_path, error)) return std::nullopt;
+  const fs::path folder = paths.data_dir / kBackupsFolder;
+  fs::create_directories(folder, error);
+  if (error) return error.message();
+  // The bytes go aside first: opening a damaged file can drop its -wal.
+  const fs::path wal = with_suffix(paths.db_path, "-wal");
+  const fs::path db_aside = temporary_beside(folder / "pre-restore.db");
+  const fs::path wal_aside = temporary_beside(folder / "pre-restore.db-wal");
+  const bool has_wal = fs::exists(wal, error);
+  auto drop_aside = [&] {
+    std::error_code ignored;
+    fs::remove(db_aside, ignored);
+    fs::remove(wal_aside, ignored);
+  };
+  fs::copy_file(paths.db_path, db_aside, error);
+  if (!error && has_wal) fs::copy_file(wal, wal_aside, error);
+  if (error) {
+    drop_aside();
+    return error.message();
+  }
+  const auto now = unix_now();
+  auto snapshot = create_snapshot(paths, "pre-restore", now);
+  if (!std::holds_alternative<std::string>(snapshot)) {
+    drop_aside();
+    return std::nullopt;
+  }
+  // VACUUM could not read it: keep its bytes as they were, so nothing is lost.
+  const auto listed = list_backups(paths.data_dir);
+  const std::uint64_t time = std::max(now, listed.empty() ? 0 : listed.front().created + 1);
+  const fs::path target = folder / (std::to_string(time) + "-pre-restore.db");
+  if (has_wal) {
+    if (auto failed = commit_temporary(wal_aside, with_suffix(target, "-wal"))) {
+      drop_aside();
+      return failed;
+    }
+  }
+  if (auto failed = commit_temporary(db_aside, target)) {
+    drop_aside();
+    return failed;
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> startup_maintenance(const AppPaths& paths) {
   std::error_code error;
-  if (!std::filesystem::exists(paths.data_dir / kRestorePendingFolder / "READY", error)) return std::nullopt;
-  // Applying a staged restore comes with the backup layer. Until then the
-  // staged files stay where they are and the current data is kept.
-  return std::string("this build cannot apply a staged restore yet");
+  const fs::path staging = paths.data_dir / kRestorePendingFolder;
+  if (!fs::exists(staging / kReadyMarker, error)) {
+    if (fs::exists(staging, error)) fs::remove_all(staging, error);
+    return std::nullopt;
+  }
+  if (auto failed = apply_staged_restore(paths, staging)) return failed;
+  return recover_trashed_attachments(paths);
 }
 
 }  // namespace tavrun::backup

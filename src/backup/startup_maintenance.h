@@ -1,5 +1,8 @@
-// Start-up maintenance: work on the data folder that must be done before the
-// page's first command, such as applying a restore staged at the last run.
+// Start-up maintenance: before the page's first command, apply a restore
+// staged at the last run (after a pre-restore snapshot of the current data),
+// then bring back from the trash the attachment files the restored database
+// names. Each step leaves the old data or the new data whole, so a crash at
+// any point is finished by the next start.
 #pragma once
 
 #include <optional>
@@ -10,9 +13,16 @@
 namespace tavrun::backup {
 
 inline constexpr const char* kRestorePendingFolder = "restore-pending";
+// Written once the pre-restore snapshot exists, so a start that was stopped
+// later does not take a second one of the same data.
+inline constexpr const char* kSnapshotTakenMarker = "SNAPSHOT-TAKEN";
 
-// Runs to completion. Answers the error text when something was staged and
-// could not be applied; the staged files are then left for the next start.
+// Runs to completion. Answers the error text when a staged restore could not
+// be applied; a staging still usable stays for the next start.
 std::optional<std::string> startup_maintenance(const AppPaths& paths);
+
+// When the live database cannot be copied with VACUUM (it is damaged), its
+// bytes and its -wal are copied as backups/<now>-pre-restore.db(-wal).
+std::optional<std::string> keep_current_database(const AppPaths& paths);
 
 }  // namespace tavrun::backup

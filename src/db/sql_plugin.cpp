@@ -70,6 +70,11 @@ SqlPlugin::~SqlPlugin() {
   instances_.clear();
 }
 
+void SqlPlugin::close_all() {
+  std::unique_lock lock(instances_lock_);
+  instances_.clear();
+}
+
 CommandResult SqlPlugin::load(const Json& args) {
   std::string db;
   std::string error;

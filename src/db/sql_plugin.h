@@ -33,6 +33,10 @@ class SqlPlugin {
   SqlPlugin(const SqlPlugin&) = delete;
   SqlPlugin& operator=(const SqlPlugin&) = delete;
 
+  // Waits for running calls, then closes every connection; a later load
+  // opens afresh. Before the process starts again over its own data.
+  void close_all();
+
   // `plugin:sql|load` {db}: opens tavrun.db (creating the folder and the file
   // when missing) and answers the connection string. A file whose schema
   // version this build does not know (above kSchemaVersion, or negative) is

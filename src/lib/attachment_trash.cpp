@@ -1,23 +1,18 @@
 #include "lib/attachment_trash.h"
 
-#include <chrono>
+#include "backup/durable_files.h"
+#include "backup/file_names.h"
 
 namespace tavrun::lib {
 
 namespace fs = std::filesystem;
 
-bool is_safe_file_name(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
+// One rule for every name from outside: the backup layer's.
+bool is_safe_file_name(std::string_view name) { return backup::is_safe_file_name(name); }
 
-fs::path attachment_trash_dir(const fs::path& data_dir) { return data_dir / "attachments" / ".trash"; }
+fs::path attachment_trash_dir(const fs::path& data_dir) { return backup::attachment_trash_dir(data_dir); }
 
-std::uint64_t unix_now() {
-  const auto seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
-}
+std::uint64_t unix_now() { return backup::unix_now(); }
 
 std::optional<std::string> trash_attachment(const fs::path& data_dir, std::string_view name, std::uint64_t now) {
   if (!is_safe_file_name(name)) return std::string(kInvalidFileName);
@@ -29,15 +24,7 @@ std::optional<std::string> trash_attachment(const fs::path& data_dir, std::strin
   fs::create_directories(trash, error);
   if (error) return error.message();
   const fs::path target = trash / (std::to_string(now) + "__" + std::string(name));
-  fs::rename(source, target, error);
-  if (!error) return std::nullopt;
-  // Another file system: copy, then delete the original.
-  error.clear();
-  fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
-  if (error) return error.message();
-  fs::remove(source, error);
-  if (error) return error.message();
-  return std::nullopt;
+  return backup::rename_or_copy(source, target);
 }
 
 }  // namespace tavrun::lib

@@ -6,6 +6,7 @@
 #include "db/db_batch.h"
 #include "backup/app_paths.h"
 #include "lib/attachment_trash.h"
+#include "lib/backup_commands.h"
 #include "lib/command_names.h"
 #include "lib/exit_handshake.h"
 #include "lib/fatal.h"
@@ -99,6 +100,9 @@ shell::CommandTable invoke_handler(const CommandDeps& deps) {
   if (deps.save_dialog) add_or_die(table, save_file(*deps.save_dialog));
   add_or_die(table, attachment_trash());
   add_or_die(table, backup_list());
+  if (deps.chosen_paths) {
+    for (auto& spec : backup_commands(*deps.chosen_paths)) add_or_die(table, std::move(spec));
+  }
   add_or_die(table, update_available(deps.updater_pubkey));
   add_or_die(table, closeguard_ready_command());
   add_or_die(table, exit_app_command());

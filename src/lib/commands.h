@@ -10,6 +10,7 @@
 #include "db/sql_plugin.h"
 #include "files/save_file.h"
 #include "shell/channel/command_table.h"
+#include "shell/plugins/chosen_paths.h"
 
 namespace tavrun::lib {
 
@@ -20,6 +21,9 @@ struct CommandDeps {
   db::SqlPlugin* sql = nullptr;
   // The dialog save_file asks; must outlive the table.
   files::SaveDialog* save_dialog = nullptr;
+  // The paths the dialogs returned, which the backup commands alone accept
+  // as a file to write or read; must outlive the table.
+  const shell::ChosenPaths* chosen_paths = nullptr;
 };
 
 // The table of registered commands. Ends the process when a name is

@@ -1,5 +1,6 @@
 #include "lib/run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "lib/exit_handshake.h"
 #include "lib/fatal.h"
 #include "lib/pending.h"
+#include "lib/restart.h"
 #include "lib/save_dialog.h"
 #include "lib/plugins.h"
 #include "lib/setup.h"
@@ -75,6 +77,9 @@ shell::InstanceLock single_instance_or_exit(const std::filesystem::path& data_di
 }  // namespace
 
 void run(int argc, char** argv) {
+  // A file size limit makes a write fail with its reason instead of
+  // killing the process halfway through a backup.
+  std::signal(SIGXFSZ, SIG_IGN);
   const auto data_dir = data_dir_or_die();
   // Held for the life of the process.
   static shell::InstanceLock instance = single_instance_or_exit(data_dir);
@@ -93,7 +98,8 @@ void run(int argc, char** argv) {
   builder.plugin([](shell::Application&) { return sql_plugin(sql); });
   builder.plugin([](shell::Application& app) { return shell::fs_plugin(app.authority(), app.folders()); });
   builder.plugin([](shell::Application& app) { return shell::opener_plugin(app.authority(), app.folders()); });
-  builder.plugin([](shell::Application& app) { return shell::dialog_plugin(app); });
+  static shell::ChosenPaths chosen_paths;
+  builder.plugin([](shell::Application& app) { return shell::dialog_plugin(app, chosen_paths); });
   builder.plugin([](shell::Application&) {
     const auto pubkey = trimmed_pubkey(config::updater_pubkey());
     return updater_plugin(pubkey.empty() ? std::nullopt : std::optional<std::string>(pubkey));
@@ -105,7 +111,10 @@ void run(int argc, char** argv) {
   // 5. The dispatcher.
   static WindowSaveDialog save_dialog;
   builder.invoke_handler(invoke_handler(
-      CommandDeps{.updater_pubkey = config::updater_pubkey(), .sql = &sql, .save_dialog = &save_dialog}));
+      CommandDeps{.updater_pubkey = config::updater_pubkey(),
+                  .sql = &sql,
+                  .save_dialog = &save_dialog,
+                  .chosen_paths = &chosen_paths}));
 
   // 6. The menu listener, and the window's close button beside it.
   builder.on_menu_event([](shell::Application& app, const std::string& id) {
@@ -120,7 +129,11 @@ void run(int argc, char** argv) {
   // 8. The context, on a thread of its own with a large stack.
   std::variant<shell::AppContext, std::string> context = std::string("not built");
   const bool automation = has_flag(argc, argv, "--automation");
-  if (const char* answer = std::getenv("TAVRUN_TEST_SAVE_AS"); automation && answer) save_dialog.answer_for_tests(answer);
+  // Under --automation only: the desktop tests answer the save dialog with a path.
+  for (int i = 1; automation && i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--test-save-as=")) save_dialog.answer_for_tests(std::string(arg.substr(15)));
+  }
   if (!run_on_thread_with_stack(kContextStackBytes, [&] { context = build_context(data_dir, automation); })) {
     die(no_context_thread());
   }
@@ -148,6 +161,7 @@ void run(int argc, char** argv) {
       request.prevent();
     }
   });
+  if (restart_requested()) restart_in_place_or_die(argv, sql);
   std::exit(code);
 }
 

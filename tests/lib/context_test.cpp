@@ -72,10 +72,12 @@ TEST(StartupMaintenance, HasNothingToDoWithoutAStagedRestoreAndKeepsOneItCannotA
   testing::TempDir root;
   const backup::AppPaths paths{root.path() / "tavrun.db", root.path()};
   EXPECT_EQ(backup::startup_maintenance(paths), std::nullopt);
-  std::filesystem::create_directories(root.path() / backup::kRestorePendingFolder);
+  // READY over a staging without its database: nothing to apply, the
+  // current data stays and the start goes on.
+  std::filesystem::create_directories(root.path() / backup::kRestorePendingFolder / "attachments");
   std::ofstream(root.path() / backup::kRestorePendingFolder / "READY") << "";
-  EXPECT_TRUE(backup::startup_maintenance(paths).has_value());
-  EXPECT_TRUE(std::filesystem::exists(root.path() / backup::kRestorePendingFolder / "READY"));
+  EXPECT_EQ(backup::startup_maintenance(paths), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(root.path() / "tavrun.db"));
 }
 
 }  // namespace

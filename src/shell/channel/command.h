@@ -10,7 +10,9 @@
 
 namespace tavrun::shell {
 
-using Json = nlohmann::json;
+// Ordered: an answer keeps its keys in the order they were set (a listed
+// snapshot reads name, created, reason, size; a row its columns in order).
+using Json = nlohmann::ordered_json;
 
 // How deeply command arguments may nest: far deeper than any message of ours.
 // Copying or writing out a value takes one call per level, so a much deeper

@@ -46,6 +46,7 @@ struct Pending {
   GtkFileChooserNative* dialog;
   Responder respond;
   bool multiple;
+  ChosenPaths* chosen;
 };
 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
@@ -55,6 +56,7 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
     Json paths = Json::array();
     for (GSList* item = files; item; item = item->next) {
+      if (pending->chosen) pending->chosen->remember(static_cast<char*>(item->data));
       paths.push_back(static_cast<char*>(item->data));
       g_free(item->data);
     }
@@ -69,7 +71,8 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   g_object_unref(pending->dialog);
 }
 
-void show_chooser(Application& app, const Json& args, GtkFileChooserAction action, Responder respond) {
+void show_chooser(Application& app, const Json& args, GtkFileChooserAction action, Responder respond,
+                  ChosenPaths* chosen) {
   const bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
   const std::string title = string_or(args, "title", saving ? "Gem" : "Åbn");
   GtkFileChooserNative* dialog =
@@ -81,7 +84,7 @@ void show_chooser(Application& app, const Json& args, GtkFileChooserAction actio
   add_filters(chooser, args);
   set_default_path(chooser, string_or(args, "defaultPath", ""), saving);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-  auto* pending = new Pending{dialog, std::move(respond), multiple};
+  auto* pending = new Pending{dialog, std::move(respond), multiple, chosen};
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
@@ -126,24 +129,27 @@ void show_save_dialog(Application& app, const SaveDialogOptions& options,
                  } else {
                    done(std::nullopt);
                  }
-               }));
+               }),
+               nullptr);
 }
 
-Plugin dialog_plugin(Application& app) {
+Plugin dialog_plugin(Application& app, ChosenPaths& chosen) {
   if (app.web_view()) g_signal_connect(app.web_view(), "script-dialog", G_CALLBACK(on_script_dialog), nullptr);
   Plugin plugin{"dialog", {}};
   Application* application = &app;
+  ChosenPaths* remembered = &chosen;
   plugin.commands.add({.name = "open",
                        .runs = Runs::deferred,
-                       .deferred = [application](const CommandContext& context, Responder respond) {
+                       .deferred = [application, remembered](const CommandContext& context, Responder respond) {
                          const auto action = flag(context.args(), "directory") ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                                                : GTK_FILE_CHOOSER_ACTION_OPEN;
-                         show_chooser(*application, context.args(), action, std::move(respond));
+                         show_chooser(*application, context.args(), action, std::move(respond), remembered);
                        }});
   plugin.commands.add({.name = "save",
                        .runs = Runs::deferred,
-                       .deferred = [application](const CommandContext& context, Responder respond) {
-                         show_chooser(*application, context.args(), GTK_FILE_CHOOSER_ACTION_SAVE, std::move(respond));
+                       .deferred = [application, remembered](const CommandContext& context, Responder respond) {
+                         show_chooser(*application, context.args(), GTK_FILE_CHOOSER_ACTION_SAVE, std::move(respond),
+                                      remembered);
                        }});
   return plugin;
 }

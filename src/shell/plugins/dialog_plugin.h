@@ -14,10 +14,13 @@
 
 #include "shell/window/application.h"
 #include "shell/channel/plugin.h"
+#include "shell/plugins/chosen_paths.h"
 
 namespace tavrun::shell {
 
-Plugin dialog_plugin(Application& app);
+// Every path the open and save dialogs answer is remembered in `chosen`,
+// which must outlive the plugin.
+Plugin dialog_plugin(Application& app, ChosenPaths& chosen);
 
 // A save dialog asked by the host itself (not the page).
 struct SaveDialogOptions {

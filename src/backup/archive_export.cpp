@@ -1,0 +1,138 @@
+#include "backup/archive_export.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "backup/database_file.h"
+#include "backup/durable_files.h"
+#include "backup/file_names.h"
+#include "backup/manifest.h"
+#include "backup/snapshots.h"
+
+namespace tavrun::backup {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 1980-01-01 00:00:00, the earliest time a zip entry can carry, on every
+// entry: the archive's bytes depend on the data alone.
+constexpr zip_uint16_t kDosDate1980 = (0 << 9) | (1 << 5) | 1;
+constexpr zip_uint16_t kDosTimeMidnight = 0;
+
+std::string zip_text(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
+
+// Removes the file on every way out unless released.
+struct RemoveOnExit {
+  fs::path path;
+  ~RemoveOnExit() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove(path, ignored);
+  }
+};
+
+std::optional<std::string> add_entry(zip_t* archive, const std::string& name, zip_source_t* source) {
+  if (!source) return zip_text(archive);
+  const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+  if (index < 0) {
+    zip_source_free(source);
+    return zip_text(archive);
+  }
+  const auto at = static_cast<zip_uint64_t>(index);
+  if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 0) != 0 ||
+      zip_file_set_dostime(archive, at, kDosTimeMidnight, kDosDate1980, 0) != 0 ||
+      zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_DOS, 0) != 0) {
+    return zip_text(archive);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> add_file(zip_t* archive, const std::string& name, const fs::path& file) {
+  return add_entry(archive, name, zip_source_file(archive, file.c_str(), 0, -1));
+}
+
+// The attachment files worth keeping: plain files, safe names, not hidden.
+std::vector<std::string> attachment_names(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::directory_iterator it(folder, error);
+  if (error) return names;
+  for (const auto& item : it) {
+    const std::string name = item.path().filename().string();
+    if (!is_safe_file_name(name) || name.starts_with('.')) continue;
+    if (!fs::is_regular_file(fs::symlink_status(item.path(), error))) continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::variant<std::int64_t, std::string> header_schema_version(const fs::path& copy) {
+  std::ifstream in(copy, std::ios::binary);
+  unsigned char header[100] = {};
+  if (!in || !in.read(reinterpret_cast<char*>(header), sizeof header)) {
+    return std::generic_category().message(EIO);
+  }
+  if (std::string_view(reinterpret_cast<char*>(header), 16) != std::string_view("SQLite format 3\0", 16)) {
+    return std::string(kNotSqlite);
+  }
+  const std::uint32_t raw = (std::uint32_t(header[60]) << 24) | (std::uint32_t(header[61]) << 16) |
+                            (std::uint32_t(header[62]) << 8) | std::uint32_t(header[63]);
+  return static_cast<std::int64_t>(static_cast<std::int32_t>(raw));
+}
+
+}  // namespace
+
+std::optional<std::string> export_backup(const AppPaths& paths, const fs::path& dest, const std::string& app_version,
+                                         std::uint64_t now) {
+  std::error_code error;
+  const fs::path backups = paths.data_dir / kBackupsFolder;
+  fs::create_directories(backups, error);
+  if (error) return error.message();
+
+  // Each export copies into a name of its own, so two at once never meet.
+  RemoveOnExit copy{temporary_beside(backups / ".export.tmp")};
+  if (auto failed = vacuum_into_file(paths.db_path, copy.path)) return failed;
+  auto schema = header_schema_version(copy.path);
+  if (auto* text = std::get_if<std::string>(&schema)) return *text;
+
+  RemoveOnExit partial{temporary_beside(dest)};
+  int code = 0;
+  zip_t* archive = zip_open(partial.path.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
+  if (!archive) {
+    zip_error_t zip_error;
+    zip_error_init_with_code(&zip_error, code);
+    std::string text = zip_error_strerror(&zip_error);
+    zip_error_fini(&zip_error);
+    return text;
+  }
+  const std::string manifest = write_manifest(
+      {.app = kManifestApp, .format = kManifestFormat, .app_version = app_version,
+       .schema_version = std::get<std::int64_t>(schema), .created_at = now});
+
+  auto fail = [&](std::string text) {
+    zip_discard(archive);
+    return std::optional<std::string>(std::move(text));
+  };
+  if (auto failed = add_entry(archive, "manifest.json",
+                              zip_source_buffer(archive, manifest.data(), manifest.size(), 0))) {
+    return fail(*failed);
+  }
+  if (auto failed = add_file(archive, kDatabaseFile, copy.path)) return fail(*failed);
+  const fs::path attachments = paths.data_dir / "attachments";
+  for (const auto& name : attachment_names(attachments)) {
+    if (auto failed = add_file(archive, "attachments/" + name, attachments / name)) return fail(*failed);
+  }
+  // The entries are read from their files and compressed here, one at a time.
+  if (zip_close(archive) != 0) return fail(zip_text(archive));
+  if (auto failed = commit_temporary(partial.path, dest)) return failed;
+  partial.path.clear();
+  return std::nullopt;
+}
+
+}  // namespace tavrun::backup

@@ -1,0 +1,24 @@
+// The full backup: one zip archive holding manifest.json, a compact copy of
+// the database as tavrun.db and every attachment file as attachments/<name>.
+// The archive is written under a temporary name beside `dest`, flushed and
+// renamed, so a failed export leaves whatever was at `dest` as it was.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "backup/app_paths.h"
+
+namespace tavrun::backup {
+
+inline constexpr const char* kNotSqlite = "Ikke en SQLite-database";
+
+// Answers nullopt when the archive stands complete at `dest`; else the text
+// of the system, the SQL layer or the zip writer (or kNotSqlite), with no
+// temporary file left and `dest` untouched. Entries are streamed from their
+// files; no file is held whole in memory.
+std::optional<std::string> export_backup(const AppPaths& paths, const std::filesystem::path& dest,
+                                         const std::string& app_version, std::uint64_t now);
+
+}  // namespace tavrun::backup

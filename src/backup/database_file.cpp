@@ -1,0 +1,163 @@
+#include "backup/database_file.h"
+
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "backup/durable_files.h"
+
+namespace tavrun::backup {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sql_text(sqlite3* db) {
+  return "(code: " + std::to_string(sqlite3_extended_errcode(db)) + ") " + sqlite3_errmsg(db);
+}
+
+// The tables each schema version holds; a file claiming version n must have
+// all of them, else the interface's migrations would meet a stranger.
+const std::vector<std::vector<const char*>>& tables_added_by_version() {
+  static const std::vector<std::vector<const char*>> steps = {
+      {"setting", "education", "school_year", "subject", "folder", "note", "assignment", "attachment", "tag",
+       "note_tag"},
+      {"assignment_link"},
+      {"cue_card"},
+      {"source", "assignment_source"},
+      {"plan_event"},
+      {"attachment_text", "term", "term_note"},
+  };
+  return steps;
+}
+
+// One value from a statement of ours, or the SQL layer's text.
+std::variant<std::string, std::int64_t, std::monostate> first_value(sqlite3* db, const char* sql, bool as_text,
+                                                                    std::string& error) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+    error = sql_text(db);
+    sqlite3_finalize(raw);
+    return std::monostate{};
+  }
+  std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, sqlite3_finalize);
+  const int step = sqlite3_step(raw);
+  if (step == SQLITE_DONE) return as_text ? std::variant<std::string, std::int64_t, std::monostate>(std::string())
+                                          : std::variant<std::string, std::int64_t, std::monostate>(std::int64_t{0});
+  if (step != SQLITE_ROW) {
+    error = sql_text(db);
+    return std::monostate{};
+  }
+  if (as_text) {
+    const auto* text = sqlite3_column_text(raw, 0);
+    return std::string(text ? reinterpret_cast<const char*>(text) : "");
+  }
+  return static_cast<std::int64_t>(sqlite3_column_int64(raw, 0));
+}
+
+bool has_table(sqlite3* db, const char* name) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &raw, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return false;
+  }
+  sqlite3_bind_text(raw, 1, name, -1, SQLITE_STATIC);
+  const bool found = sqlite3_step(raw) == SQLITE_ROW;
+  sqlite3_finalize(raw);
+  return found;
+}
+
+}  // namespace
+
+std::variant<SqliteHandle, std::string> open_database_file(const fs::path& path, OpenMode mode) {
+  sqlite3* raw = nullptr;
+  const int flags = (mode == OpenMode::read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                    SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+  const int code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  SqliteHandle db(raw);
+  if (code != SQLITE_OK) return raw ? sql_text(raw) : std::string("out of memory");
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_busy_timeout(raw, 5000);
+  return db;
+}
+
+std::optional<std::string> vacuum_into_file(const fs::path& source, const fs::path& target) {
+  std::error_code error;
+  const fs::path temp = temporary_beside(target);
+  auto opened = open_database_file(source, OpenMode::read_write);
+  if (auto* text = std::get_if<std::string>(&opened)) return *text;
+  sqlite3* db = std::get<SqliteHandle>(opened).get();
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return sql_text(db);
+  }
+  const std::string target_text = temp.string();
+  sqlite3_bind_text(raw, 1, target_text.c_str(), -1, SQLITE_TRANSIENT);
+  const int step = sqlite3_step(raw);
+  sqlite3_finalize(raw);
+  if (step != SQLITE_DONE) {
+    // A full disk or a file size limit: the system's words say more.
+    const int system = sqlite3_system_errno(db);
+    const std::string text = system ? std::generic_category().message(system) : sql_text(db);
+    fs::remove(temp, error);
+    return text;
+  }
+  return commit_temporary(temp, target);
+}
+
+std::variant<std::int64_t, std::string> validate_backup_db(const fs::path& path, std::int64_t max_schema) {
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(path, error))) return std::string(kNotAValidDatabase);
+  if (!has_sqlite_header(path)) return std::string(kNotAValidDatabase);
+  auto opened = open_database_file(path, OpenMode::read_only);
+  if (std::holds_alternative<std::string>(opened)) return std::string(kNotAValidDatabase);
+  sqlite3* db = std::get<SqliteHandle>(opened).get();
+
+  std::string sql_error;
+  auto integrity = first_value(db, "PRAGMA integrity_check", true, sql_error);
+  if (!sql_error.empty()) {
+    // A header over garbage: SQLite calls it no database, or damaged.
+    const int code = sqlite3_errcode(db);
+    if (code == SQLITE_NOTADB) return std::string(kNotAValidDatabase);
+    if (code == SQLITE_CORRUPT) return std::string(kDamagedBackup);
+    return sql_error;
+  }
+  if (std::get<std::string>(integrity) != "ok") return std::string(kDamagedBackup);
+
+  auto version = first_value(db, "PRAGMA user_version", false, sql_error);
+  if (!sql_error.empty()) return sql_error;
+  const std::int64_t schema = std::get<std::int64_t>(version);
+  if (!has_table(db, "note") || schema <= 0) return std::string(kNotOurDatabase);
+  if (schema > max_schema) return std::string(kNewerDatabase);
+  const auto& steps = tables_added_by_version();
+  for (std::int64_t step = 0; step < schema && step < static_cast<std::int64_t>(steps.size()); ++step) {
+    for (const char* table : steps[static_cast<std::size_t>(step)]) {
+      if (!has_table(db, table)) return std::string(kNotOurDatabase);
+    }
+  }
+  return schema;
+}
+
+bool has_sqlite_header(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char header[16] = {};
+  if (!in.read(header, sizeof header)) return false;
+  return std::string_view(header, sizeof header) == std::string_view("SQLite format 3\0", 16);
+}
+
+std::optional<std::string> check_database_whole(const fs::path& path) {
+  if (!has_sqlite_header(path)) return std::string(kNotAValidDatabase);
+  auto opened = open_database_file(path, OpenMode::read_only);
+  if (auto* text = std::get_if<std::string>(&opened)) return *text;
+  std::string sql_error;
+  auto check = first_value(std::get<SqliteHandle>(opened).get(), "PRAGMA quick_check", true, sql_error);
+  if (!sql_error.empty()) return sql_error;
+  if (std::get<std::string>(check) != "ok") return std::string(kDamagedBackup);
+  return std::nullopt;
+}
+
+}  // namespace tavrun::backup

@@ -1,0 +1,35 @@
+// Every file that becomes live is complete before anyone uses it: written
+// under a temporary name in its folder, flushed, renamed, and the folder
+// flushed, so a crash leaves the old file or the new one, never a part.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrun::backup {
+
+// A name beside `target` that no other writer in this or another process
+// uses: ".<file name>.<pid>-<counter>.tmp".
+std::filesystem::path temporary_beside(const std::filesystem::path& target);
+
+// fsync of one file or folder; answers the system's text on failure.
+std::optional<std::string> sync_path(const std::filesystem::path& path);
+
+// Renames `temp` over `target` and flushes the folder; on failure `temp` is
+// removed and `target` is as it was.
+std::optional<std::string> commit_temporary(const std::filesystem::path& temp, const std::filesystem::path& target);
+
+// Writes `text` as the whole file `target`, through a flushed temporary.
+std::optional<std::string> write_file_durably(const std::filesystem::path& target, std::string_view text);
+
+// Copies `source` into a temporary name beside `target`, flushes and renames
+// it over `target`. On failure nothing new is left and `target` is unchanged.
+std::optional<std::string> copy_file_durably(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Moves one file: a rename (replacing `target`), else across file systems a
+// durable copy followed by deleting `source` (a failed delete keeps both).
+std::optional<std::string> rename_or_copy(const std::filesystem::path& source, const std::filesystem::path& target);
+
+}  // namespace tavrun::backup

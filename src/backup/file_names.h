@@ -1,0 +1,20 @@
+// Names taken from outside (command arguments, archive entries, database
+// rows) pass is_safe_file_name before they are joined to one of our folders.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace tavrun::backup {
+
+// One plain file name: not empty, not "." or "..", no slash, backslash or NUL.
+bool is_safe_file_name(std::string_view name);
+
+// data folder / attachments / .trash
+std::filesystem::path attachment_trash_dir(const std::filesystem::path& data_dir);
+
+// Seconds since 1970; 0 before it.
+std::uint64_t unix_now();
+
+}  // namespace tavrun::backup

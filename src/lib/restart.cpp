@@ -1,0 +1,40 @@
+#include "lib/restart.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "lib/exit_handshake.h"
+#include "lib/fatal.h"
+
+namespace tavrun::lib {
+
+namespace {
+
+std::atomic<bool> restart_flag{false};
+// Set before restart_flag, read after it.
+std::filesystem::path restart_program;
+
+}  // namespace
+
+void request_restart(shell::AppHandle& app, CloseGuard& guard, std::filesystem::path program) {
+  restart_program = std::move(program);
+  restart_flag.store(true);
+  app.run_on_main([&app, &guard] { request_exit(app, guard); });
+}
+
+bool restart_requested() { return restart_flag.load(); }
+
+void restart_in_place_or_die(char** argv, db::SqlPlugin& sql) {
+  sql.close_all();
+  std::fflush(nullptr);
+  ::execv(restart_program.empty() ? "/proc/self/exe" : restart_program.c_str(), argv);
+  const std::string detail = std::strerror(errno);
+  die({.log = "TAVRUN: cannot start again after the restore: " + detail,
+       .reason = "TAVRUN kunne ikke genstarte af sig selv. Start appen igen; gendannelsen fuldføres ved starten."});
+}
+
+}  // namespace tavrun::lib

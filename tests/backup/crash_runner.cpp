@@ -1,0 +1,28 @@
+// Runs one backup step the way the host does, built with crash points:
+//   backup_crash_runner <data folder> stage-snapshot <name>
+//   backup_crash_runner <data folder> stage-file <archive>
+//   backup_crash_runner <data folder> start
+// TAVRUN_CRASH_AFTER names the step after which the process stops.
+#include <cstdio>
+#include <cstring>
+
+#include "backup/restore_staging.h"
+#include "backup/startup_maintenance.h"
+
+int main(int argc, char** argv) {
+  using namespace tavrun::backup;
+  if (argc < 3) return 2;
+  const AppPaths paths{std::filesystem::path(argv[1]) / "tavrun.db", argv[1]};
+  std::optional<std::string> error;
+  if (std::strcmp(argv[2], "stage-snapshot") == 0 && argc == 4) {
+    error = stage_snapshot_restore(paths, argv[3], 6);
+  } else if (std::strcmp(argv[2], "stage-file") == 0 && argc == 4) {
+    error = stage_archive_restore(paths, argv[3], 6);
+  } else if (std::strcmp(argv[2], "start") == 0) {
+    error = startup_maintenance(paths);
+  } else {
+    return 2;
+  }
+  if (error) std::fprintf(stderr, "%s\n", error->c_str());
+  return error ? 1 : 0;
+}

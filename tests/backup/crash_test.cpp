@@ -1,0 +1,113 @@
+// The crash test: a process stopped right after each step of restore
+// staging and of applying it at start, followed by normal starts, leaves the
+// old data or the new data whole (database and pictures together), never a
+// mix and never nothing; a stop after READY always ends with the new data.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "../shell/test_app.h"
+#include "backup/restore_staging.h"
+#include "backup/snapshots.h"
+#include "backup/startup_maintenance.h"
+#include "backup_fixtures.h"
+
+namespace tavrun::backup {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCrashed = 86;
+
+int run_step(const fs::path& data, const std::string& args, const std::string& crash_after) {
+  const std::string command = (crash_after.empty() ? "" : "TAVRUN_CRASH_AFTER=" + crash_after + " ") +
+                              std::string(CRASH_RUNNER) + " '" + data.string() + "' " + args + " 2>/dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+enum class Data { old_data, new_data, broken };
+
+Data which_data(const fs::path& data) {
+  const fs::path db = data / "tavrun.db";
+  if (testing::integrity(db) != "ok") return Data::broken;
+  const auto titles = testing::note_titles(db);
+  const bool old_picture = testing::read_bytes(data / "attachments" / "old.png") == "old picture";
+  const bool new_picture = testing::read_bytes(data / "attachments" / "new.png") == "new picture";
+  if (titles == std::vector<std::string>{"Old"} && old_picture) return Data::old_data;
+  if (titles == std::vector<std::string>{"New"} && new_picture) return Data::new_data;
+  return Data::broken;
+}
+
+class CrashTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = root_.path() / "data";
+    fs::remove_all(data_);
+    testing::make_database(data_ / "tavrun.db", 6, {"Old"}, {"old.png"});
+    testing::write_bytes(data_ / "attachments" / "old.png", "old picture");
+    const fs::path new_db = root_.path() / "new.db";
+    testing::make_database(new_db, 6, {"New"}, {"new.png"});
+    archive_ = root_.path() / "backup.tavrun";
+    testing::make_zip(archive_, {{"manifest.json", testing::valid_manifest()},
+                                 {"tavrun.db", testing::read_bytes(new_db)},
+                                 {"attachments/new.png", "new picture"}});
+  }
+  std::size_t pre_restore_count() const {
+    std::size_t n = 0;
+    for (const auto& entry : list_backups(data_)) n += entry.reason == "pre-restore";
+    return n;
+  }
+  testing::TempDir root_;
+  fs::path data_;
+  fs::path archive_;
+};
+
+TEST_F(CrashTest, StopDuringStagingKeepsTheOldDataOrAppliesTheNew) {
+  struct Case {
+    const char* step;
+    Data after_start;
+  };
+  const Case cases[] = {
+      {"stage-prepared", Data::old_data},
+      {"stage-extracted", Data::old_data},
+      {"stage-flushed", Data::old_data},
+      {"stage-ready", Data::new_data},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    fs::remove_all(data_ / kRestorePendingFolder);
+    fs::remove_all(data_ / kBackupsFolder);
+    ASSERT_EQ(run_step(data_, "stage-file '" + archive_.string() + "'", c.step), kCrashed) << c.step;
+    ASSERT_EQ(run_step(data_, "start", ""), 0) << c.step;
+    EXPECT_EQ(which_data(data_), c.after_start) << c.step;
+    EXPECT_FALSE(fs::exists(data_ / kRestorePendingFolder)) << c.step;
+  }
+}
+
+TEST_F(CrashTest, StopDuringSnapshotStagingKeepsTheOldData) {
+  for (const char* step : {"stage-prepared", "stage-copied", "stage-flushed"}) {
+    fs::remove_all(data_ / kRestorePendingFolder);
+    testing::make_database(data_ / kBackupsFolder / "5-manual.db", 6, {"New"});
+    ASSERT_EQ(run_step(data_, "stage-snapshot 5-manual.db", step), kCrashed) << step;
+    ASSERT_EQ(run_step(data_, "start", ""), 0) << step;
+    EXPECT_EQ(which_data(data_), Data::old_data) << step;
+  }
+}
+
+TEST_F(CrashTest, StopDuringTheStartFinishesOnTheNextStartWithOneSnapshot) {
+  for (const char* step : {"apply-snapshot", "apply-companions", "apply-database", "apply-attachment", "apply-done"}) {
+    SetUp();
+    fs::remove_all(data_ / kBackupsFolder);
+    ASSERT_EQ(run_step(data_, "stage-file '" + archive_.string() + "'", ""), 0) << step;
+    ASSERT_EQ(run_step(data_, "start", step), kCrashed) << step;
+    for (int start = 0; start < 3; ++start) ASSERT_EQ(run_step(data_, "start", ""), 0) << step;
+    EXPECT_EQ(which_data(data_), Data::new_data) << step;
+    EXPECT_EQ(pre_restore_count(), 1u) << step;
+    EXPECT_FALSE(fs::exists(data_ / kRestorePendingFolder)) << step;
+  }
+}
+
+}  // namespace
+}  // namespace tavrun::backup

@@ -1,0 +1,147 @@
+// Start-up maintenance on disk: nothing staged, an unfinished staging, a
+// complete one (exactly one pre-restore snapshot), a live file too damaged
+// to VACUUM, a start stopped after the swap, a damaged staged database, and
+// attachments brought back from the trash.
+#include "backup/startup_maintenance.h"
+
+#include <gtest/gtest.h>
+
+#include "../shell/test_app.h"
+#include "backup/file_names.h"
+#include "backup/restore_staging.h"
+#include "backup/snapshots.h"
+#include "backup_fixtures.h"
+
+namespace tavrun::backup {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupMaintenance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    paths_ = {root_.path() / "data" / "tavrun.db", root_.path() / "data"};
+    fs::create_directories(paths_.data_dir);
+    testing::make_database(paths_.db_path, 6, {"Old"});
+    testing::write_bytes(attachments() / "old.png", "old picture");
+  }
+  fs::path staging() const { return paths_.data_dir / kRestorePendingFolder; }
+  fs::path attachments() const { return paths_.data_dir / "attachments"; }
+  void stage(bool ready) {
+    testing::make_database(staging() / "tavrun.db", 6, {"New"}, {"new.png"});
+    testing::write_bytes(staging() / "attachments" / "new.png", "new picture");
+    if (ready) testing::write_bytes(staging() / kReadyMarker, "file");
+  }
+  std::vector<std::string> pre_restore_snapshots() const {
+    std::vector<std::string> names;
+    for (const auto& entry : list_backups(paths_.data_dir)) {
+      if (entry.reason == "pre-restore") names.push_back(entry.name);
+    }
+    return names;
+  }
+  testing::TempDir root_;
+  AppPaths paths_;
+};
+
+TEST_F(StartupMaintenance, NothingStagedChangesNothing) {
+  testing::write_bytes(attachment_trash_dir(paths_.data_dir) / "5__gone.png", "x");
+  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
+  EXPECT_TRUE(list_backups(paths_.data_dir).empty());
+  EXPECT_TRUE(fs::exists(attachment_trash_dir(paths_.data_dir) / "5__gone.png"));
+}
+
+TEST_F(StartupMaintenance, StagingWithoutReadyIsDiscarded) {
+  stage(false);
+  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_FALSE(fs::exists(staging()));
+  EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
+  EXPECT_FALSE(fs::exists(attachments() / "new.png"));
+  EXPECT_TRUE(list_backups(paths_.data_dir).empty());
+}
+
+TEST_F(StartupMaintenance, CompleteStagingIsAppliedAfterOnePreRestoreSnapshot) {
+  testing::write_bytes(fs::path(paths_.db_path.string() + "-wal"), "");
+  testing::write_bytes(fs::path(paths_.db_path.string() + "-shm"), "stale");
+  stage(true);
+  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"New"});
+  EXPECT_EQ(testing::integrity(paths_.db_path), "ok");
+  EXPECT_FALSE(fs::exists(paths_.db_path.string() + "-wal"));
+  EXPECT_FALSE(fs::exists(paths_.db_path.string() + "-shm"));
+  EXPECT_EQ(testing::read_bytes(attachments() / "new.png"), "new picture");
+  EXPECT_EQ(testing::read_bytes(attachments() / "old.png"), "old picture");
+  EXPECT_FALSE(fs::exists(staging()));
+  const auto snapshots = pre_restore_snapshots();
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_EQ(testing::note_titles(paths_.data_dir / kBackupsFolder / snapshots[0]), std::vector<std::string>{"Old"});
+  // The next start has nothing left to do.
+  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_EQ(pre_restore_snapshots().size(), 1u);
+}
+
+TEST_F(StartupMaintenance, GarbageLiveDatabaseIsKeptByItsBytes) {
+  const std::string garbage(6000, '\x42');
+  testing::write_bytes(paths_.db_path, garbage);
+  testing::write_bytes(fs::path(paths_.db_path.string() + "-wal"), "wal bytes");
+  stage(true);
+  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"New"});
+  const auto snapshots = pre_restore_snapshots();
+  ASSERT_EQ(snapshots.size(), 1u);
+  const fs::path kept = paths_.data_dir / kBackupsFolder / snapshots[0];
+  EXPECT_EQ(testing::read_bytes(kept), garbage);
+  EXPECT_EQ(testing::read_bytes(kept.string() + "-wal"), "wal bytes");
+}
+
+TEST_F(StartupMaintenance, StartStoppedAfterTheSwapFinishesWithoutASecondSnapshot) {
+  stage(true);
+  // As a start stopped right after moving the database in leaves it.
+  create_snapshot(paths_, "pre-restore", unix_now());
+  testing::write_bytes(staging() / kSnapshotTakenMarker, "");
+  fs::rename(staging() / "tavrun.db", paths_.db_path);
+  const auto first = pre_restore_snapshots();
+  for (int start = 0; start < 4; ++start) {
+    EXPECT_EQ(startup_maintenance(paths_), std::nullopt) << start;
+    EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"New"}) << start;
+    EXPECT_EQ(testing::read_bytes(attachments() / "new.png"), "new picture") << start;
+    EXPECT_FALSE(fs::exists(staging())) << start;
+    EXPECT_EQ(pre_restore_snapshots(), first) << start;
+  }
+  EXPECT_EQ(testing::note_titles(paths_.data_dir / kBackupsFolder / first.at(0)), std::vector<std::string>{"Old"});
+}
+
+TEST_F(StartupMaintenance, DamagedStagedDatabaseIsNotSwappedIn) {
+  stage(true);
+  const std::string bytes = testing::read_bytes(staging() / "tavrun.db");
+  testing::write_bytes(staging() / "tavrun.db", bytes.substr(0, bytes.size() / 2 + 1));
+  EXPECT_NE(startup_maintenance(paths_), std::nullopt);
+  EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
+  EXPECT_FALSE(fs::exists(attachments() / "new.png"));
+  EXPECT_FALSE(fs::exists(staging()));  // it could never apply
+}
+
+TEST_F(StartupMaintenance, TrashedFilesTheRestoredDatabaseNamesComeBack) {
+  stage(true);
+  fs::remove(staging() / "attachments" / "new.png");
+  fs::remove(staging() / "tavrun.db");
+  testing::make_database(staging() / "tavrun.db", 6, {"New"}, {"back.png", "twice.png", "../escape", "here.png"});
+  const fs::path trash = attachment_trash_dir(paths_.data_dir);
+  testing::write_bytes(trash / "100__back.png", "back");
+  testing::write_bytes(trash / "101__twice.png", "twice");
+  testing::write_bytes(trash / "102__twice.png", "twice");
+  testing::write_bytes(trash / "103__here.png", "trashed copy");
+  testing::write_bytes(attachments() / "here.png", "live copy");
+  testing::write_bytes(trash / "104__unneeded.png", "x");
+  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_EQ(testing::read_bytes(attachments() / "back.png"), "back");
+  EXPECT_EQ(testing::read_bytes(attachments() / "twice.png"), "twice");
+  EXPECT_EQ(testing::read_bytes(attachments() / "here.png"), "live copy");
+  EXPECT_FALSE(fs::exists(trash / "100__back.png"));
+  EXPECT_EQ(fs::exists(trash / "101__twice.png") + fs::exists(trash / "102__twice.png"), 1);
+  EXPECT_TRUE(fs::exists(trash / "103__here.png"));
+  EXPECT_TRUE(fs::exists(trash / "104__unneeded.png"));
+}
+
+}  // namespace
+}  // namespace tavrun::backup

@@ -1,0 +1,72 @@
+// Export in the real window: a note downloaded as PDF from its page menu
+// goes through save_file with the bytes raw, and lands where the save
+// dialog answered (under --automation the dialog's answer is given on the
+// command line), with the requested extension added.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { after, before, test } from 'node:test';
+
+import { startApp, startDisplay, waitFor } from './harness.mjs';
+
+const execFileAsync = promisify(execFile);
+let display;
+let scratch;
+before(async () => {
+  display = await startDisplay();
+  scratch = await mkdtemp(path.join(os.tmpdir(), 'tavrun-export-'));
+});
+after(async () => {
+  await display?.stop();
+  await rm(scratch, { recursive: true, force: true });
+});
+
+test('a note downloaded as PDF is written where the dialog answered', async () => {
+  const chosen = path.join(scratch, 'Eksport');
+  const app = await startApp(display, { args: [`--test-save-as=${chosen}`] });
+  try {
+    const answer = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      (async () => {
+        const data = await window.__TAVRUN_AUTOMATION__.loadData();
+        const education = await data.createEducation('Gymnasium');
+        const year = await data.createYear(education, '1.g');
+        const subject = await data.createSubject(year, 'Biologi', 'sky', 'book');
+        const note = await data.createNote(subject, null, 'document', 'Celler');
+        const doc = { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Mitokondrier og x² og æøå' }] }] };
+        await data.saveNoteContent(note, JSON.stringify(doc), 'Mitokondrier og x² og æøå');
+        return note;
+      })().then((value) => done({ value }), (error) => done({ error: String(error) }));`);
+    assert.equal(answer.error, undefined, answer.error);
+    await app.execute(`location.hash = '#/notes/${answer.value}';`);
+    await waitFor(() => app.execute('return document.querySelector(\'[aria-label="Flere handlinger"]\') !== null;'), {
+      what: 'the note page',
+    });
+    await app.execute('document.querySelector(\'[aria-label="Flere handlinger"]\').click();');
+    await waitFor(
+      () => app.execute(`
+        const item = [...document.querySelectorAll('[role=menuitem]')].find((el) => el.textContent.includes('Download som PDF'));
+        if (item) item.click();
+        return Boolean(item);`),
+      { what: 'the download entry' },
+    );
+    const toast = await waitFor(
+      () => app.execute(`return [...document.querySelectorAll('.toast')].map((el) => el.textContent).find((t) => t.includes('Gemt som PDF')) ?? null;`),
+      { what: 'the saved toast', timeout: 20000 },
+    );
+    assert.equal(toast, `Gemt som PDF i ${chosen}.pdf`);
+
+    const bytes = await readFile(`${chosen}.pdf`);
+    assert.equal(bytes.subarray(0, 5).toString('latin1'), '%PDF-');
+    const { stdout: text } = await execFileAsync('pdftotext', [`${chosen}.pdf`, '-']);
+    assert.match(text, /Celler/);
+    assert.match(text, /Mitokondrier og x² og æøå/);
+    const { stdout: info } = await execFileAsync('pdfinfo', [`${chosen}.pdf`]);
+    assert.match(info, /^Title:\s+Celler$/m);
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
