@@ -370,8 +370,9 @@ export function createGlossaryDiscovery() {
   };
 
   const noteYield = (note: DiscoveryNote): NoteYield => {
-    // Without a change time the note's content is the stamp.
-    const stamp = note.updatedAt ?? `${note.text}\u0000${note.json}`;
+    // Without a change time the note's content is the stamp; with one, the
+    // text's length guards against two saves within one millisecond.
+    const stamp = note.updatedAt ? `${note.updatedAt}\u0000${note.text.length}` : `${note.text}\u0000${note.json}`;
     const kept = cache.get(note.id);
     if (kept && kept.stamp === stamp) {
       if (kept.subjectId !== note.subjectId) {
