@@ -165,8 +165,12 @@ describe('a kept discovery', () => {
     const discover = createGlossaryDiscovery();
     const first = note('Metafor: et billedligt udtryk', { updatedAt: 't1' });
     expect(discover([first], none).map((term) => term.name)).toEqual(['Metafor']);
-    // Same stamp: the kept yield stands even though the text object differs.
-    expect(discover([{ ...first, text: 'Allegori: en udvidet metafor' }], none).map((term) => term.name)).toEqual(['Metafor']);
+    // Same change time and length: the kept yield stands, the text is not read again.
+    const sameStamp = 'Allegori: en udvidet metafors';
+    expect(sameStamp.length).toBe(first.text.length);
+    expect(discover([{ ...first, text: sameStamp }], none).map((term) => term.name)).toEqual(['Metafor']);
+    // Same change time, another length (two saves in one millisecond): read again.
+    expect(discover([{ ...first, text: 'Allegori: en udvidet metafor' }], none).map((term) => term.name)).toEqual(['Allegori']);
     const changed = { ...first, text: 'Allegori: en udvidet metafor', updatedAt: 't2' };
     expect(discover([changed], none).map((term) => term.name)).toEqual(['Allegori']);
   });
