@@ -356,7 +356,9 @@ export function createGlossaryDiscovery() {
       let word = longWords.get(key);
       if (!word) {
         if (sign < 0) continue;
-        word = { bySubject: new Map([[subjectId, count]]), holders: new Map([[noteId, count]]) };
+        word = { bySubject: new Map(), holders: new Map() };
+        word.bySubject.set(subjectId, count);
+        word.holders.set(noteId, count);
         longWords.set(key, word);
         continue;
       }
