@@ -17,6 +17,9 @@ import { DialogProvider } from './shell/kit/dialogs';
 import { ToastProvider } from './shell/kit/toast';
 import { Layout } from './shell/Layout';
 import { StartupFailure } from './shell/StartupFailure';
+import { UpdateBanner } from './updates/UpdateBanner';
+import { UpdateDialog } from './updates/UpdateDialog';
+import { UpdatesProvider } from './updates/UpdatesProvider';
 
 const EducationsPage = lazy(() => import('./pages/EducationsPage'));
 const SubjectsPage = lazy(() => import('./pages/SubjectsPage'));
@@ -51,10 +54,14 @@ const router = createHashRouter([
   {
     path: '/',
     element: (
-      <Layout
-        background={<AttachmentIndexer />}
-        fileViewer={(attachment, onClose) => <AttachmentViewer attachment={attachment} onClose={onClose} />}
-      />
+      <UpdatesProvider>
+        <Layout
+          background={<AttachmentIndexer />}
+          fileViewer={(attachment, onClose) => <AttachmentViewer attachment={attachment} onClose={onClose} />}
+          banner={<UpdateBanner />}
+        />
+        <UpdateDialog />
+      </UpdatesProvider>
     ),
     children: pageRoutes,
   },

@@ -29,9 +29,11 @@ interface FrameProps {
   background?: ReactNode;
   /** How a file chosen in the search palette is shown above its page (the attachment viewer). */
   fileViewer?: FileViewer;
+  /** A strip across the top of the page column (the update banner), from a feature module. */
+  banner?: ReactNode;
 }
 
-function Frame({ background, fileViewer }: FrameProps) {
+function Frame({ background, fileViewer, banner }: FrameProps) {
   const [searchOpen, setSearchOpen] = useState(false);
   const navigate = useNavigate();
   const { pathname } = useLocation();
@@ -45,6 +47,7 @@ function Frame({ background, fileViewer }: FrameProps) {
       <Sidebar onSearch={() => setSearchOpen(true)} />
       <div className="layout-column">
         {!inDesktopShell() && <PreviewBanner />}
+        {banner}
         <header className="topbar">
           {background}
           <ContextSwitcher />
@@ -62,10 +65,10 @@ function Frame({ background, fileViewer }: FrameProps) {
   );
 }
 
-export function Layout({ background, fileViewer }: FrameProps) {
+export function Layout({ background, fileViewer, banner }: FrameProps) {
   return (
     <CreateDialogsProvider>
-      <Frame background={background} fileViewer={fileViewer} />
+      <Frame background={background} fileViewer={fileViewer} banner={banner} />
     </CreateDialogsProvider>
   );
 }

@@ -187,7 +187,7 @@ describe('update failures by code', () => {
     ['disk', 'Opdateringen kunne ikke installeres (diskplads eller rettigheder). Din version og dine data er uændrede.'],
     [
       'location',
-      'TAVRUN kan ikke opdatere sig selv herfra. Flyt TAVRUN til mappen Programmer, åbn den derfra, og prøv igen. Din version og dine data er uændrede.',
+      'TAVRUN er installeret et sted, hvor den ikke selv kan skrive, og kan ikke opdatere sig selv. Hent den nye version samme vej, som du installerede TAVRUN.',
     ],
     ['unavailable', 'Opdateringer er ikke slået til i denne version af TAVRUN.'],
     ['failed', 'Opdateringen mislykkedes. Din version og dine data er uændrede. Prøv igen senere.'],

@@ -23,8 +23,9 @@ const UPDATE_MESSAGES: Record<string, string> = {
   'not-found': 'Der blev ikke fundet en gyldig opdatering lige nu. Prøv igen senere.',
   signature: 'Opdateringen kunne ikke verificeres og er derfor ikke installeret. Din version og dine data er uændrede.',
   disk: 'Opdateringen kunne ikke installeres (diskplads eller rettigheder). Din version og dine data er uændrede.',
+  // On Linux there is no Programs folder to move to: the program sits where it cannot write.
   location:
-    `${APP_NAME} kan ikke opdatere sig selv herfra. Flyt ${APP_NAME} til mappen Programmer, åbn den derfra, og prøv igen. Din version og dine data er uændrede.`,
+    `${APP_NAME} er installeret et sted, hvor den ikke selv kan skrive, og kan ikke opdatere sig selv. Hent den nye version samme vej, som du installerede ${APP_NAME}.`,
   unavailable: `Opdateringer er ikke slået til i denne version af ${APP_NAME}.`,
   failed: 'Opdateringen mislykkedes. Din version og dine data er uændrede. Prøv igen senere.',
 };

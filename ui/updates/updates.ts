@@ -1,0 +1,105 @@
+// What the update screens know without React: the host's three update
+// commands, the automatic-check rule, and the texts and numbers the views show.
+
+import { RejectedValue } from '../data/failures';
+import { Channel, inDesktopShell, invoke } from '../shell/ipc/ipc';
+import { errorText } from '../shell/kit/errorText';
+
+/** Must match to_update_info in src/updates/update_check.cpp. */
+export interface UpdateInfo {
+  version: string;
+  currentVersion: string;
+  notes: string | null;
+  date: string | null;
+}
+
+/** The installation's progress messages. Must match src/updates/update_install.cpp. */
+export type UpdateProgress =
+  | { event: 'started'; total: number | null }
+  | { event: 'chunk'; downloaded: number }
+  | { event: 'verified' | 'backingUp' | 'installing' | 'restarting' };
+
+export type UpdatePhase = 'downloading' | 'verifying' | 'backup' | 'installing' | 'restarting';
+
+export type UpdateState =
+  | { kind: 'idle' }
+  | { kind: 'checking' }
+  | { kind: 'available'; info: UpdateInfo }
+  | { kind: 'uptodate' }
+  | { kind: 'error'; message: string; info?: UpdateInfo }
+  | { kind: 'installing'; info: UpdateInfo; phase: UpdatePhase; downloaded: number; total: number | null }
+  | { kind: 'unavailable' };
+
+export const AUTO_CHECK_INTERVAL = 24 * 3600 * 1000;
+export const AUTO_CHECK_DELAY = 8000;
+/** How long installing waits for pending saves, as quitting does. */
+export const INSTALL_FLUSH_LIMIT_MS = 4000;
+export const NOTES_LIMIT = 4000;
+
+export const SETTING_AUTO = 'updates.auto';
+export const SETTING_LAST_CHECK = 'updates.lastCheck';
+
+/** The update server, the same host as the build's TAVRUN_UPDATE_HOST. */
+export const UPDATE_HOST = 'opdatering.belkar.dk';
+export const MAKER_SITE = 'belkar.dk';
+
+export const PHASE_LABEL: Record<UpdatePhase, string> = {
+  downloading: 'Henter opdateringen…',
+  verifying: 'Kontrollerer signaturen…',
+  backup: 'Tager en sikkerhedskopi af dine data…',
+  installing: 'Installerer…',
+  restarting: 'Genstarter TAVRUN…',
+};
+
+/** False in the preview, and whenever the host cannot be asked. */
+export async function updatesSupported(): Promise<boolean> {
+  if (!inDesktopShell()) return false;
+  try {
+    return (await invoke<boolean>('update_available')) === true;
+  } catch {
+    return false;
+  }
+}
+
+export function checkForUpdate(): Promise<UpdateInfo | null> {
+  return invoke<UpdateInfo | null>('update_check');
+}
+
+/** Resolves never in practice: the program restarts. Rejects with the host's {code, detail}. */
+export function installUpdate(onProgress: (message: UpdateProgress) => void): Promise<void> {
+  const channel = new Channel<UpdateProgress>();
+  channel.onmessage = onProgress;
+  return invoke<void>('update_install', { onEvent: channel });
+}
+
+export function shouldAutoCheck({ enabled, lastCheck, now }: { enabled: boolean; lastCheck: string | null; now: number }): boolean {
+  if (!enabled) return false;
+  if (!lastCheck) return true;
+  const at = Date.parse(lastCheck);
+  if (Number.isNaN(at)) return true;
+  // A time in the future means the clock was wrong once: check rather than wait for it.
+  return at > now || now - at >= AUTO_CHECK_INTERVAL;
+}
+
+export function downloadPercent(downloaded: number, total: number | null | undefined): number | null {
+  if (total === null || total === undefined || !(total > 0)) return null;
+  return Math.min(100, Math.max(0, Math.round((downloaded / total) * 100)));
+}
+
+// Control characters but tab, line feed and carriage return.
+// eslint-disable-next-line no-control-regex
+const CONTROL = /[\u0000-\u0008\u000B\u000C\u000E-\u001F]/g;
+
+export function cleanNotes(text: string | null | undefined): string {
+  return (text ?? '').replace(CONTROL, '').trim().slice(0, NOTES_LIMIT);
+}
+
+function hasCode(value: unknown): value is { code: string } {
+  return typeof value === 'object' && value !== null && typeof (value as { code?: unknown }).code === 'string';
+}
+
+/** The sentence for an update failure, by its code; the host's detail is never shown. */
+export function updateErrorMessage(failure: unknown): string {
+  const value = failure instanceof RejectedValue ? failure.value : failure;
+  return errorText(hasCode(value) ? { code: value.code } : { code: 'failed' });
+}
