@@ -12,6 +12,7 @@
 //   note's text and change time new. Floor: reading that note's words once
 //   and visiting every other note's kept word counts once.
 // Each as p50 and p95 over 15 rounds. Goals: first run ≤ 300 ms, reload ≤ 50 ms (p95).
+// The page runs the same discovery in a worker, so these times never hold its thread.
 
 import { createGlossaryDiscovery, type DiscoveryNote } from '../../ui/pages/terms/discovery';
 

@@ -5,7 +5,8 @@ import { compareDanish } from '../../data/danishSort';
 import { listNotesWithPlace, GENERAL_TOPIC, type NoteWithPlace } from '../../data/places';
 import { getSetting, setSetting } from '../../data/settings';
 import { listTermNoteLinks, listTerms, type TermListRow, type TermNoteLink } from '../../data/terms';
-import { createGlossaryDiscovery, type DiscoveredTerm, type DiscoveryNote } from './discovery';
+import type { DiscoveredTerm, DiscoveryNote } from './discovery';
+import { runDiscovery } from './runDiscovery';
 
 export const HIDDEN_TERMS_KEY = 'terms.hidden';
 export const NO_SUBJECT_NAME = 'Uden fag';
@@ -76,18 +77,17 @@ export function discoveryInput(note: NoteWithPlace): DiscoveryNote {
   };
 }
 
-// Kept for the page's whole life, so a reload reads again only the notes that changed.
-const discover = createGlossaryDiscovery();
-
 export async function loadGlossary(): Promise<GlossaryData> {
   const [terms, links, notes, hiddenSetting] = await Promise.all([
     listTerms(), listTermNoteLinks(), listNotesWithPlace(), getSetting(HIDDEN_TERMS_KEY),
   ]);
   const noteById = new Map(notes.map((note) => [note.id, note]));
-  const found = discover(notes.filter((note) => !note.archived_at).map(discoveryInput), {
-    known: new Set(terms.map((term) => term.name.toLocaleLowerCase('da'))),
-    hidden: new Set(parseHiddenKeys(hiddenSetting)),
-  });
+  // The discovery keeps each note's yield between loads, so a reload reads again only the notes that changed.
+  const found = await runDiscovery(
+    notes.filter((note) => !note.archived_at).map(discoveryInput),
+    new Set(terms.map((term) => term.name.toLocaleLowerCase('da'))),
+    new Set(parseHiddenKeys(hiddenSetting)),
+  );
   const entries: GlossaryEntry[] = [
     ...terms.map((term): GlossaryEntry => ({
       kind: 'saved',
