@@ -10,6 +10,7 @@
 #include "lib/command_names.h"
 #include "lib/exit_handshake.h"
 #include "lib/fatal.h"
+#include "lib/update_commands.h"
 #include "backup/snapshots.h"
 
 namespace tavrun::lib {
@@ -104,6 +105,9 @@ shell::CommandTable invoke_handler(const CommandDeps& deps) {
     for (auto& spec : backup_commands(*deps.chosen_paths)) add_or_die(table, std::move(spec));
   }
   add_or_die(table, update_available(deps.updater_pubkey));
+  if (deps.updater) {
+    for (auto& spec : update_commands(*deps.updater)) add_or_die(table, std::move(spec));
+  }
   add_or_die(table, closeguard_ready_command());
   add_or_die(table, exit_app_command());
   return table;

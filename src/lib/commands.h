@@ -10,6 +10,7 @@
 #include "db/sql_plugin.h"
 #include "files/save_file.h"
 #include "shell/channel/command_table.h"
+#include "updates/update_check.h"
 #include "shell/plugins/chosen_paths.h"
 
 namespace tavrun::lib {
@@ -24,6 +25,8 @@ struct CommandDeps {
   // The paths the dialogs returned, which the backup commands alone accept
   // as a file to write or read; must outlive the table.
   const shell::ChosenPaths* chosen_paths = nullptr;
+  // The updater's settings for update_check and update_install; must outlive the table.
+  const updates::UpdaterSettings* updater = nullptr;
 };
 
 // The table of registered commands. Ends the process when a name is

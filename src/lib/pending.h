@@ -1,17 +1,12 @@
 // Managed state `Pending`: the update the last check found, for the install
-// that follows. The mutex is held only to replace or copy the content.
+// that follows. It lives with the update commands; the mutex is held only to
+// replace or copy the content.
 #pragma once
 
-#include <mutex>
-#include <optional>
-
-#include "shell/channel/command.h"
+#include "updates/update_check.h"
 
 namespace tavrun::lib {
 
-struct Pending {
-  std::mutex mutex;
-  std::optional<shell::Json> update;
-};
+using Pending = updates::Pending;
 
 }  // namespace tavrun::lib

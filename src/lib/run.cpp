@@ -16,6 +16,7 @@
 #include "lib/pending.h"
 #include "lib/restart.h"
 #include "lib/save_dialog.h"
+#include "lib/update_commands.h"
 #include "lib/plugins.h"
 #include "lib/setup.h"
 #include "shell/window/application.h"
@@ -77,6 +78,12 @@ shell::InstanceLock single_instance_or_exit(const std::filesystem::path& data_di
 }  // namespace
 
 void run(int argc, char** argv) {
+  // Before anything touches the data folder: an update runs the new file
+  // with --version beside the running program to see that it starts.
+  if (has_flag(argc, argv, "--version")) {
+    std::printf("%.*s\n", static_cast<int>(config::kVersion.size()), config::kVersion.data());
+    std::exit(0);
+  }
   // A file size limit makes a write fail with its reason instead of
   // killing the process halfway through a backup.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -110,11 +117,13 @@ void run(int argc, char** argv) {
 
   // 5. The dispatcher.
   static WindowSaveDialog save_dialog;
+  static const updates::UpdaterSettings updater = updater_settings_for_run(has_flag(argc, argv, "--automation"));
   builder.invoke_handler(invoke_handler(
-      CommandDeps{.updater_pubkey = config::updater_pubkey(),
+      CommandDeps{.updater_pubkey = updater.pubkey,
                   .sql = &sql,
                   .save_dialog = &save_dialog,
-                  .chosen_paths = &chosen_paths}));
+                  .chosen_paths = &chosen_paths,
+                  .updater = &updater}));
 
   // 6. The menu listener, and the window's close button beside it.
   builder.on_menu_event([](shell::Application& app, const std::string& id) {

@@ -1,7 +1,7 @@
 // The application's dispatcher as the page reaches it. Groups: names (unknown,
 // other letter case, the registered ones are all among the fourteen);
 // arguments checked before a command runs; db_batch runs what it decoded;
-// update_available per build key;
+// update_available per build key; the update commands' error objects;
 // backup_list on a data folder without snapshots; attachment_trash with unsafe
 // names, a missing file and a real move into the trash.
 #include "lib/commands.h"
@@ -14,6 +14,7 @@
 #include "lib/attachment_trash.h"
 #include "lib/command_names.h"
 #include "lib/close_guard.h"
+#include "lib/pending.h"
 #include "../shell/test_app.h"
 
 namespace tavrun::lib {
@@ -124,6 +125,23 @@ TEST_F(Dispatcher, UpdateAvailableFollowsTheTrimmedBuildKey) {
     const auto commands = invoke_handler({.updater_pubkey = c.key, .sql = nullptr});
     EXPECT_EQ(call(commands, "update_available").value(), c.available) << '"' << c.key << '"';
   }
+}
+
+// The update commands answer their errors as {code, detail} objects, not text.
+TEST_F(Dispatcher, UpdateCommandsRejectWithCodeAndDetail) {
+  updates::UpdaterSettings settings{.pubkey = " ", .feed_url = "https://127.0.0.1:1/tavrun/updates/latest.json",
+                                    .running_version = "1.3.4"};
+  const auto commands = invoke_handler({.updater_pubkey = settings.pubkey, .updater = &settings});
+  states.manage<Pending>();
+  states.manage<CloseGuard>();
+  auto check = call(commands, "update_check");
+  EXPECT_FALSE(check.ok());
+  EXPECT_EQ(check.value(), Json::parse(R"({"code":"unavailable",
+      "detail":"Denne version af TAVRUN har ikke opdateringer slået til."})"));
+  auto install = call(commands, "update_install", R"({"onEvent":{"__channel__":1}})");
+  EXPECT_FALSE(install.ok());
+  EXPECT_EQ(install.value(), Json::parse(R"({"code":"not-found","detail":"Der er ingen opdatering at installere. Søg igen."})"));
+  EXPECT_FALSE(call(commands, "update_install").value().is_object());
 }
 
 TEST_F(Dispatcher, BackupListWithoutASnapshotFolderIsEmpty) {
