@@ -16,7 +16,7 @@ import { BrandMark } from './shell/kit/brand';
 import { DialogProvider } from './shell/kit/dialogs';
 import { ToastProvider } from './shell/kit/toast';
 import { Layout } from './shell/Layout';
-import { StartupFailure } from './shell/StartupFailure';
+import { StartupFailure } from './backup/StartupFailure';
 import { UpdateBanner } from './updates/UpdateBanner';
 import { UpdateDialog } from './updates/UpdateDialog';
 import { UpdatesProvider } from './updates/UpdatesProvider';
