@@ -117,7 +117,7 @@ void run(int argc, char** argv) {
 
   // 5. The dispatcher.
   static WindowSaveDialog save_dialog;
-  static const updates::UpdaterSettings updater = updater_settings_for_run(has_flag(argc, argv, "--automation"));
+  static const updates::UpdaterSettings updater = updater_settings_for_run(argc, argv);
   builder.invoke_handler(invoke_handler(
       CommandDeps{.updater_pubkey = updater.pubkey,
                   .sql = &sql,

@@ -1,7 +1,7 @@
 #include "lib/update_commands.h"
 
 #include <chrono>
-#include <cstdlib>
+#include <string_view>
 #include <thread>
 #include <typeindex>
 
@@ -42,15 +42,23 @@ std::optional<std::string> pre_update_snapshot(const shell::AppHandle& app) {
 
 }  // namespace
 
-updates::UpdaterSettings updater_settings_for_run(bool automation) {
+updates::UpdaterSettings updater_settings_for_run(int argc, char** argv) {
   updates::UpdaterSettings settings;
   settings.pubkey = std::string(config::updater_pubkey());
   settings.feed_url = "https://" + std::string(config::update_host()) + std::string(updates::kFeedPath);
   settings.running_version = std::string(config::kVersion);
-  if (automation) {
-    if (const char* feed = std::getenv("TAVRUN_TEST_UPDATE_FEED")) settings.feed_url = feed;
-    if (const char* key = std::getenv("TAVRUN_TEST_UPDATE_PUBKEY")) settings.pubkey = key;
-    if (const char* ca = std::getenv("TAVRUN_TEST_UPDATE_CA")) settings.http.ca_file = ca;
+  bool automation = false;
+  for (int i = 1; i < argc; ++i) automation = automation || std::string_view(argv[i]) == "--automation";
+  for (int i = 1; automation && i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const std::pair<std::string_view, std::string*> options[] = {
+        {"--test-update-feed=", &settings.feed_url},
+        {"--test-update-pubkey=", &settings.pubkey},
+        {"--test-update-ca=", &settings.http.ca_file},
+    };
+    for (const auto& [prefix, target] : options) {
+      if (arg.starts_with(prefix)) *target = std::string(arg.substr(prefix.size()));
+    }
   }
   return settings;
 }

@@ -11,9 +11,10 @@ namespace tavrun::lib {
 
 // The feed https://<update host>/tavrun/updates/latest.json, the built-in key
 // and version. Under --automation only, the test settings may replace the
-// feed, the key and the CA (TAVRUN_TEST_UPDATE_FEED, _PUBKEY, _CA): the
-// desktop tests talk to their own server on 127.0.0.1.
-updates::UpdaterSettings updater_settings_for_run(bool automation);
+// feed, the key and the CA (--test-update-feed=, --test-update-pubkey=,
+// --test-update-ca=): the desktop tests talk to their own server on
+// 127.0.0.1. The shipping start never reads them.
+updates::UpdaterSettings updater_settings_for_run(int argc, char** argv);
 
 // Both commands as tasks, `Pending` under the argument name `pending`.
 // `settings` must outlive the table.
