@@ -259,7 +259,7 @@ function NewAssignmentForm({ subjects }: { subjects: Subjects }) {
           onDragLeave={() => setDropTarget(false)}
           onDrop={onDrop}
         >
-          <span className="caption">Papirer til opgaven</span>
+          <span className="field-label">Papirer til opgaven</span>
           <div className="waiting-chips">
             <Button variant="soft" size="sm" icon={<Paperclip size={14} aria-hidden />} onClick={() => fileInput.current?.click()}>
               Vedhæft filer

@@ -1,0 +1,217 @@
+// An assignment in the real window, over the host's SQLite, as a student
+// starts and writes one: the list opened for a subject, the form with a
+// structure and a due date, the editor page with the structure's headings, a
+// source made in "Kilder" and cited in the text, typing and Ctrl+Q at once;
+// after a new start the list holds the assignment and the text holds what was
+// typed, citation included.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { rm } from 'node:fs/promises';
+import { promisify } from 'node:util';
+import { after, before, test } from 'node:test';
+
+import { appPids, makeDataHome, sleep, startApp, startDisplay, waitFor } from './harness.mjs';
+import { waitUntilEqual } from '../poll.mjs';
+
+const execFileAsync = promisify(execFile);
+
+const SYNOPSIS = ['Problemformulering', 'Redegørelse', 'Analyse', 'Diskussion', 'Konklusion', 'Litteraturliste'];
+const WRITTEN = 'Musikken ændrede sig meget i barokken (Hansen & Larsen, 2020) og fik nye former.';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display?.stop();
+});
+
+/** Runs `body` (the text of an async function of the data layer) in the page; answers its result. */
+async function withData(app, body) {
+  await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
+  const answer = await app.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    (async (data) => { ${body} })(await window.__TAVRUN_AUTOMATION__.loadData())
+      .then((value) => done({ value }), (error) => done({ error: String(error) }));`);
+  assert.equal(answer.error, undefined, answer.error);
+  return answer.value;
+}
+
+/** The element matching `css` whose text (or accessible name) is `text`, as WebDriver's element id. */
+async function element(app, css, text) {
+  const found = await waitFor(
+    () =>
+      app.execute(
+        `const [css, text] = arguments;
+        return [...document.querySelectorAll(css)].find((el) =>
+          text === null || el.textContent.trim() === text || el.getAttribute('aria-label') === text) ?? null;`,
+        css,
+        text,
+      ),
+    { what: `${css} "${text ?? ''}"` },
+  );
+  return Object.values(found)[0];
+}
+
+async function click(app, css, text = null) {
+  await app.session.click(await element(app, css, text));
+}
+
+async function typeInto(app, css, text) {
+  await app.session.sendKeys(await element(app, css, null), text);
+}
+
+const hash = (app) => app.execute('return location.hash;');
+const read = (app, script) => app.execute(`return ${script};`);
+const editorParagraph = (app) => read(app, 'document.querySelector(".ProseMirror p")?.textContent ?? null');
+/** Whether the date input matching `css` shows its whole text, measured in the window's own fonts. */
+const dateShownWhole = (app, css) =>
+  read(app, `(() => { const input = document.querySelector(${JSON.stringify(css)}); return input.scrollWidth <= input.clientWidth; })()`);
+const xdotool = (args) => execFileAsync('xdotool', args, { env: display.env });
+
+/** A date some days from today, as the student writes it and as the page says it. */
+function daysAhead(days) {
+  const date = new Date();
+  date.setDate(date.getDate() + days);
+  const pad = (n) => String(n).padStart(2, '0');
+  return `${pad(date.getDate())}.${pad(date.getMonth() + 1)}.${date.getFullYear()}`;
+}
+
+test('an assignment started, written and cited, then quit with Ctrl+Q, is there after a new start', async (t) => {
+  const dataHome = await makeDataHome();
+  t.after(() => rm(dataHome, { recursive: true, force: true }));
+  const due = daysAhead(3);
+  const first = await startApp(display, { dataHome });
+  let assignmentHash;
+  try {
+    const subjectId = await withData(
+      first,
+      `const education = await data.createEducation('STX');
+      const year = await data.createYear(education, '1.G');
+      await data.setActiveYear(year);
+      const subject = await data.createSubject(year, 'Dansk', 'mint', 'book');
+      const note = await data.createNote(subject, null, 'note', 'Barokkens musik');
+      await data.saveNoteContent(note, '{}', 'I barokken fik musikken nye former: operaen og koncerten.');
+      return subject;`,
+    );
+
+    // The list, narrowed to the subject from its side card.
+    await waitFor(() => read(first, 'document.querySelector(".sidebar")?.innerText.includes("Dansk")'), { what: 'the subject in the sidebar' });
+    await click(first, '.sidebar .nav-label', 'Opgaver');
+    await click(first, '.assignments-side .side-entry-name', 'Dansk');
+    await waitFor(async () => (await hash(first)) === `#/assignments?subject=${subjectId}`, { what: 'the subject in the query' });
+    await waitFor(async () => (await read(first, 'document.querySelector(".page-title")?.textContent')) === 'Opgaver i Dansk', {
+      what: 'the subject title',
+    });
+    await waitFor(() => read(first, 'document.body.innerText.includes("Ingen aktive opgaver i Dansk")'), { what: 'the empty list' });
+    await click(first, '.page-header button', 'Start opgave');
+
+    // The form starts at the subject, with the title in focus.
+    await waitFor(async () => (await hash(first)) === `#/assignments/new?subject=${subjectId}`, { what: 'the form' });
+    await waitFor(() => read(first, 'document.activeElement?.placeholder === "Fx Musikkens historie"'), { what: 'the title in focus' });
+    assert.deepEqual(
+      await read(first, '[...document.querySelectorAll(".place-row select")].map((s) => s.selectedOptions[0]?.textContent)'),
+      ['STX', '1.G', 'Dansk'],
+    );
+    await typeInto(first, 'input[placeholder="Fx Musikkens historie"]', 'Musikkens historie');
+    await click(first, '.structure-select option', 'Synopsis');
+    await waitFor(
+      () => read(first, 'document.body.innerText.includes("Problemformulering, redegørelse, analyse, diskussion og konklusion.")'),
+      { what: "the structure's hint" },
+    );
+    await typeInto(first, '.new-assignment-form input[aria-label="Afleveringsdato"]', due);
+    assert.equal(await dateShownWhole(first, '.new-assignment-form input[aria-label="Afleveringsdato"]'), true, 'the whole due date in the form');
+    await first.screenshot('assignments-new-form');
+    await click(first, '.new-assignment-form button[type="submit"]', 'Start opgave');
+
+    // The assignment page with the structure's headings and the due date.
+    await waitFor(async () => /^#\/assignments\/[0-9a-f-]{36}$/.test(await hash(first)), { what: 'the assignment page' });
+    assignmentHash = await hash(first);
+    await waitUntilEqual(() => read(first, '[...document.querySelectorAll(".ProseMirror h2")].map((h) => h.textContent)'), SYNOPSIS, 'the headings', 15000);
+    assert.equal(await read(first, 'document.querySelector(".assignment-title-input").value'), 'Musikkens historie');
+    assert.equal(await read(first, 'document.querySelector(".assignment-line input[aria-label=\'Afleveringsdato\']").value'), due);
+    assert.equal(await read(first, 'document.querySelector(".assignment-line .due-pill")?.textContent'), 'Om 3 dage');
+    assert.equal(await dateShownWhole(first, '.assignment-line input[aria-label="Afleveringsdato"]'), true, 'the whole due date on the page');
+
+    // A book made in "Kilder", not yet cited.
+    await click(first, '[role="tab"]', 'Kilder');
+    await waitFor(() => read(first, 'document.body.innerText.includes("Ingen kilder endnu.")'), { what: 'no sources yet' });
+    await click(first, '.sources-buttons button', 'Ny kilde');
+    await click(first, '.source-form select option', 'Bog');
+    await typeInto(first, '.source-form input[placeholder="Titlen på bogen, artiklen eller siden"]', 'Dansk grammatik');
+    await typeInto(first, '.source-form input[placeholder="Hansen, Jens; Larsen, Mette"]', 'Hansen, Jens; Larsen, Mette');
+    await typeInto(first, '.source-form input[placeholder="Fx 2021"]', '2020');
+    await click(first, '.modal-card button', 'Tilføj kilde');
+    await waitFor(
+      async () =>
+        (await read(first, 'document.querySelector("[data-testid=source-card]")?.innerText ?? ""')).includes('Ikke henvist til endnu'),
+      { what: 'the source card' },
+    );
+
+    // Back in the text: a sentence, the citation in the middle of it, the rest typed and Ctrl+Q at once.
+    await click(first, '[role="tab"]', 'Tekst');
+    await click(first, '.ProseMirror p');
+    // closeguard_ready is among the page's first commands; give it a moment to land.
+    await sleep(300);
+    await xdotool(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
+    await xdotool(['type', '--delay', '30', 'Musikken ændrede sig meget i barokken']);
+    await waitUntilEqual(() => editorParagraph(first), 'Musikken ændrede sig meget i barokken', 'the typed words');
+    await click(first, '.tool-button', 'Kildehenvisning — henvis til en kilde, fx (Hansen, 2020, s. 12)');
+    await click(first, '[role="option"]');
+    await click(first, '.modal-card button', 'Indsæt');
+    await waitFor(() => read(first, 'document.activeElement?.classList.contains("ProseMirror")'), { what: 'the text in focus again' });
+    await xdotool(['type', '--delay', '30', 'og fik nye former.']);
+    await waitUntilEqual(() => editorParagraph(first), WRITTEN, 'the written sentence');
+    await first.screenshot('assignments-written');
+    await xdotool(['key', 'ctrl+q']);
+    await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to quit', timeout: 15000 });
+  } catch (error) {
+    console.log(`screenshot: ${await first.screenshot('assignments-failed')}`);
+    throw error;
+  } finally {
+    await first.stop();
+  }
+
+  const second = await startApp(display, { dataHome });
+  try {
+    await click(second, '.sidebar .nav-label', 'Opgaver');
+    const row = await waitFor(
+      () =>
+        read(
+          second,
+          '[...document.querySelectorAll(".assignments-list .list-row")].map((r) => r.innerText).find((t) => t.includes("Musikkens historie")) ?? null',
+        ),
+      { what: 'the assignment in the list' },
+    );
+    assert.match(row, /Dansk · STX 1\.G/);
+    assert.match(row, /Om 3 dage/);
+    // The list fades in; the picture is of the settled page.
+    await sleep(500);
+    await second.screenshot('assignments-list');
+    await click(second, '.assignments-list .row-title', 'Musikkens historie');
+    await waitFor(async () => (await hash(second)) === assignmentHash, { what: 'the assignment page' });
+    await waitUntilEqual(() => editorParagraph(second), WRITTEN, 'the saved sentence', 15000);
+    // Beside the text, the earlier note on the same theme.
+    await waitFor(
+      () =>
+        read(
+          second,
+          '!document.querySelector(".related-head .spinner") && [...document.querySelectorAll(".related-result .row-title")].map((t) => t.textContent).join() === "Barokkens musik"',
+        ),
+      { what: 'the related note' },
+    );
+    await second.screenshot('assignments-reopened');
+    await click(second, '[role="tab"]', 'Kilder');
+    await waitFor(
+      async () =>
+        (await read(second, 'document.querySelector("[data-testid=source-card]")?.innerText ?? ""')).includes('Henvist til i teksten'),
+      { what: 'the source marked as cited' },
+    );
+    await second.screenshot('assignments-sources');
+  } catch (error) {
+    console.log(`screenshot: ${await second.screenshot('assignments-failed')}`);
+    throw error;
+  } finally {
+    await second.stop();
+  }
+});
