@@ -1,9 +1,9 @@
 // An assignment in the real window, over the host's SQLite, as a student
 // starts and writes one: the list opened for a subject, the form with a
 // structure and a due date, the editor page with the structure's headings, a
-// source made in "Kilder" and cited in the text, typing and Ctrl+Q at once;
-// after a new start the list holds the assignment and the text holds what was
-// typed, citation included.
+// source made in "Kilder" and cited in the text, the title changed and Ctrl+Q
+// at once; after a new start the list holds the assignment under its new
+// title and the text holds what was typed, citation included.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { rm } from 'node:fs/promises';
@@ -16,6 +16,7 @@ import { waitUntilEqual } from '../poll.mjs';
 const execFileAsync = promisify(execFile);
 
 const SYNOPSIS = ['Problemformulering', 'Redegørelse', 'Analyse', 'Diskussion', 'Konklusion', 'Litteraturliste'];
+const TITLE = 'Musikkens historie i barokken';
 const WRITTEN = 'Musikken ændrede sig meget i barokken (Hansen & Larsen, 2020) og fik nye former.';
 
 let display;
@@ -160,9 +161,14 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
     await click(first, '[role="option"]');
     await click(first, '.modal-card button', 'Indsæt');
     await waitFor(() => read(first, 'document.activeElement?.classList.contains("ProseMirror")'), { what: 'the text in focus again' });
+    await first.screenshot('assignments-written');
     await xdotool(['type', '--delay', '30', 'og fik nye former.']);
     await waitUntilEqual(() => editorParagraph(first), WRITTEN, 'the written sentence');
-    await first.screenshot('assignments-written');
+    // Then the title, quickly, so that both saves are still waiting when the program quits; the
+    // caret goes to the title's end as a student's click there would put it.
+    await first.execute('const title = document.querySelector(".assignment-title-input"); title.focus(); title.setSelectionRange(99, 99);');
+    await xdotool(['type', '--delay', '10', ' i barokken']);
+    await waitUntilEqual(() => read(first, 'document.querySelector(".assignment-title-input").value'), TITLE, 'the edited title');
     await xdotool(['key', 'ctrl+q']);
     await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to quit', timeout: 15000 });
   } catch (error) {
@@ -179,7 +185,7 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
       () =>
         read(
           second,
-          '[...document.querySelectorAll(".assignments-list .list-row")].map((r) => r.innerText).find((t) => t.includes("Musikkens historie")) ?? null',
+          '[...document.querySelectorAll(".assignments-list .list-row")].map((r) => r.innerText).find((t) => t.includes("Musikkens historie i barokken")) ?? null',
         ),
       { what: 'the assignment in the list' },
     );
@@ -188,9 +194,10 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
     // The list fades in; the picture is of the settled page.
     await sleep(500);
     await second.screenshot('assignments-list');
-    await click(second, '.assignments-list .row-title', 'Musikkens historie');
+    await click(second, '.assignments-list .row-title', TITLE);
     await waitFor(async () => (await hash(second)) === assignmentHash, { what: 'the assignment page' });
     await waitUntilEqual(() => editorParagraph(second), WRITTEN, 'the saved sentence', 15000);
+    assert.equal(await read(second, 'document.querySelector(".assignment-title-input").value'), TITLE);
     // Beside the text, the earlier note on the same theme.
     await waitFor(
       () =>
