@@ -115,6 +115,7 @@ void HttpsServer::answer(int client) {
       for (std::size_t at = 0; at < body.size(); at += 16384) {
         const auto n = std::min<std::size_t>(16384, body.size() - at);
         if (SSL_write(ssl, body.data() + at, static_cast<int>(n)) <= 0) break;
+        if (route.shape == Route::Shape::slow) std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
     }
     SSL_shutdown(ssl);

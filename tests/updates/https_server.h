@@ -15,7 +15,8 @@
 namespace tavrun::test {
 
 struct Route {
-  enum class Shape { whole, no_length, stall_after_headers, truncated } shape = Shape::whole;
+  // slow: the body in 16 KiB pieces 100 ms apart, slow but never stalled.
+  enum class Shape { whole, no_length, stall_after_headers, truncated, slow } shape = Shape::whole;
   int status = 200;
   std::string body;
   std::string extra_headers;  // e.g. "Location: ...\r\n"

@@ -88,6 +88,8 @@ TEST_F(UpdateCheck, FeedFaultsKeepTheFoundUpdate) {
        [&] { server->route(feed, {.shape = Route::Shape::stall_after_headers, .body = "{}"}); }},
       {"a redirect to http", "network",
        [&] { server->route(feed, {.status = 302, .extra_headers = "Location: http://127.0.0.1:1/latest.json\r\n"}); }},
+      {"a redirect loop", "network",
+       [&] { server->route(feed, {.status = 302, .extra_headers = "Location: " + server->url(feed) + "\r\n"}); }},
       {"a closed port", "network", [&] { settings.feed_url = "https://127.0.0.1:1/tavrun/updates/latest.json"; }},
       {"a CA that was not injected", "network", [&] { settings.http.ca_file = ca("stranger").string(); }},
   };

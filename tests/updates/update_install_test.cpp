@@ -212,6 +212,18 @@ TEST_F(UpdateInstall, DownloadFaultsAreNetworkAndTheSameUpdateInstallsAfterwards
   EXPECT_EQ(restarted, std::optional<std::optional<std::string>>(std::string("1.3.5")));
 }
 
+// The time limit bounds the connection, not the download: a large package on
+// a slow line must arrive as long as it keeps moving.
+TEST_F(UpdateInstall, ASlowDownloadThatKeepsMovingOutlastsTheTimeLimit) {
+  settings.http.time_limit = std::chrono::milliseconds(500);
+  const std::string package = stub_program("1.3.5", 16384 * 12);
+  publish("1.3.5", package, Route::Shape::slow);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(check_and_install(), std::nullopt);
+  EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+  EXPECT_EQ(read_file(executable), package);
+}
+
 TEST_F(UpdateInstall, ASnapshotThatFailsIsDiskAndInstallsNothing) {
   fs::create_directories(paths.data_dir);
   std::ofstream(paths.data_dir / "backups") << "a file where the folder belongs";

@@ -7,6 +7,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getSetting, setSettings } from '../data/settings';
 import { useTestDatabase } from '../data/testing';
+import { AUTOSAVE_FLUSHERS } from '../shell/autosave';
 import type { BridgeObject } from '../shell/ipc/ipc';
 import { UpdateBanner } from './UpdateBanner';
 import { UpdateDialog } from './UpdateDialog';
@@ -177,6 +178,30 @@ describe('checking and installing', () => {
     expect(screen.getByText('Tager en sikkerhedskopi af dine data…')).toBeTruthy();
     act(() => host.progress({ event: 'restarting' }));
     expect(screen.getByText('Genstarter TAVRUN…')).toBeTruthy();
+  });
+
+  it('waits for pending saves before installing, but at most 4 seconds', async () => {
+    const host = await foundUpdate();
+    let flushed = 0;
+    const quick = async () => {
+      flushed += 1;
+    };
+    const hung = () => new Promise<void>(() => {});
+    AUTOSAVE_FLUSHERS.add(quick);
+    AUTOSAVE_FLUSHERS.add(hung);
+    try {
+      vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+      fireEvent.click(screen.getByText('åbn dialog'));
+      fireEvent.click(screen.getByText('Installér og genstart'));
+      await settle(3900);
+      expect(flushed).toBe(1);
+      expect(host.calls).not.toContain('update_install');
+      await settle(200);
+      expect(host.calls).toContain('update_install');
+    } finally {
+      AUTOSAVE_FLUSHERS.delete(quick);
+      AUTOSAVE_FLUSHERS.delete(hung);
+    }
   });
 
   it('pulses without a total and shows the bytes alone', async () => {
