@@ -224,6 +224,16 @@ TEST_F(UpdateInstall, ASlowDownloadThatKeepsMovingOutlastsTheTimeLimit) {
   EXPECT_EQ(read_file(executable), package);
 }
 
+TEST_F(UpdateInstall, AFailedCheckLeavesTheFoundUpdateToInstall) {
+  const std::string package = stub_program("1.3.5");
+  publish("1.3.5", package);
+  ASSERT_TRUE(check_finds_update());
+  server->route("/tavrun/updates/latest.json", {.status = 404});
+  ASSERT_FALSE(check_finds_update());
+  EXPECT_EQ(install_update(settings, pending, environment), std::nullopt);
+  EXPECT_EQ(read_file(executable), package);
+}
+
 TEST_F(UpdateInstall, ASnapshotThatFailsIsDiskAndInstallsNothing) {
   fs::create_directories(paths.data_dir);
   std::ofstream(paths.data_dir / "backups") << "a file where the folder belongs";
