@@ -1,8 +1,19 @@
-// The update helpers: the download percentage, release notes cleaning, the
+// The update helpers: the host's answer, the download percentage, release notes cleaning, the
 // automatic-check rule and the message per error code.
 import { describe, expect, it } from 'vitest';
 import { RejectedValue } from '../data/failures';
-import { cleanNotes, downloadPercent, shouldAutoCheck, updateErrorMessage } from './updates';
+import { cleanNotes, downloadPercent, readUpdateInfo, shouldAutoCheck, updateErrorMessage } from './updates';
+
+describe('readUpdateInfo', () => {
+  it('puts the host answer in the documented order', () => {
+    const info = readUpdateInfo({ currentVersion: '1.3.4', date: null, notes: 'Nyt', version: '1.3.5' });
+    expect(Object.keys(info!)).toEqual(['version', 'currentVersion', 'notes', 'date']);
+    expect(info).toEqual({ version: '1.3.5', currentVersion: '1.3.4', notes: 'Nyt', date: null });
+  });
+  it('answers null for no update', () => {
+    expect(readUpdateInfo(null)).toBeNull();
+  });
+});
 
 describe('downloadPercent', () => {
   it.each<[number, number | null, number | null]>([

@@ -61,8 +61,25 @@ export async function updatesSupported(): Promise<boolean> {
   }
 }
 
-export function checkForUpdate(): Promise<UpdateInfo | null> {
-  return invoke<UpdateInfo | null>('update_check');
+const text = (value: unknown): string | null => (typeof value === 'string' ? value : null);
+
+/**
+ * The host's answer in the documented member order (the channel's JSON
+ * writes members sorted by name); null stays null.
+ */
+export function readUpdateInfo(answer: unknown): UpdateInfo | null {
+  if (typeof answer !== 'object' || answer === null) return null;
+  const value = answer as Record<string, unknown>;
+  return {
+    version: String(value.version),
+    currentVersion: String(value.currentVersion),
+    notes: text(value.notes),
+    date: text(value.date),
+  };
+}
+
+export async function checkForUpdate(): Promise<UpdateInfo | null> {
+  return readUpdateInfo(await invoke<unknown>('update_check'));
 }
 
 /** Resolves never in practice: the program restarts. Rejects with the host's {code, detail}. */
