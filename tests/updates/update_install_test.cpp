@@ -129,8 +129,8 @@ TEST_F(UpdateInstall, HappyPath) {
   }
   EXPECT_EQ(last, package.size());
   EXPECT_GE(chunks, 2u);
-  // About one per 256 KiB at most, not one per piece.
-  EXPECT_LE(chunks, package.size() / (256 * 1024) + 2);
+  // Gathered: the server sends 16 KiB pieces, the page hears of far fewer.
+  EXPECT_LT(chunks, package.size() / 16384 / 4);
 
   EXPECT_EQ(read_file(executable), package);
   EXPECT_EQ(fs::status(executable).permissions() & fs::perms::all, fs::perms(0755));

@@ -104,7 +104,6 @@ export function downloadPercent(downloaded: number, total: number | null | undef
 }
 
 // Control characters but tab, line feed and carriage return.
-// eslint-disable-next-line no-control-regex
 const CONTROL = /[\u0000-\u0008\u000B\u000C\u000E-\u001F]/g;
 
 export function cleanNotes(text: string | null | undefined): string {
