@@ -8,6 +8,9 @@ import { compareDanish } from '../../data/danishSort';
 import { cutText } from '../../data/textCut';
 import { GLOSSARY_GENERIC_WORDS, GLOSSARY_STOPWORDS } from './glossaryWords';
 
+/** Words never counted as long words: the small and the everyday ones in one set. */
+const NEVER_LONG = new Set([...GLOSSARY_STOPWORDS, ...GLOSSARY_GENERIC_WORDS]);
+
 export interface DiscoveryNote {
   id: string;
   title: string;
@@ -125,9 +128,8 @@ export interface FoundDefinition {
 }
 
 const DEFINITION_LINE = /^\s*(?:[-•*]\s*)?(\p{L}[\p{L} \t-]{2,40}?)\s*[:–—]\s+\S.{5,}$/u;
-const DEFINITION_VERBS = [
-  ' er ', ' betyder ', ' kaldes ', ' defineres som ', ' dækker over ', ' beskriver ', ' handler om ', ' refers to ', ' is ', ' means ',
-];
+// No verb is a prefix of another, so the leftmost match is the verb met first.
+const DEFINITION_VERB = / (?:er|betyder|kaldes|defineres som|dækker over|beskriver|handler om|refers to|is|means) /g;
 const LEADING_ARTICLE = /^(?:en|et|den|det|de|the|a|an) /i;
 const DEFINING_START = /^(?:en|et|når|hvor|hvis|det|den|de|at|a|an|the|when) /i;
 const NAMING_END =
@@ -148,16 +150,11 @@ const VERB_WINDOW = VERB_REACH + 16;
 
 function definitionSentence(sentence: string): FoundDefinition | null {
   const folded = lower(sentence.slice(0, VERB_WINDOW));
-  let at = -1;
-  let verb = '';
-  for (const candidate of DEFINITION_VERBS) {
-    const index = folded.indexOf(candidate, 1);
-    if (index > 0 && (at < 0 || index < at)) {
-      at = index;
-      verb = candidate;
-    }
-  }
-  if (at < 0 || at > VERB_REACH) return null;
+  DEFINITION_VERB.lastIndex = 1;
+  const found = DEFINITION_VERB.exec(folded);
+  if (!found || found.index > VERB_REACH) return null;
+  const at = found.index;
+  const verb = found[0];
   const name = sentence.slice(0, at).replace(LEADING_ARTICLE, '');
   const rest = sentence.slice(at + verb.length);
   if (!isTermLike(name) || rest.length <= 6) return null;
@@ -251,7 +248,7 @@ function yieldOf(note: DiscoveryNote): NoteYield {
   const words = new Map<string, { count: number; form: string }>();
   forEachLongWord(note.text, LONG_WORD, (form) => {
     const key = lower(form);
-    if (GLOSSARY_STOPWORDS.has(key) || GLOSSARY_GENERIC_WORDS.has(key)) return;
+    if (NEVER_LONG.has(key)) return;
     const entry = words.get(key);
     if (!entry) words.set(key, { count: 1, form });
     else {
@@ -348,27 +345,43 @@ function keepPerSubject<T extends Ranked>(results: T[], perSubject: number): T[]
  */
 export function createGlossaryDiscovery() {
   const cache = new Map<string, { stamp: string; subjectId: string; yield: NoteYield }>();
-  // Per long word: occurrences per subject, and per note that holds it.
-  const longWords = new Map<string, { bySubject: Map<string, number>; holders: Map<string, number> }>();
+  // Long words' occurrences per subject, and per word its occurrences in all
+  // and the ids of the notes holding it (in no order). One map per subject and
+  // a plain list per word, since a first run adds every word of every note here.
+  const subjectWords = new Map<string, Map<string, number>>();
+  const holders = new Map<string, { total: number; ids: string[] }>();
 
   const account = (noteId: string, subjectId: string, found: NoteYield, sign: 1 | -1) => {
+    let counts = subjectWords.get(subjectId);
+    if (!counts) {
+      if (sign < 0) return;
+      counts = new Map();
+      subjectWords.set(subjectId, counts);
+    }
     for (const [key, { count }] of found.words) {
-      let word = longWords.get(key);
-      if (!word) {
-        if (sign < 0) continue;
-        word = { bySubject: new Map(), holders: new Map() };
-        word.bySubject.set(subjectId, count);
-        word.holders.set(noteId, count);
-        longWords.set(key, word);
+      const word = holders.get(key);
+      if (sign > 0) {
+        counts.set(key, (counts.get(key) ?? 0) + count);
+        if (word) {
+          word.total += count;
+          word.ids.push(noteId);
+        } else holders.set(key, { total: count, ids: [noteId] });
         continue;
       }
-      const next = (word.bySubject.get(subjectId) ?? 0) + sign * count;
-      if (next > 0) word.bySubject.set(subjectId, next);
-      else word.bySubject.delete(subjectId);
-      if (sign > 0) word.holders.set(noteId, count);
-      else word.holders.delete(noteId);
-      if (word.bySubject.size === 0) longWords.delete(key);
+      const next = (counts.get(key) ?? 0) - count;
+      if (next > 0) counts.set(key, next);
+      else counts.delete(key);
+      if (!word) continue;
+      const { ids } = word;
+      const at = ids.indexOf(noteId);
+      if (at >= 0) {
+        ids[at] = ids[ids.length - 1];
+        ids.pop();
+        word.total -= count;
+      }
+      if (ids.length === 0) holders.delete(key);
     }
+    if (counts.size === 0) subjectWords.delete(subjectId);
   };
 
   const noteYield = (note: DiscoveryNote): NoteYield => {
@@ -427,32 +440,24 @@ export function createGlossaryDiscovery() {
 
     // Long words frequent in a subject (and, with several subjects, mostly there).
     const manySubjects = new Set(notes.map((note) => note.subjectId)).size > 1;
-    for (const [key, { bySubject, holders: wordHolders }] of longWords) {
-      let total = 0;
-      let frequent = false;
-      for (const count of bySubject.values()) {
-        total += count;
-        if (count >= 3) frequent = true;
-      }
-      if (!frequent) continue;
-      let holders: Array<{ note: DiscoveryNote; count: number }> | null = null;
-      let form: FoundName | null = null;
-      for (const [subjectId, count] of bySubject) {
-        if (count < 3 || (manySubjects && count < 0.75 * total)) continue;
-        if (!holders) {
-          // In the notes' order: the written form kept is the first met, or a later one in lower case.
-          holders = [...wordHolders].map(([id, inNote]) => ({ note: notes[noteIndex.get(id)!], count: inNote }));
-          holders.sort((a, b) => noteIndex.get(a.note.id)! - noteIndex.get(b.note.id)!);
-          let written = '';
-          for (const { note } of holders) {
-            const inNote = yields.get(note.id)!.words.get(key)!.form;
-            if (!written || startsLowerCase(inNote)) written = inNote;
-          }
-          form = cleanName(written);
+    // More than a quarter elsewhere keeps a word out, so one subject at most takes it.
+    for (const [subjectId, counts] of subjectWords) {
+      for (const [key, count] of counts) {
+        if (count < 3) continue;
+        const word = holders.get(key)!;
+        if (manySubjects && count < 0.75 * word.total) continue;
+        // In the notes' order: the written form kept is the first met, or a later one in lower case.
+        const order = word.ids.map((id) => noteIndex.get(id)!).sort((a, b) => a - b);
+        let written = '';
+        for (const index of order) {
+          const inNote = yields.get(notes[index].id)!.words.get(key)!.form;
+          if (!written || startsLowerCase(inNote)) written = inNote;
         }
-        if (!form) break;
-        for (const { note, count: inNote } of holders) {
-          if (note.subjectId === subjectId) add(note, form, Math.min(inNote + 1, 5));
+        const form = cleanName(written);
+        if (!form) continue;
+        for (const index of order) {
+          const note = notes[index];
+          if (note.subjectId === subjectId) add(note, form, Math.min(yields.get(note.id)!.words.get(key)!.count + 1, 5));
         }
       }
     }
