@@ -9,7 +9,11 @@ namespace tavrun::lib {
 
 files::SaveAnswer WindowSaveDialog::ask(const files::SaveQuestion& question) {
   using Outcome = files::SaveAnswer::Outcome;
-  if (test_answer_) return {Outcome::chosen, *test_answer_};
+  if (test_answer_) {
+    // Asked again about a name the extension made: confirm it, as a student would.
+    const bool asked_again = question.default_path.starts_with('/');
+    return {Outcome::chosen, asked_again ? question.default_path : *test_answer_};
+  }
   shell::Application* app = app_.load();
   if (!app) return {Outcome::failed, "Vinduet er ikke klar endnu."};
   auto chosen = std::make_shared<std::promise<std::optional<std::string>>>();

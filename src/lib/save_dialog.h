@@ -16,7 +16,8 @@ class WindowSaveDialog : public files::SaveDialog {
   // The window exists only after the command table is built.
   void attach(shell::Application& app) { app_.store(&app); }
   // Under --automation only: answer this path without showing a dialog, so
-  // the desktop tests can save without a window manager to reach the dialog.
+  // the desktop tests can save without a window manager to reach the dialog;
+  // asked again about an existing file, it confirms the name it is shown.
   void answer_for_tests(std::string path) { test_answer_ = std::move(path); }
 
   files::SaveAnswer ask(const files::SaveQuestion& question) override;

@@ -86,6 +86,15 @@ describe('the sample document', async () => {
   });
 
   it('is well-formed in every part', () => wellFormed(files));
+
+  it('stores the pictures byte for byte', async () => {
+    const wide = pngOf(2000, 1000);
+    const doc = { ...withPicture, blocks: [...withPicture.blocks, { t: 'image' as const, attachment: 'wide', alt: 'igen' }] };
+    const zip = await JSZip.loadAsync(await docToDocx(doc, new Map([['wide', wide]])));
+    const media = Object.keys(zip.files).filter((name) => name.startsWith('word/media'));
+    expect(media).toHaveLength(2);
+    for (const name of media) expect([...(await zip.files[name].async('uint8array'))]).toEqual([...wide.bytes]);
+  });
 });
 
 describe('lists', () => {

@@ -22,6 +22,7 @@ import {
   WidthType,
   type ParagraphChild,
 } from 'docx';
+import JSZip from 'jszip';
 import type { ExportBlock, ExportDocument, ExportPictures, ExportRun } from '../data/exportDocument';
 
 const CODE_FONT = 'Courier New';
@@ -68,8 +69,12 @@ function runsOf(runs: readonly ExportRun[], options: RunOptions = {}): Paragraph
   );
 }
 
+const PLACEHOLDER_PREFIX = 'tavrun-picture:';
+
 class Writer {
   private lists = 0;
+  /** Placeholder text → the picture's bytes, put in after the package is made. */
+  readonly media = new Map<string, Uint8Array>();
 
   constructor(private readonly pictures: ExportPictures) {}
 
@@ -144,12 +149,25 @@ class Writer {
       children: [
         new ImageRun({
           type: picture.type === 'JPEG' ? 'jpg' : 'png',
-          data: picture.bytes,
+          data: this.placeholder(attachment, picture.bytes),
           transformation: { width: Math.max(1, Math.round(picture.w * scale)), height: Math.max(1, Math.round(picture.h * scale)) },
           altText: { name, description: name, title: name },
         }),
       ],
     });
+  }
+
+  /**
+   * The package gets a few bytes naming the picture; its real bytes go in
+   * afterwards, stored as they are. The library would hash them and deflate
+   * them again in one blocking step, which for twenty photos froze the
+   * window for seconds and gained nothing on data already compressed.
+   */
+  placeholder(attachment: string, bytes: Uint8Array): Uint8Array {
+    // One per place: the library writes a second use of the same bytes as an empty file.
+    const text = `${PLACEHOLDER_PREFIX}${this.media.size}:${attachment}`;
+    this.media.set(text, bytes);
+    return new TextEncoder().encode(text);
   }
 
   table(rows: Extract<ExportBlock, { t: 'table' }>['rows']): Table {
@@ -242,5 +260,17 @@ export async function docToDocx(doc: ExportDocument, pictures: ExportPictures): 
       },
     ],
   });
-  return new Uint8Array(await Packer.toArrayBuffer(file));
+  return withPictures(new Uint8Array(await Packer.toArrayBuffer(file)), writer.media);
+}
+
+/** The package with each placeholder media file replaced by its picture, stored uncompressed. */
+async function withPictures(bytes: Uint8Array, media: ReadonlyMap<string, Uint8Array>): Promise<Uint8Array> {
+  if (media.size === 0) return bytes;
+  const zip = await JSZip.loadAsync(bytes);
+  const decoder = new TextDecoder();
+  for (const path of Object.keys(zip.files).filter((name) => name.startsWith('word/media/') && !zip.files[name].dir)) {
+    const picture = media.get(decoder.decode(await zip.files[path].async('uint8array')));
+    if (picture) zip.file(path, picture, { compression: 'STORE', createFolders: false });
+  }
+  return zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE', compressionOptions: { level: 6 } });
 }

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import type { ExportDocument } from '../data/exportDocument';
 import { docToPdf } from './docToPdf';
-import { SAMPLE_DOCUMENT } from './exportFixture';
+import { SAMPLE_DOCUMENT, pngOf } from './exportFixture';
 
 const folder = mkdtempSync(path.join(tmpdir(), 'tavrun-pdf-'));
 afterAll(() => rmSync(folder, { recursive: true, force: true }));
@@ -55,6 +55,17 @@ describe('the sample document', () => {
     expect(raw).toContain('her');
     const bytes = docToPdf(SAMPLE_DOCUMENT, new Map());
     expect(Buffer.from(bytes).toString('latin1')).toContain('https://example.org/celler');
+  });
+});
+
+describe('pictures', () => {
+  it('places a stored picture at its own pixel size', () => {
+    const file = path.join(folder, 'picture.pdf');
+    writeFileSync(file, docToPdf({ title: 'Billede', subtitle: '', blocks: [{ t: 'image', attachment: 'a', alt: 'x' }] }, new Map([['a', pngOf(400, 200)]])));
+    const rows = run('pdfimages', '-list', file).trim().split('\n').slice(2);
+    expect(rows).toHaveLength(1);
+    expect(rows[0]).toMatch(/^\s*1\s+0\s+image\s+400\s+200\s+rgb\b/);
+    expect(run('pdftotext', file, '-')).not.toContain('[Billede');
   });
 });
 

@@ -57,10 +57,19 @@ class Layout {
 
   constructor(private readonly pictures: ExportPictures) {}
 
+  private readonly widths = new Map<string, number>();
+
+  /** Text widths, cached: a long text repeats its words, and each measurement costs a font switch. */
   measure(text: string, font: Token['font'], style: Style, size: number): number {
-    this.pdf.setFont(font, style);
-    this.pdf.setFontSize(size);
-    return this.pdf.getTextWidth(text);
+    const key = `${font}\u0001${style}\u0001${size}\u0001${text}`;
+    let width = this.widths.get(key);
+    if (width === undefined) {
+      this.pdf.setFont(font, style);
+      this.pdf.setFontSize(size);
+      width = this.pdf.getTextWidth(text);
+      this.widths.set(key, width);
+    }
+    return width;
   }
 
   tokens(runs: readonly ExportRun[], size: number, forceBold = false): Token[] {
@@ -106,23 +115,37 @@ class Layout {
     return lines;
   }
 
+  /**
+   * Draws a line: neighbouring tokens of one look are drawn as one text, so
+   * the page holds a few text objects per line rather than one per word.
+   */
   drawLine(line: readonly Token[], x: number, baseline: number, colour: Rgb = TEXT_COLOUR): void {
     const pdf = this.pdf;
     let at = x;
-    for (const token of line) {
-      if (token.kind === 'word') {
-        const tint = token.link ? LINK_COLOUR : colour;
-        pdf.setFont(token.font, token.style);
-        pdf.setFontSize(token.size);
+    let index = 0;
+    while (index < line.length) {
+      const first = line[index];
+      let end = index + 1;
+      while (end < line.length && sameLook(line[end], first)) end += 1;
+      const pieces = line.slice(index, end);
+      const width = pieces.reduce((sum, token) => sum + token.width, 0);
+      const text = pieces.map((token) => token.text).join('');
+      if (text.trim()) {
+        const tint = first.link ? LINK_COLOUR : colour;
+        pdf.setFont(first.font, first.style);
+        pdf.setFontSize(first.size);
         pdf.setTextColor(...tint);
-        pdf.text(token.text, at, baseline);
-        pdf.setLineWidth(0.5);
-        pdf.setDrawColor(...tint);
-        if (token.underline) pdf.line(at, baseline + 1.5, at + token.width, baseline + 1.5);
-        if (token.strike) pdf.line(at, baseline - 0.3 * token.size, at + token.width, baseline - 0.3 * token.size);
-        if (token.link) pdf.link(at, baseline - token.size, token.width, token.size + 3, { url: token.link });
+        pdf.text(text, at, baseline);
+        if (first.underline || first.strike) {
+          pdf.setLineWidth(0.5);
+          pdf.setDrawColor(...tint);
+        }
+        if (first.underline) pdf.line(at, baseline + 1.5, at + width, baseline + 1.5);
+        if (first.strike) pdf.line(at, baseline - 0.3 * first.size, at + width, baseline - 0.3 * first.size);
+        if (first.link) pdf.link(at, baseline - first.size, width, first.size + 3, { url: first.link });
       }
-      at += token.width;
+      at += width;
+      index = end;
     }
   }
 
@@ -228,7 +251,8 @@ class Layout {
     const w = picture.w * scale;
     const h = picture.h * scale;
     this.room(h + 8);
-    this.pdf.addImage(picture.bytes, picture.type, x, this.y, w, h);
+    // No second compression of its own: the document's streams are compressed once on output.
+    this.pdf.addImage(picture.bytes, picture.type, x, this.y, w, h, undefined, 'NONE');
     this.y += h + 10;
   }
 
@@ -279,6 +303,10 @@ class Layout {
     });
     this.y += height;
   }
+}
+
+function sameLook(a: Token, b: Token): boolean {
+  return a.font === b.font && a.style === b.style && a.size === b.size && a.underline === b.underline && a.strike === b.strike && a.link === b.link;
 }
 
 /** A cell's blocks as one run list; blocks a cell cannot show are left out. */
