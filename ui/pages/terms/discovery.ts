@@ -71,11 +71,38 @@ export function isTermLike(text: string): boolean {
 
 /** Pieces after ".", "!" or "?" and blanks, and at line breaks; only those longer than three characters. */
 export function sentencesOf(text: string): string[] {
-  return text
-    .split(/(?<=[.!?])[ \t\u00a0]+|[\r\n]+/)
-    .map((piece) => piece.trim())
-    .filter((piece) => piece.length > 3);
+  // A scan by hand: the pattern with its look-behind cost a tenth of a whole discovery run.
+  const found: string[] = [];
+  const length = text.length;
+  let start = 0;
+  const keep = (end: number) => {
+    const piece = text.slice(start, end).trim();
+    if (piece.length > 3) found.push(piece);
+  };
+  let i = 0;
+  while (i < length) {
+    const code = text.charCodeAt(i);
+    let end = i;
+    if (isLineBreak(code)) {
+      while (end < length && isLineBreak(text.charCodeAt(end))) end += 1;
+    } else if (isBlank(code) && i > 0 && isSentenceEnd(text.charCodeAt(i - 1))) {
+      while (end < length && isBlank(text.charCodeAt(end))) end += 1;
+    }
+    if (end === i) {
+      i += 1;
+      continue;
+    }
+    keep(i);
+    start = end;
+    i = end;
+  }
+  keep(length);
+  return found;
 }
+
+const isLineBreak = (code: number) => code === 0x0a || code === 0x0d;
+const isBlank = (code: number) => code === 0x20 || code === 0x09 || code === 0xa0;
+const isSentenceEnd = (code: number) => code === 0x2e || code === 0x21 || code === 0x3f;
 
 interface RichNode {
   type?: string;
@@ -194,8 +221,8 @@ interface NoteYield {
   /** Names already cleaned and known to be term-like, with their keys. */
   definitions: Array<FoundName & { context: string }>;
   phrases: FoundName[];
-  /** Long words by lower-cased form: occurrences and the written form kept. */
-  words: Map<string, { count: number; form: string }>;
+  /** Long words by their number in the run's word list: occurrences and the written form kept. */
+  words: NoteWords;
   sentences: string[];
 }
 
@@ -244,18 +271,82 @@ function startsLowerCase(word: string): boolean {
   return first === lower(first) && first !== first.toLocaleUpperCase('da');
 }
 
-function yieldOf(note: DiscoveryNote): NoteYield {
-  const words = new Map<string, { count: number; form: string }>();
-  forEachLongWord(note.text, LONG_WORD, (form) => {
-    const key = lower(form);
-    if (NEVER_LONG.has(key)) return;
-    const entry = words.get(key);
-    if (!entry) words.set(key, { count: 1, form });
-    else {
-      entry.count += 1;
-      if (startsLowerCase(form)) entry.form = form;
-    }
-  });
+/** A note's long words as parallel lists; `at` finds a word's place, built when first asked. */
+interface NoteWords {
+  ids: number[];
+  counts: number[];
+  forms: string[];
+  at?: Map<number, number>;
+}
+
+function placeOf(words: NoteWords, id: number): number {
+  if (!words.at) {
+    words.at = new Map();
+    words.ids.forEach((wordId, place) => words.at!.set(wordId, place));
+  }
+  return words.at.get(id)!;
+}
+
+const NEVER = -1;
+
+/**
+ * Numbers for the lower-cased long words of one discovery run, so the counts
+ * over all notes are lists indexed by number instead of maps keyed by text.
+ */
+class WordList {
+  private readonly numbers = new Map<string, number>([...NEVER_LONG].map((word) => [word, NEVER]));
+  private size = 0;
+  /** Per word number while one note is read: its place in that note's lists plus one. */
+  private place: Int32Array = new Int32Array(1024);
+
+  get length(): number {
+    return this.size;
+  }
+
+  wordsOf(text: string): NoteWords {
+    const ids: number[] = [];
+    const counts: number[] = [];
+    const forms: string[] = [];
+    forEachLongWord(text, LONG_WORD, (form) => {
+      const key = lower(form);
+      let id = this.numbers.get(key);
+      if (id === NEVER) return;
+      if (id === undefined) {
+        id = this.size;
+        this.size += 1;
+        this.numbers.set(key, id);
+        if (id >= this.place.length) {
+          const grown = new Int32Array(this.place.length * 2);
+          grown.set(this.place);
+          this.place = grown;
+        }
+      }
+      const at = this.place[id];
+      if (at === 0) {
+        ids.push(id);
+        counts.push(1);
+        forms.push(form);
+        this.place[id] = ids.length;
+      } else {
+        counts[at - 1] += 1;
+        if (startsLowerCase(form)) forms[at - 1] = form;
+      }
+    });
+    for (const id of ids) this.place[id] = 0;
+    return { ids, counts, forms };
+  }
+}
+
+/** A list of counts by word number that grows as the word list does. */
+function grownTo(list: Int32Array, size: number): Int32Array {
+  if (size <= list.length) return list;
+  const grown = new Int32Array(Math.max(size, list.length * 2));
+  grown.set(list);
+  return grown;
+}
+
+function yieldOf(note: DiscoveryNote, wordList: WordList): NoteYield {
+  const words = wordList.wordsOf(note.text);
   const sentences = sentencesOf(note.text);
   const definitions = definitionsOf(note.text, sentences).flatMap(({ name, context }) => {
     const clean = cleanName(name);
@@ -345,43 +436,35 @@ function keepPerSubject<T extends Ranked>(results: T[], perSubject: number): T[]
  */
 export function createGlossaryDiscovery() {
   const cache = new Map<string, { stamp: string; subjectId: string; yield: NoteYield }>();
-  // Long words' occurrences per subject, and per word its occurrences in all
-  // and the ids of the notes holding it (in no order). One map per subject and
-  // a plain list per word, since a first run adds every word of every note here.
-  const subjectWords = new Map<string, Map<string, number>>();
-  const holders = new Map<string, { total: number; ids: string[] }>();
+  const wordList = new WordList();
+  // By word number: occurrences per subject and in all, and the ids of the
+  // notes holding the word (in no order). Lists, not maps, since a first run
+  // adds every word of every note here.
+  const subjectWords = new Map<string, Int32Array>();
+  let totals: Int32Array = new Int32Array(1024);
+  const holders: string[][] = [];
 
   const account = (noteId: string, subjectId: string, found: NoteYield, sign: 1 | -1) => {
-    let counts = subjectWords.get(subjectId);
-    if (!counts) {
-      if (sign < 0) return;
-      counts = new Map();
-      subjectWords.set(subjectId, counts);
-    }
-    for (const [key, { count }] of found.words) {
-      const word = holders.get(key);
+    const size = wordList.length;
+    const counts = grownTo(subjectWords.get(subjectId) ?? new Int32Array(1024), size);
+    subjectWords.set(subjectId, counts);
+    totals = grownTo(totals, size);
+    const { ids, counts: inNote } = found.words;
+    for (let place = 0; place < ids.length; place += 1) {
+      const id = ids[place];
+      const count = sign * inNote[place];
+      counts[id] += count;
+      totals[id] += count;
+      const list = holders[id];
       if (sign > 0) {
-        counts.set(key, (counts.get(key) ?? 0) + count);
-        if (word) {
-          word.total += count;
-          word.ids.push(noteId);
-        } else holders.set(key, { total: count, ids: [noteId] });
+        if (list) list.push(noteId);
+        else holders[id] = [noteId];
         continue;
       }
-      const next = (counts.get(key) ?? 0) - count;
-      if (next > 0) counts.set(key, next);
-      else counts.delete(key);
-      if (!word) continue;
-      const { ids } = word;
-      const at = ids.indexOf(noteId);
-      if (at >= 0) {
-        ids[at] = ids[ids.length - 1];
-        ids.pop();
-        word.total -= count;
-      }
-      if (ids.length === 0) holders.delete(key);
+      const at = list.indexOf(noteId);
+      list[at] = list[list.length - 1];
+      list.pop();
     }
-    if (counts.size === 0) subjectWords.delete(subjectId);
   };
 
   const noteYield = (note: DiscoveryNote): NoteYield => {
@@ -398,7 +481,7 @@ export function createGlossaryDiscovery() {
       return kept.yield;
     }
     if (kept) account(note.id, kept.subjectId, kept.yield, -1);
-    const fresh = yieldOf(note);
+    const fresh = yieldOf(note, wordList);
     account(note.id, note.subjectId, fresh, 1);
     cache.set(note.id, { stamp, subjectId: note.subjectId, yield: fresh });
     return fresh;
@@ -442,22 +525,24 @@ export function createGlossaryDiscovery() {
     const manySubjects = new Set(notes.map((note) => note.subjectId)).size > 1;
     // More than a quarter elsewhere keeps a word out, so one subject at most takes it.
     for (const [subjectId, counts] of subjectWords) {
-      for (const [key, count] of counts) {
-        if (count < 3) continue;
-        const word = holders.get(key)!;
-        if (manySubjects && count < 0.75 * word.total) continue;
+      for (let id = 0; id < counts.length; id += 1) {
+        const count = counts[id];
+        if (count < 3 || (manySubjects && count < 0.75 * totals[id])) continue;
         // In the notes' order: the written form kept is the first met, or a later one in lower case.
-        const order = word.ids.map((id) => noteIndex.get(id)!).sort((a, b) => a - b);
+        const order = holders[id].map((noteId) => noteIndex.get(noteId)!).sort((a, b) => a - b);
         let written = '';
         for (const index of order) {
-          const inNote = yields.get(notes[index].id)!.words.get(key)!.form;
+          const { words } = yields.get(notes[index].id)!;
+          const inNote = words.forms[placeOf(words, id)];
           if (!written || startsLowerCase(inNote)) written = inNote;
         }
         const form = cleanName(written);
         if (!form) continue;
         for (const index of order) {
           const note = notes[index];
-          if (note.subjectId === subjectId) add(note, form, Math.min(yields.get(note.id)!.words.get(key)!.count + 1, 5));
+          if (note.subjectId !== subjectId) continue;
+          const { words } = yields.get(note.id)!;
+          add(note, form, Math.min(words.counts[placeOf(words, id)] + 1, 5));
         }
       }
     }
