@@ -39,7 +39,9 @@ export function useDownloadItems(kind: string, request: () => DownloadRequest, f
       })(),
     [action, toast, flush, request],
   );
-  return downloadChoices(kind).map((choice) => ({
+  // The sheet writers come with the sheet editor; until then a sheet offers no download.
+  const choices = kind === 'sheet' ? [] : downloadChoices(kind);
+  return choices.map((choice) => ({
     label: choice.label,
     icon: <FileDown size={16} />,
     onSelect: () => void download(choice.format),
