@@ -2,10 +2,8 @@
 // shared providers and the route table. A failed opening mounts nothing but
 // the failure screen, so no page can touch the database.
 
-import { lazy, useEffect, useState, type ReactNode } from 'react';
+import { lazy, Suspense, useEffect, useState, type ReactNode } from 'react';
 import { createHashRouter, Navigate, RouterProvider, type RouteObject } from 'react-router-dom';
-import { AttachmentViewer } from './attachments/AttachmentViewer';
-import { AttachmentIndexer } from './attachments/extract/AttachmentIndexer';
 import { asError } from './data/failures';
 import { getActiveContext, type ActiveContext } from './data/activeContext';
 import { getDriver } from './data/driver';
@@ -13,6 +11,7 @@ import HomePage from './pages/HomePage';
 import { prefetchHome } from './pages/homeData';
 import { ActiveContextProvider } from './shell/ActiveContext';
 import { BrandMark } from './shell/kit/brand';
+import { nextPaint } from './shell/paintMark';
 import { DialogProvider } from './shell/kit/dialogs';
 import { ToastProvider } from './shell/kit/toast';
 import { Layout } from './shell/Layout';
@@ -31,6 +30,17 @@ const AssignmentPage = lazy(() => import('./pages/assignments/AssignmentPage'));
 const PlanPage = lazy(() => import('./pages/plan/PlanPage'));
 const GlossaryPage = lazy(() => import('./pages/terms/GlossaryPage'));
 const ArchivePage = lazy(() => import('./pages/archive/ArchivePage'));
+
+// Not needed for the first screen: the viewer loads on its first use, the
+// indexer once the first screen has been painted.
+const AttachmentViewer = lazy(() =>
+  import('./attachments/AttachmentViewer').then(({ AttachmentViewer }) => ({ default: AttachmentViewer })),
+);
+const AttachmentIndexer = lazy(() =>
+  nextPaint()
+    .then(() => import('./attachments/extract/AttachmentIndexer'))
+    .then(({ AttachmentIndexer }) => ({ default: AttachmentIndexer })),
+);
 
 // The home page is part of the entry module; every other page is a lazy
 // component, loaded on its first visit, whose module name is its chunk name.
@@ -56,8 +66,16 @@ const router = createHashRouter([
     element: (
       <UpdatesProvider>
         <Layout
-          background={<AttachmentIndexer />}
-          fileViewer={(attachment, onClose) => <AttachmentViewer attachment={attachment} onClose={onClose} />}
+          background={
+            <Suspense fallback={null}>
+              <AttachmentIndexer />
+            </Suspense>
+          }
+          fileViewer={(attachment, onClose) => (
+            <Suspense fallback={null}>
+              <AttachmentViewer attachment={attachment} onClose={onClose} />
+            </Suspense>
+          )}
           banner={<UpdateBanner />}
         />
         <UpdateDialog />

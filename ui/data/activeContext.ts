@@ -35,14 +35,22 @@ async function fallbackEducation(): Promise<EducationRow | null> {
   );
 }
 
+// The rows the stored ids name, looked up in the same round as the ids.
+const STORED_YEAR_SQL = `${YEAR_SELECT} WHERE y.id = (SELECT value FROM setting WHERE key = ?)`;
+const STORED_EDUCATION_SQL = 'SELECT * FROM education WHERE id = (SELECT value FROM setting WHERE key = ?)';
+
 /** Resolves the active pair and stores it again when the stored ids no longer fit. */
 export async function getActiveContext(): Promise<ActiveContext> {
   // Each step's reads go out together: every page waits for this pair at start.
-  const [storedEducationId, storedYearId] = await Promise.all([getSetting(ACTIVE_EDUCATION_KEY), getSetting(ACTIVE_YEAR_KEY)]);
-  let [year, education] = await Promise.all([
-    storedYearId !== null ? getYear(storedYearId) : null,
-    storedEducationId !== null ? getEducation(storedEducationId) : null,
+  const [storedEducationId, storedYearId, storedYear, storedEducation] = await Promise.all([
+    getSetting(ACTIVE_EDUCATION_KEY),
+    getSetting(ACTIVE_YEAR_KEY),
+    queryOne<YearRow>(STORED_YEAR_SQL, [ACTIVE_YEAR_KEY]),
+    queryOne<EducationRow>(STORED_EDUCATION_SQL, [ACTIVE_EDUCATION_KEY]),
   ]);
+  // A row read while the setting changed is not the stored one.
+  let year = storedYear?.id === storedYearId ? storedYear : null;
+  let education = storedEducation?.id === storedEducationId ? storedEducation : null;
   if (!education && year) education = await getEducation(year.education_id);
   if (!education) education = await fallbackEducation();
 

@@ -1,6 +1,6 @@
 // The desktop driver and the opening sequence, against a stand-in host that
 // runs the plugin and batch commands on the real engine. Groups: what goes
-// over the channel (load, the foreign-key PRAGMA, `db_batch` arguments), the
+// over the channel (load, the reads of an opening, `db_batch` arguments), the
 // step handed in for the automatic snapshot, taken before migrating for each
 // stored version, and the one shared driver promise, which stays failed once
 // it failed.
@@ -73,15 +73,22 @@ afterEach(() => {
 });
 
 describe('over the channel', () => {
-  it('loads tavrun.db, switches on foreign keys and then reads the schema version', async () => {
+  it('loads tavrun.db, then reads the schema version once, and sends nothing but what the file lacks', async () => {
     const host = await standInHost({ userVersion: 6 });
     const driver = await getDriver();
     expect(driver.kind).toBe('desktop');
-    // The journal mode is the host's: it must not be set before the version is known.
-    expect(host.calls.slice(0, 3)).toMatchObject([
+    // The journal mode and foreign keys are the host's: the opening only reads.
+    expect(host.calls.slice(0, 2)).toMatchObject([
       { cmd: 'plugin:sql|load', args: { db: 'sqlite:tavrun.db' } },
-      { cmd: 'plugin:sql|execute', args: { db: 'sqlite:tavrun.db', query: 'PRAGMA foreign_keys = ON', values: [] } },
       { cmd: 'plugin:sql|select', args: { db: 'sqlite:tavrun.db', query: 'PRAGMA user_version' } },
+    ]);
+    expect(host.calls.map((call) => call.cmd)).toEqual([
+      'plugin:sql|load',
+      'plugin:sql|select',
+      'plugin:sql|select',
+      'before migration',
+      // The list indexes: the stand-in's file was made by the steps alone.
+      'db_batch',
     ]);
   });
 

@@ -17,10 +17,10 @@ interface HostStatement {
 
 export async function createDesktopDriver(): Promise<DbDriver> {
   const db = await invoke<string>('plugin:sql|load', { db: `sqlite:${DATABASE_FILE}` });
+  // Foreign keys are the host's: it switches them on for every connection it opens.
   const execute = async (query: string, values: readonly unknown[] = []) => {
     await invoke('plugin:sql|execute', { db, query, values });
   };
-  await execute('PRAGMA foreign_keys = ON');
 
   return {
     kind: 'desktop',

@@ -1,11 +1,13 @@
 // The one database driver every data operation goes through, and the opening
 // sequence it passes before anything reads or writes: version check,
-// automatic snapshot (desktop only), migration. The desktop and preview
-// drivers live in modules of their own, loaded on demand, so the desktop never
-// fetches the preview's WebAssembly engine.
+// automatic snapshot (desktop only), migration. The preview's driver is
+// loaded on demand, so the desktop never fetches its WebAssembly engine; the
+// small desktop driver is part of the entry, which spares the desktop a fetch
+// before its first round.
 
 import { inDesktopShell } from '../shell/ipc/ipc';
-import { bringUpToDate, readUserVersion } from './migrations';
+import { createDesktopDriver } from './desktopDriver';
+import { bringUpToDate, readStoredState } from './migrations';
 import { SCHEMA_VERSION } from './schema';
 
 export { inDesktopShell };
@@ -62,10 +64,7 @@ export function setDriverForTesting(driver: DbDriver | null): void {
 }
 
 async function createDriver(): Promise<DbDriver> {
-  if (inDesktopShell()) {
-    const { createDesktopDriver } = await import('./desktopDriver');
-    return createDesktopDriver();
-  }
+  if (inDesktopShell()) return createDesktopDriver();
   const { createWebDriver } = await import('./previewDriver');
   return createWebDriver();
 }
@@ -78,11 +77,13 @@ async function createDriver(): Promise<DbDriver> {
  * without it would migrate with no copy to go back to.
  */
 export async function openDatabase(driver: DbDriver): Promise<DbDriver> {
-  if (driver.kind === 'desktop') {
-    if (!beforeMigration) throw new Error('The start-up snapshot step was not handed in before the database opened');
-    const version = await readUserVersion(driver);
-    await beforeMigration(version > 0 && version < SCHEMA_VERSION);
+  const step = beforeMigration;
+  if (driver.kind === 'desktop' && !step) {
+    throw new Error('The start-up snapshot step was not handed in before the database opened');
   }
-  await bringUpToDate(driver);
+  // Read once, for both the snapshot's question and the migration.
+  const stored = await readStoredState(driver);
+  if (driver.kind === 'desktop') await step!(stored.version > 0 && stored.version < SCHEMA_VERSION);
+  await bringUpToDate(driver, stored);
   return driver;
 }

@@ -11,6 +11,7 @@ import { setDriverForTesting, type DbDriver, type SqlValue } from './driver';
 import { makeEngineDriver } from './engineDriver';
 import { bringUpToDate, DatabaseTooNewError, InvalidSchemaVersionError, migrate, readUserVersion } from './migrations';
 import { listNotes } from './notes';
+import { readNotesSavedSince } from './search/searchSource';
 import { SCHEMA_VERSION } from './schema';
 import { listSubjectsForYear } from './subjects';
 import { createEngineTestDriver, loadTestEngine } from './testing';
@@ -128,6 +129,7 @@ describe('list indexes, made at every open', () => {
     'idx_note_subject_counted',
     'idx_note_subject_created',
     'idx_note_subject_opened',
+    'idx_note_updated_at',
   ];
   const indexNames = async (driver: DbDriver) =>
     (await schemaOf(driver)).filter((row) => row.type === 'index' && row.sql !== null).map((row) => row.name);
@@ -148,7 +150,7 @@ describe('list indexes, made at every open', () => {
     expect(batch).not.toHaveBeenCalled();
   });
 
-  it('are what the home page\'s note lists and subject counts are planned with', async () => {
+  it('are what the home page\'s note lists, subject counts and the search\'s saved notes are planned with', async () => {
     const { driver } = await openFixture(5);
     await open(driver);
     const sent: Array<[string, readonly SqlValue[]]> = [];
@@ -159,6 +161,7 @@ describe('list indexes, made at every open', () => {
       await listNotes({ yearId, order: 'opened', limit: 6 });
       await listNotes({ yearId, order: 'created', limit: 6 });
       await listSubjectsForYear(yearId);
+      await readNotesSavedSince('2026-01-01T00:00:00.000Z');
     } finally {
       setDriverForTesting(null);
     }
@@ -167,7 +170,7 @@ describe('list indexes, made at every open', () => {
         (await select<{ detail: string }>(`EXPLAIN QUERY PLAN ${sql}`, params)).map((row) => row.detail).join('\n'),
       ),
     );
-    expect(plans).toHaveLength(3);
+    expect(plans).toHaveLength(4);
     expect(plans[0]).toMatch(/COVERING INDEX idx_note_subject_opened/);
     expect(plans[1]).toMatch(/COVERING INDEX idx_note_subject_created/);
     for (const plan of plans.slice(0, 2)) {
@@ -176,6 +179,8 @@ describe('list indexes, made at every open', () => {
     }
     expect(plans[2]).toMatch(/COVERING INDEX idx_note_subject_counted/);
     expect(plans[2]).toMatch(/COVERING INDEX idx_assignment_subject_status/);
+    expect(plans[3]).toMatch(/USING INDEX idx_note_updated_at/);
+    expect(plans[3]).not.toMatch(/SCAN note\b/);
   });
 });
 

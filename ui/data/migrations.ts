@@ -45,7 +45,10 @@ export async function readUserVersion(driver: DbDriver): Promise<number> {
  * applied, with the version of the last complete one.
  */
 export async function migrate(driver: DbDriver, target: number = SCHEMA_VERSION): Promise<void> {
-  const found = await readUserVersion(driver);
+  await migrateFrom(driver, await readUserVersion(driver), target);
+}
+
+async function migrateFrom(driver: DbDriver, found: number, target: number): Promise<void> {
   if (found > MIGRATIONS.length) throw new DatabaseTooNewError(found, MIGRATIONS.length);
   // A negative number is a damaged or foreign file: running steps over it
   // would only make it worse, and counting up from it would index no step.
@@ -59,22 +62,37 @@ export async function migrate(driver: DbDriver, target: number = SCHEMA_VERSION)
   }
 }
 
-/**
- * What every open does: `migrate`, then the list indexes that are missing,
- * created in one batch. When all are there it writes nothing (the preview
- * would otherwise store its whole file again on every start). The indexes
- * are counted while the migration runs, so a current file costs no extra
- * round. Rejects as `migrate` does, or with the driver's error, which leaves
- * the file without the indexes and otherwise as it was.
- */
-export async function bringUpToDate(driver: DbDriver): Promise<void> {
-  const [, present] = await Promise.all([
-    migrate(driver),
+/** What an open needs to know before it changes anything. */
+export interface StoredState {
+  /** The stored schema version. */
+  version: number;
+  /** Whether every list index is there already. */
+  listIndexesPresent: boolean;
+}
+
+/** Reads the stored version and counts the list indexes, in one round. */
+export async function readStoredState(driver: DbDriver): Promise<StoredState> {
+  const [version, present] = await Promise.all([
+    readUserVersion(driver),
     driver.select<{ n: number }>(
       `SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'index' AND name IN (${LIST_INDEXES.map(() => '?').join(', ')})`,
       LIST_INDEXES.map(({ name }) => name),
     ),
   ]);
-  if (Number(present[0]?.n) === LIST_INDEXES.length) return;
+  return { version, listIndexesPresent: Number(present[0]?.n) === LIST_INDEXES.length };
+}
+
+/**
+ * What every open does: `migrate` from the stored state (read here unless
+ * the caller has read it), then the list indexes that are missing, created
+ * in one batch. When all are there it writes nothing (the preview would
+ * otherwise store its whole file again on every start). Rejects as
+ * `migrate` does, or with the driver's error, which leaves the file without
+ * the indexes and otherwise as it was.
+ */
+export async function bringUpToDate(driver: DbDriver, stored?: StoredState): Promise<void> {
+  const { version, listIndexesPresent } = stored ?? (await readStoredState(driver));
+  await migrateFrom(driver, version, SCHEMA_VERSION);
+  if (listIndexesPresent) return;
   await driver.batch(LIST_INDEXES.map(({ name, on }) => [`CREATE INDEX IF NOT EXISTS ${name} ON ${on}`, []] as const));
 }

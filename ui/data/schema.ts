@@ -235,4 +235,7 @@ export const LIST_INDEXES: ReadonlyArray<{ name: string; on: string }> = [
   // reading the notes themselves.
   { name: 'idx_note_subject_opened', on: 'note (subject_id, archived_at, opened_at, id)' },
   { name: 'idx_note_subject_created', on: 'note (subject_id, archived_at, created_at, id)' },
+  // The search index reads the notes saved since its last build without
+  // walking every note row (their texts lie before updated_at in the row).
+  { name: 'idx_note_updated_at', on: 'note (updated_at)' },
 ];

@@ -1,16 +1,22 @@
 // The frame every page is drawn in: sidebar, banners, top bar and the page
 // area, which alone scrolls. It owns the window-wide shortcuts.
 
-import { Suspense, useState, type ReactNode } from 'react';
+import { lazy, Suspense, useEffect, useState, type ReactNode } from 'react';
 import { Outlet, useLocation, useNavigate } from 'react-router-dom';
 import { ContextSwitcher } from './ContextSwitcher';
 import { inDesktopShell } from './ipc/ipc';
 import { CreateDialogsProvider } from './kit/createDialogs';
 import { ErrorBoundary } from './kit/ErrorBoundary';
 import { PageSpinner } from './kit/page';
-import { SearchPalette, type FileViewer } from './SearchPalette';
+import { afterNextPaint } from './paintMark';
+import type { FileViewer } from './SearchPalette';
 import { useGlobalShortcuts } from './shortcuts';
 import { Sidebar } from './Sidebar';
+
+// The palette and its search engine are loaded once the first screen has
+// been painted, or at once by an earlier Ctrl+K; once there, it stays
+// mounted, as it also shows the file chosen in it.
+const SearchPalette = lazy(() => import('./SearchPalette').then(({ SearchPalette }) => ({ default: SearchPalette })));
 
 function PreviewBanner() {
   return (
@@ -35,6 +41,8 @@ interface FrameProps {
 
 function Frame({ background, fileViewer, banner }: FrameProps) {
   const [searchOpen, setSearchOpen] = useState(false);
+  const [paletteWanted, setPaletteWanted] = useState(false);
+  useEffect(() => afterNextPaint(() => setPaletteWanted(true)), []);
   const navigate = useNavigate();
   const { pathname } = useLocation();
   useGlobalShortcuts({
@@ -60,7 +68,11 @@ function Frame({ background, fileViewer, banner }: FrameProps) {
           </ErrorBoundary>
         </main>
       </div>
-      <SearchPalette open={searchOpen} onClose={() => setSearchOpen(false)} fileViewer={fileViewer} />
+      {(paletteWanted || searchOpen) && (
+        <Suspense fallback={null}>
+          <SearchPalette open={searchOpen} onClose={() => setSearchOpen(false)} fileViewer={fileViewer} />
+        </Suspense>
+      )}
     </div>
   );
 }

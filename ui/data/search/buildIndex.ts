@@ -9,7 +9,7 @@
 import { isContentOnly, subscribeChanges } from '../changes';
 import { FIELD_COUNT, InvertedIndex, type FieldTerms } from './invertedIndex';
 import {
-  prepareSearchReads, readAssignmentTexts, readFiles, readFileTexts, readFolders, readItems, readNoteTags, readNoteTexts,
+  readAssignmentTexts, readFiles, readFileTexts, readFolders, readItems, readNoteTags, readNoteTexts,
   readNotesSavedSince, readPlaces, readTerms,
   type FileRow, type FolderRow, type ItemRow, type PlaceRow, type TagRow, type TermRow, type TextRow,
 } from './searchSource';
@@ -406,7 +406,7 @@ function build(index: SearchIndex): Promise<void> {
   const changes = pending;
   pending = new Set();
   if (changes && changes.size > 0 && isContentOnly(changes)) return updateSavedNotes(index);
-  return prepareSearchReads().then(() => buildSearchIndex(index, changes));
+  return buildSearchIndex(index, changes);
 }
 
 /**

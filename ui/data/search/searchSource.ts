@@ -4,7 +4,6 @@
 // that changed, in chunks of bound values.
 
 import { query, type SqlValue } from '../db';
-import { getDriver, type DbDriver } from '../driver';
 
 /** A note or assignment: only its own columns, so that the many rows stay cheap to read. */
 export interface ItemRow {
@@ -196,23 +195,4 @@ export function readNotesSavedSince(since: string): Promise<SavedNoteRow[]> {
     'SELECT id, updated_at AS version, content_text AS text FROM note WHERE updated_at >= ? ORDER BY updated_at, id',
     [since],
   );
-}
-
-// Finding the notes saved since the last build must not walk every note row
-// (their texts lie before updated_at in the row). The index is no part of
-// the schema's steps: it is created when the first search needs it, and a
-// database without it only searches more slowly.
-const SAVED_NOTES_INDEX = 'CREATE INDEX IF NOT EXISTS idx_note_updated_at ON note (updated_at)';
-const prepared = new WeakSet<DbDriver>();
-
-/** Creates the index the reads above rely on, once per database; a failure only logs. */
-export async function prepareSearchReads(): Promise<void> {
-  const driver = await getDriver();
-  if (prepared.has(driver)) return;
-  prepared.add(driver);
-  try {
-    await driver.execute(SAVED_NOTES_INDEX);
-  } catch (error) {
-    console.error('Search: the index of note save times could not be created', error);
-  }
 }
