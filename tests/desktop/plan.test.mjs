@@ -87,6 +87,9 @@ async function studyBlocksInGrid(app) {
   });
   const next = blocks(await gridTitles(app));
   await click(app, 'button', 'Forrige måned');
+  await waitFor(async () => (await read(app, 'document.querySelector(".month-grid")?.getAttribute("aria-label")')) === thisMonth, {
+    what: 'this month again',
+  });
   return [...here, ...next].sort();
 }
 
