@@ -54,6 +54,8 @@ describe('the sample document', async () => {
     expect(files['docProps/core.xml']).toContain('<dc:title>Biologi: Celler</dc:title>');
     const styles = files['word/styles.xml'];
     expect(styles).toMatch(/<w:docDefaults>.*<w:rFonts w:ascii="Arial"[^>]*\/>.*<w:sz w:val="22"\/>.*<w:lang w:val="da-DK"\/>/s);
+    // Without the rule LibreOffice reads the spacing as exact and clips every picture to one line.
+    expect(styles).toMatch(/<w:docDefaults>.*<w:spacing w:line="320" w:lineRule="auto"\/>/s);
     expect(styles).toMatch(/<w:style w:type="paragraph" w:styleId="Title">.*?<w:sz w:val="48"\/>/s);
     expect(styles).toMatch(/<w:style w:type="paragraph" w:styleId="Heading1">.*?<w:name w:val="Heading 1"\/>.*?<w:sz w:val="40"\/>/s);
     expect(body).toContain('<w:pStyle w:val="Title"/>');

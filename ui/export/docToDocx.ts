@@ -11,6 +11,7 @@ import {
   Footer,
   ImageRun,
   LevelFormat,
+  LineRuleType,
   Packer,
   PageNumber,
   Paragraph,
@@ -221,7 +222,7 @@ export async function docToDocx(doc: ExportDocument, pictures: ExportPictures): 
     title,
     styles: {
       default: {
-        document: { run: { font: 'Arial', size: 22, language: { value: 'da-DK' } }, paragraph: { spacing: { line: 320 } } },
+        document: { run: { font: 'Arial', size: 22, language: { value: 'da-DK' } }, paragraph: { spacing: { line: 320, lineRule: LineRuleType.AUTO } } },
       },
       paragraphStyles: [
         { id: 'Title', name: 'Title', basedOn: 'Normal', next: 'Normal', run: { ...HEADING_RUN, size: 48 } },
