@@ -189,11 +189,12 @@ function definitionSentence(sentence: string): FoundDefinition | null {
   return { name: name.trim(), context: sentence };
 }
 
-const NAMING_VERB = /kalde[st]|hedder|betegnes/i;
+const NAMING_VERB = /kalde[st]|hedder|betegnes/gi;
 
 function namingSentence(sentence: string): FoundDefinition | null {
   // The naming verb stands near the end; most sentences have none at all.
-  if (!NAMING_VERB.test(sentence.slice(-120))) return null;
+  NAMING_VERB.lastIndex = Math.max(0, sentence.length - 120);
+  if (!NAMING_VERB.test(sentence)) return null;
   const match = NAMING_END.exec(sentence);
   if (!match || !isTermLike(match[1])) return null;
   return { name: match[1], context: sentence };
@@ -370,24 +371,43 @@ function cleanName(rawName: string): FoundName | null {
 interface Candidate {
   key: string;
   subject: DiscoveryNote;
-  forms: Map<string, number>;
+  forms: Tally;
   score: number;
   definition: string;
   sentence: string;
   noteIds: Set<string>;
-  topics: Map<string, number>;
+  topics: Tally;
 }
 
-function mostFrequent(counts: Map<string, number>): string {
-  let best = '';
-  let bestCount = 0;
-  for (const [value, count] of counts) {
-    if (count > bestCount) {
-      best = value;
-      bestCount = count;
-    }
+/** Counts of values; the first is held alone, since most candidates only ever see one. */
+class Tally {
+  private readonly first: string;
+  private firstCount = 1;
+  private more: Map<string, number> | null = null;
+
+  constructor(value: string) {
+    this.first = value;
   }
-  return best;
+
+  add(value: string): void {
+    if (this.more) this.more.set(value, (this.more.get(value) ?? 0) + 1);
+    else if (value === this.first) this.firstCount += 1;
+    else this.more = new Map([[this.first, this.firstCount], [value, 1]]);
+  }
+
+  /** The value counted most often; of equals, the first counted. */
+  mostFrequent(): string {
+    if (!this.more) return this.first;
+    let best = '';
+    let bestCount = 0;
+    for (const [value, count] of this.more) {
+      if (count > bestCount) {
+        best = value;
+        bestCount = count;
+      }
+    }
+    return best;
+  }
 }
 
 function cutSentence(sentence: string): string {
@@ -496,21 +516,29 @@ export function createGlossaryDiscovery() {
       cache.delete(id);
     }
 
-    const candidates = new Map<string, Candidate>();
+    // By subject, then key; `candidates` keeps the order they were met in.
+    const bySubject = new Map<string, Map<string, Candidate>>();
+    const candidates: Candidate[] = [];
     const add = (note: DiscoveryNote, { name, key }: FoundName, points: number, definition = '', sentence = '') => {
       if (known.has(key) || hidden.has(key)) return;
-      const id = `${note.subjectId}\u0000${key}`;
-      let candidate = candidates.get(id);
-      if (!candidate) {
-        candidate = { key, subject: note, forms: new Map(), score: 0, definition: '', sentence: '', noteIds: new Set(), topics: new Map() };
-        candidates.set(id, candidate);
+      let inSubject = bySubject.get(note.subjectId);
+      if (!inSubject) {
+        inSubject = new Map();
+        bySubject.set(note.subjectId, inSubject);
       }
-      candidate.forms.set(name, (candidate.forms.get(name) ?? 0) + 1);
+      let candidate = inSubject.get(key);
+      if (!candidate) {
+        candidate = { key, subject: note, forms: new Tally(name), score: 0, definition: '', sentence: '', noteIds: new Set(), topics: new Tally(note.topic) };
+        inSubject.set(key, candidate);
+        candidates.push(candidate);
+      } else {
+        candidate.forms.add(name);
+        candidate.topics.add(note.topic);
+      }
       candidate.score += points;
       if (!candidate.definition && definition) candidate.definition = definition;
       if (!candidate.sentence && sentence) candidate.sentence = sentence;
       candidate.noteIds.add(note.id);
-      candidate.topics.set(note.topic, (candidate.topics.get(note.topic) ?? 0) + 1);
     };
 
     const yields = new Map<string, NoteYield>();
@@ -548,9 +576,9 @@ export function createGlossaryDiscovery() {
     }
 
     const results: Array<DiscoveredTerm & { written: string; candidate: Candidate }> = [];
-    for (const candidate of candidates.values()) {
+    for (const candidate of candidates) {
       if (candidate.score < MIN_SCORE) continue;
-      const written = mostFrequent(candidate.forms);
+      const written = candidate.forms.mostFrequent();
       const { subject } = candidate;
       results.push({
         key: candidate.key,
@@ -558,7 +586,7 @@ export function createGlossaryDiscovery() {
         subjectId: subject.subjectId,
         subjectName: subject.subjectName,
         subjectColor: subject.subjectColor,
-        topic: mostFrequent(candidate.topics),
+        topic: candidate.topics.mostFrequent(),
         definition: candidate.definition,
         sentence: '',
         noteIds: [...candidate.noteIds],
