@@ -76,11 +76,10 @@ test('the failure screen restores a snapshot over a garbage database and the app
     }, { what: 'the restored database', timeout: 30000 });
     assert.equal(probe, 'Alfa');
     assert.equal(await sqlite(dbFile, 'PRAGMA integrity_check'), 'ok');
-    // The restored file is swapped in only by a start, so the program did
-    // start again; it did so in place, never beside itself. (WebDriver ends
-    // the process it launched once its session is gone, so it is not asked
-    // to stay.)
+    // Started again in place, under its own name: the same process, and never a second one beside it.
     assert.ok(seen.every((pids) => pids.length <= 1 && pids.every((pid) => before.includes(pid))), JSON.stringify(seen));
+    await waitFor(async () => (await appPids(dataHome)).length === 1, { what: 'the restarted app' });
+    assert.deepEqual(await appPids(dataHome), before);
 
     const names = await readdir(path.join(dataDir, 'backups'));
     const kept = names.find((name) => name.endsWith('-pre-restore.db'));
