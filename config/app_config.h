@@ -16,6 +16,10 @@ inline constexpr std::string_view kVersion = "1.3.4";
 inline constexpr std::string_view kAuthors = "BELKAR";
 inline constexpr std::string_view kDescription = "TAVRUN by BELKAR \u2014 offline study and knowledge app";
 
+// The interface is Danish whatever the system's language, so the web view's
+// own texts (date pickers, Intl's default locale, navigator.language) are too.
+inline constexpr std::string_view kInterfaceLanguage = "da-DK";
+
 // The plain-HTTP origin of the command channel, for web views without custom
 // schemes; ours uses the ipc: scheme, but the policy admits both.
 inline constexpr std::string_view kIpcHttpOrigin = "http://ipc.localhost";

@@ -20,6 +20,8 @@ PACKAGES=(
   poppler-utils libxml2-utils
   # The update tests sign a package with minisign and make a throw-away CA with openssl.
   minisign openssl
+  # The window's date picker names months and weekdays from the da_DK locale.
+  locales
   nodejs npm
 )
 
@@ -38,6 +40,13 @@ if ((${#missing[@]})); then
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if ! locale -a 2>/dev/null | grep -qix 'da_DK.utf8'; then
+  echo "Laver den danske locale da_DK.UTF-8"
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" localedef -i da_DK -f UTF-8 da_DK.UTF-8
 fi
 
 # npm ci only when the lock file changed since the last install.

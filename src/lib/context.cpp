@@ -18,6 +18,7 @@ std::variant<shell::AppContext, std::string> build_context(const std::filesystem
       .product_name = std::string(config::kProductName),
       .version = std::string(config::kVersion),
       .content_security_policy = std::string(config::kContentSecurityPolicy),
+      .language = std::string(config::kInterfaceLanguage),
       .window = config::main_window(),
       .assets = config::ui_assets(),
       .dev_url = config::dev_server_url(),

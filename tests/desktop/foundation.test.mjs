@@ -59,6 +59,28 @@ describe('the main window', () => {
     );
   });
 
+  test('speaks Danish whatever the system language is', async () => {
+    // The suite runs under C.UTF-8, so English here means the web view follows the system.
+    const result = await app.execute(`
+      const day = new Date(2026, 11, 20);
+      return {
+        language: navigator.language,
+        languages: navigator.languages,
+        locale: Intl.DateTimeFormat().resolvedOptions().locale,
+        month: day.toLocaleDateString(undefined, { month: 'long' }),
+        weekday: day.toLocaleDateString(undefined, { weekday: 'long' }),
+        date: day.toLocaleDateString(),
+      };`);
+    assert.deepEqual(result, {
+      language: 'da-DK',
+      languages: ['da-DK'],
+      locale: 'da-DK',
+      month: 'december',
+      weekday: 'søndag',
+      date: '20.12.2026',
+    });
+  });
+
   test('every page it serves carries the exact content security policy', async () => {
     const answers = await app.executeAsync(`
       const done = arguments[arguments.length - 1];

@@ -1,5 +1,7 @@
 #include "shell/window/application.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -120,9 +122,30 @@ void Application::create_context() {
   context_ = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  set_language();
   register_asset_scheme(context_, assets_, config_.content_security_policy);
   register_ipc_scheme(context_, &endpoint_);
   if (config_.automation) allow_automation();
+}
+
+void Application::set_language() {
+  if (config_.language.empty()) return;
+  // navigator.language, Intl's default locale and Accept-Language follow this
+  // list; WebKit shows the page only its first entry, so one is enough.
+  const gchar* languages[] = {config_.language.c_str(), nullptr};
+  webkit_web_context_set_preferred_languages(context_, languages);
+}
+
+void Application::set_calendar_locale() {
+  if (config_.language.empty()) return;
+  // The date picker's popup is a GTK calendar in this process, which names
+  // months and weekdays and picks the first weekday from the C library's time
+  // locale, not from the web view's languages. Only LC_TIME changes, and only
+  // where that locale is installed; otherwise the calendar keeps the system's.
+  std::string name = config_.language;
+  std::replace(name.begin(), name.end(), '-', '_');
+  name += ".UTF-8";
+  std::setlocale(LC_TIME, name.c_str());
 }
 
 void Application::allow_automation() {
@@ -147,6 +170,7 @@ bool Application::create_window(std::string& error) {
     error = "cannot open a display";
     return false;
   }
+  set_calendar_locale();
   create_context();
   content_manager_ = webkit_user_content_manager_new();
   install_bridge();

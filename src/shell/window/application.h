@@ -109,6 +109,10 @@ class Application final : public AppHandle {
 
   bool create_window(std::string& error);
   void create_context();
+  // Makes the web view speak config_.language instead of the system's.
+  void set_language();
+  // Names the GTK date picker's months and weekdays in config_.language.
+  void set_calendar_locale();
   void allow_automation();
   void install_bridge();
   void handle_exit_request(std::optional<int> code);

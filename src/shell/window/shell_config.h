@@ -26,6 +26,8 @@ struct ShellConfig {
   std::string product_name;
   std::string version;
   std::string content_security_policy;
+  // The web view's language as a BCP 47 tag ("da-DK"); empty keeps the system's.
+  std::string language;
   WindowConfig window;
   std::span<const EmbeddedFile> assets;
   // Development builds only: load the interface from this loopback address.
