@@ -71,7 +71,8 @@ export function isTermLike(text: string): boolean {
 
 /** Pieces after ".", "!" or "?" and blanks, and at line breaks; only those longer than three characters. */
 export function sentencesOf(text: string): string[] {
-  // A scan by hand: the pattern with its look-behind cost a tenth of a whole discovery run.
+  // A splitting pattern with a look-behind cost a tenth of a whole discovery
+  // run; this one only finds where a break starts, and the scan extends it.
   const found: string[] = [];
   const length = text.length;
   let start = 0;
@@ -79,30 +80,23 @@ export function sentencesOf(text: string): string[] {
     const piece = text.slice(start, end).trim();
     if (piece.length > 3) found.push(piece);
   };
-  let i = 0;
-  while (i < length) {
-    const code = text.charCodeAt(i);
-    let end = i;
-    if (isLineBreak(code)) {
-      while (end < length && isLineBreak(text.charCodeAt(end))) end += 1;
-    } else if (isBlank(code) && i > 0 && isSentenceEnd(text.charCodeAt(i - 1))) {
-      while (end < length && isBlank(text.charCodeAt(end))) end += 1;
-    }
-    if (end === i) {
-      i += 1;
-      continue;
-    }
-    keep(i);
+  SENTENCE_BREAK.lastIndex = 0;
+  for (let match = SENTENCE_BREAK.exec(text); match; match = SENTENCE_BREAK.exec(text)) {
+    const lineBreak = isLineBreak(text.charCodeAt(match.index));
+    const from = lineBreak ? match.index : match.index + 1;
+    let end = from + 1;
+    while (end < length && (lineBreak ? isLineBreak(text.charCodeAt(end)) : isBlank(text.charCodeAt(end)))) end += 1;
+    keep(from);
     start = end;
-    i = end;
+    SENTENCE_BREAK.lastIndex = end;
   }
   keep(length);
   return found;
 }
 
+const SENTENCE_BREAK = /[.!?][ \t\u00a0]|[\r\n]/g;
 const isLineBreak = (code: number) => code === 0x0a || code === 0x0d;
 const isBlank = (code: number) => code === 0x20 || code === 0x09 || code === 0xa0;
-const isSentenceEnd = (code: number) => code === 0x2e || code === 0x21 || code === 0x3f;
 
 interface RichNode {
   type?: string;
