@@ -89,12 +89,12 @@ describe('the sample document', async () => {
 
   it('is well-formed in every part', () => wellFormed(files));
 
-  it('stores the pictures byte for byte', async () => {
+  it('stores a picture once, byte for byte, however often it is shown', async () => {
     const wide = pngOf(2000, 1000);
     const doc = { ...withPicture, blocks: [...withPicture.blocks, { t: 'image' as const, attachment: 'wide', alt: 'igen' }] };
     const zip = await JSZip.loadAsync(await docToDocx(doc, new Map([['wide', wide]])));
     const media = Object.keys(zip.files).filter((name) => name.startsWith('word/media'));
-    expect(media).toHaveLength(2);
+    expect(media).toHaveLength(1);
     for (const name of media) expect([...(await zip.files[name].async('uint8array'))]).toEqual([...wide.bytes]);
   });
 });

@@ -165,8 +165,8 @@ class Writer {
    * window for seconds and gained nothing on data already compressed.
    */
   placeholder(attachment: string, bytes: Uint8Array): Uint8Array {
-    // One per place: the library writes a second use of the same bytes as an empty file.
-    const text = `${PLACEHOLDER_PREFIX}${this.media.size}:${attachment}`;
+    // One per picture: a picture shown twice is one file in the package.
+    const text = `${PLACEHOLDER_PREFIX}${attachment}`;
     this.media.set(text, bytes);
     return new TextEncoder().encode(text);
   }
