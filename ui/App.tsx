@@ -5,10 +5,8 @@
 import { lazy, Suspense, useEffect, useState, type ReactNode } from 'react';
 import { createHashRouter, Navigate, RouterProvider, type RouteObject } from 'react-router-dom';
 import { asError } from './data/failures';
-import { getActiveContext, type ActiveContext } from './data/activeContext';
-import { getDriver } from './data/driver';
+import type { ActiveContext } from './data/activeContext';
 import HomePage from './pages/HomePage';
-import { prefetchHome } from './pages/homeData';
 import { ActiveContextProvider } from './shell/ActiveContext';
 import { BrandMark } from './shell/kit/brand';
 import { nextPaint } from './shell/paintMark';
@@ -19,6 +17,7 @@ import { StartupFailure } from './backup/StartupFailure';
 import { UpdateBanner } from './updates/UpdateBanner';
 import { UpdateDialog } from './updates/UpdateDialog';
 import { UpdatesProvider } from './updates/UpdatesProvider';
+import { startRead } from './startRead';
 
 const EducationsPage = lazy(() => import('./pages/EducationsPage'));
 const SubjectsPage = lazy(() => import('./pages/SubjectsPage'));
@@ -90,25 +89,6 @@ type StartState =
   | { state: 'ready'; context: ActiveContext | undefined }
   | { state: 'failed'; error: Error };
 
-const isHomeAddress = () => ['', '#', '#/'].includes(window.location.hash);
-
-/**
- * What the first page needs beyond the open database: the active pair, and
- * on the home page its data, read before anything mounts so the first frame
- * drawn is the finished page. A failure here is no failed start: the
- * provider and the page read again and show their own errors.
- */
-async function readAhead(): Promise<ActiveContext | undefined> {
-  try {
-    const context = await getActiveContext();
-    if (isHomeAddress()) await prefetchHome({ educationId: context.education?.id ?? null, yearId: context.year?.id ?? null });
-    return context;
-  } catch (error) {
-    console.error(error);
-    return undefined;
-  }
-}
-
 function StartupMark() {
   return (
     <div className="app-loading">
@@ -136,9 +116,8 @@ export function App() {
 
   useEffect(() => {
     let current = true;
-    getDriver().then(
-      async () => {
-        const context = await readAhead();
+    startRead().then(
+      (context) => {
         if (current) setStart({ state: 'ready', context });
       },
       (error: unknown) => {

@@ -1,19 +1,18 @@
 // The interface's entry. The theme is settled before React draws anything, so
-// the very first frame already has the right colours.
+// the very first frame already has the right colours. It is kept small: it
+// starts the database opening and the first screen's reads, and only then
+// loads React and the screens, which run while the host answers.
 
-import { StrictMode } from 'react';
-import { flushSync } from 'react-dom';
-import { createRoot } from 'react-dom/client';
 import './fonts';
 import './index.css';
 import './shell/kit/kit.css';
 import './shell/layout.css';
-import { App } from './App';
 import { autoBackup } from './backup/autoBackup';
-import { getDriver, setBeforeMigration } from './data/driver';
+import { setBeforeMigration } from './data/driver';
 import { exposeForAutomation } from './shell/automationHooks';
 import { startCloseGuard } from './shell/closeGuard';
 import { applyTheme, followSystemTheme, readTheme } from './shell/theme';
+import { startRead } from './startRead';
 
 followSystemTheme();
 applyTheme(readTheme());
@@ -21,9 +20,10 @@ applyTheme(readTheme());
 // The data layer knows nothing of backups: the desktop's start-up snapshot,
 // taken before any migration, is handed in before anything opens the database.
 setBeforeMigration(autoBackup);
-// Opened now rather than from App's first effect, which waits for the first
-// frame; App answers the same shared promise (and shows its failure).
-getDriver().catch(() => undefined);
+// Started now rather than from App's first effect, which waits for the
+// interface's code and its first frame; App answers the same shared promise
+// (and shows its failure).
+startRead().catch(() => undefined);
 
 // Before rendering and not awaited: a quit during start-up still finds the
 // guard, and a guard that cannot be installed never holds up the interface.
@@ -31,23 +31,10 @@ startCloseGuard();
 // Only under WebDriver: the desktop tests reach the autosave through it.
 exposeForAutomation();
 
-// Drawn at once rather than scheduled, so the mark below follows a frame
-// that holds the first screen.
-const root = createRoot(document.getElementById('root')!);
-flushSync(() =>
-  root.render(
-    <StrictMode>
-      <App />
-    </StrictMode>,
-  ),
+import('./mountApp').then(
+  ({ mountApp }) => mountApp(),
+  (error: unknown) => {
+    console.error(error);
+    document.getElementById('root')!.textContent = `Appen kunne ikke indlæses: ${String(error)}`;
+  },
 );
-
-// The desktop tests and the start-up benchmark wait for this mark: the first
-// screen (the loading mark or the ready frame) has been painted. A task
-// queued from the frame callback runs after that frame's paint; the timer
-// covers a web view that draws no frames while hidden.
-const markRendered = () => {
-  document.documentElement.dataset.rendered = 'true';
-};
-requestAnimationFrame(() => setTimeout(markRendered, 0));
-setTimeout(markRendered, 1000);
