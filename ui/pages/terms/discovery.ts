@@ -194,14 +194,22 @@ function namingSentence(sentence: string): FoundDefinition | null {
   return { name: match[1], context: sentence };
 }
 
+const DEFINITION_MARK = /[:–—]/g;
+
 /** Definition lines, definition sentences and naming sentences of a plain text. */
 export function definitionsOf(text: string, sentences: readonly string[] = sentencesOf(text)): FoundDefinition[] {
   const found: FoundDefinition[] = [];
-  for (const line of text.split(/\r?\n/)) {
-    // Only a line with a colon or a dash can be a definition line.
-    if (!/[:–—]/.test(line)) continue;
-    const definition = definitionLine(line);
+  // Only a line with a colon or a dash can be a definition line: each such
+  // line is cut out around its first one, the rest of the text never split.
+  DEFINITION_MARK.lastIndex = 0;
+  for (let mark = DEFINITION_MARK.exec(text); mark; mark = DEFINITION_MARK.exec(text)) {
+    const start = text.lastIndexOf('\n', mark.index) + 1;
+    const next = text.indexOf('\n', mark.index);
+    const end = next < 0 ? text.length : next;
+    const definition = definitionLine(text.slice(start, end > start && text.charCodeAt(end - 1) === 0x0d && next >= 0 ? end - 1 : end));
     if (definition) found.push(definition);
+    if (next < 0) break;
+    DEFINITION_MARK.lastIndex = next + 1;
   }
   for (const sentence of sentences) {
     for (const definition of [definitionSentence(sentence), namingSentence(sentence)]) {
