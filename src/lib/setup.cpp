@@ -4,7 +4,6 @@
 
 #include "lib/exit_handshake.h"
 #include "backup/startup_maintenance.h"
-#include "shell/window/fatal_dialog.h"
 
 namespace tavrun::lib {
 
@@ -30,10 +29,6 @@ std::optional<std::string> setup_app(shell::Application& app) {
 
   if (auto error = backup::startup_maintenance(std::get<backup::AppPaths>(paths))) {
     std::fprintf(stderr, "TAVRUN: restore failed, keeping current data: %s\n", error->c_str());
-    // The student asked for the restore and must learn on this start that it
-    // did not happen; the box returns when closed and the start goes on.
-    shell::show_fatal_dialog(kRestoreFailedTitle, kRestoreFailedHeading,
-                             std::string(kRestoreFailedBody) + "\n\n" + *error);
   }
 
   // Without a window or a monitor the configured size stands.

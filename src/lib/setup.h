@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "shell/window/application.h"
 
@@ -13,13 +12,6 @@ namespace tavrun::lib {
 
 // The window's share of its monitor, capped at the configured size.
 inline constexpr shell::WindowFit kWindowFit{0.92, 1320, 0.88, 860};
-
-// The box shown when a restore staged at the last run could not be applied.
-inline constexpr std::string_view kRestoreFailedTitle = "TAVRUN";
-inline constexpr std::string_view kRestoreFailedHeading = "Gendannelsen blev ikke gennemført";
-inline constexpr std::string_view kRestoreFailedBody =
-    "TAVRUN har beholdt dine nuværende data, og intet er slettet. Prøv at gendanne igen, eller brug en anden "
-    "sikkerhedskopi.";
 
 // The quit item: id tavrun-quit, "Afslut TAVRUN", Ctrl+Q (without a shortcut
 // if the accelerator text cannot be read).

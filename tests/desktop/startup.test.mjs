@@ -2,12 +2,15 @@
 // so on standard error in its own words, keeps the staged files for the next
 // start, and the program starts all the same.
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { access, mkdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { promisify } from 'node:util';
 
 import { IDENTIFIER, launchBinary, makeDataHome, startDisplay, waitFor } from './harness.mjs';
 
+const sqlite = async (file, sql) => (await promisify(execFile)('sqlite3', [file, sql])).stdout.trim();
 const exists = (file) => access(file).then(() => true, () => false);
 
 let display;
@@ -22,8 +25,12 @@ test('a restore that cannot be applied is reported and the start goes on', async
   const dataHome = await makeDataHome();
   const dataDir = path.join(dataHome, IDENTIFIER);
   const ready = path.join(dataDir, 'restore-pending', 'READY');
-  await mkdir(path.dirname(ready), { recursive: true, mode: 0o700 });
-  await writeFile(ready, '');
+  await mkdir(path.join(dataDir, 'restore-pending', 'attachments'), { recursive: true, mode: 0o700 });
+  await sqlite(path.join(dataDir, 'tavrun.db'), 'CREATE TABLE note (id); PRAGMA user_version = 6;');
+  await sqlite(path.join(dataDir, 'restore-pending', 'tavrun.db'), 'CREATE TABLE note (id); PRAGMA user_version = 6;');
+  await writeFile(ready, 'snapshot');
+  // The current data cannot be kept as a snapshot first, so nothing may be swapped in.
+  await writeFile(path.join(dataDir, 'backups'), 'a file where the snapshot folder belongs');
   const app = launchBinary(display, { dataHome });
   try {
     // The instance socket is opened once the build, set-up included, has succeeded.
