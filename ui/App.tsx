@@ -13,6 +13,7 @@ import { nextPaint } from './shell/paintMark';
 import { DialogProvider } from './shell/kit/dialogs';
 import { ToastProvider } from './shell/kit/toast';
 import { Layout } from './shell/Layout';
+import { RestoreNotice } from './backup/RestoreNotice';
 import { StartupFailure } from './backup/StartupFailure';
 import { UpdateBanner } from './updates/UpdateBanner';
 import { UpdateDialog } from './updates/UpdateDialog';
@@ -102,6 +103,7 @@ function StartupMark() {
 function Providers({ children, context }: { children: ReactNode; context: ActiveContext | undefined }) {
   return (
     <ToastProvider>
+      <RestoreNotice />
       <DialogProvider>
         <ActiveContextProvider fallback={<StartupMark />} initial={context}>
           {children}

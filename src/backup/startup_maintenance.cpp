@@ -160,7 +160,9 @@ std::optional<std::string> keep_current_database(const AppPaths& paths) {
   return std::nullopt;
 }
 
-std::optional<std::string> startup_maintenance(const AppPaths& paths) {
+namespace {
+
+std::optional<std::string> apply_and_recover(const AppPaths& paths) {
   std::error_code error;
   const fs::path staging = paths.data_dir / kRestorePendingFolder;
   if (!fs::exists(staging / kReadyMarker, error)) {
@@ -169,6 +171,17 @@ std::optional<std::string> startup_maintenance(const AppPaths& paths) {
   }
   if (auto failed = apply_staged_restore(paths, staging)) return failed;
   return recover_trashed_attachments(paths);
+}
+
+}  // namespace
+
+std::optional<std::string> startup_maintenance(const AppPaths& paths) {
+  std::error_code error;
+  const fs::path notice = paths.data_dir / kRestoreFailedNotice;
+  fs::remove(notice, error);
+  auto failed = apply_and_recover(paths);
+  if (failed) write_file_durably(notice, *failed);
+  return failed;
 }
 
 }  // namespace tavrun::backup

@@ -17,8 +17,14 @@ inline constexpr const char* kRestorePendingFolder = "restore-pending";
 // later does not take a second one of the same data.
 inline constexpr const char* kSnapshotTakenMarker = "SNAPSHOT-TAKEN";
 
+// The note a failed restore leaves for the page, which shows it on that
+// start: data folder / restore-failed.txt holding the reason. Each start
+// removes the last one first.
+inline constexpr const char* kRestoreFailedNotice = "restore-failed.txt";
+
 // Runs to completion. Answers the error text when a staged restore could not
-// be applied; a staging still usable stays for the next start.
+// be applied (and leaves it in the notice); a staging still usable stays for
+// the next start.
 std::optional<std::string> startup_maintenance(const AppPaths& paths);
 
 // When the live database cannot be copied with VACUUM (it is damaged), its

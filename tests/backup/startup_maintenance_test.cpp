@@ -115,7 +115,12 @@ TEST_F(StartupMaintenance, DamagedStagedDatabaseIsNotSwappedIn) {
   stage(true);
   const std::string bytes = testing::read_bytes(staging() / "tavrun.db");
   testing::write_bytes(staging() / "tavrun.db", bytes.substr(0, bytes.size() / 2 + 1));
-  EXPECT_NE(startup_maintenance(paths_), std::nullopt);
+  const auto failed = startup_maintenance(paths_);
+  ASSERT_NE(failed, std::nullopt);
+  // The page shows the reason on this start; the next start clears it.
+  EXPECT_EQ(testing::read_bytes(paths_.data_dir / kRestoreFailedNotice), *failed);
+  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_FALSE(fs::exists(paths_.data_dir / kRestoreFailedNotice));
   EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
   EXPECT_FALSE(fs::exists(attachments() / "new.png"));
   EXPECT_FALSE(fs::exists(staging()));  // it could never apply

@@ -1,0 +1,39 @@
+// A restore asked for at the last run that the start could not apply: the
+// host leaves its reason in restore-failed.txt for this start only, and the
+// student reads it here instead of finding the old data without a word.
+
+import { useEffect } from 'react';
+import { inDesktopShell, invoke } from '../shell/ipc/ipc';
+import { useToast } from '../shell/kit/toast';
+
+export const RESTORE_NOTICE_FILE = 'restore-failed.txt';
+export const RESTORE_FAILED_TEXT = 'Gendannelsen kunne ikke gennemføres, så dine nuværende data er beholdt. Årsag: ';
+
+/** The host's reason when the restore failed at this start, else null. */
+export async function readRestoreNotice(): Promise<string | null> {
+  if (!inDesktopShell()) return null;
+  try {
+    const bytes = await invoke<Uint8Array | ArrayBuffer>('plugin:fs|read_file', {
+      path: RESTORE_NOTICE_FILE,
+      baseDir: 'appData',
+    });
+    const text = new TextDecoder().decode(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes)).trim();
+    return text || null;
+  } catch {
+    return null; // no notice: the last restore, if any, went through
+  }
+}
+
+export function RestoreNotice() {
+  const toast = useToast();
+  useEffect(() => {
+    let shown = false;
+    readRestoreNotice().then((reason) => {
+      if (reason && !shown) toast(RESTORE_FAILED_TEXT + reason, 'error');
+    });
+    return () => {
+      shown = true;
+    };
+  }, [toast]);
+  return null;
+}
