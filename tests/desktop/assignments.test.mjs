@@ -11,6 +11,7 @@ import { promisify } from 'node:util';
 import { after, before, test } from 'node:test';
 
 import { appPids, makeDataHome, sleep, startApp, startDisplay, waitFor } from './harness.mjs';
+import { withData } from './seed.mjs';
 import { waitUntilEqual } from '../poll.mjs';
 
 const execFileAsync = promisify(execFile);
@@ -26,17 +27,6 @@ before(async () => {
 after(async () => {
   await display?.stop();
 });
-
-/** Runs `body` (the text of an async function of the data layer) in the page; answers its result. */
-async function withData(app, body) {
-  await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
-  const answer = await app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    (async (data) => { ${body} })(await window.__TAVRUN_AUTOMATION__.loadData())
-      .then((value) => done({ value }), (error) => done({ error: String(error) }));`);
-  assert.equal(answer.error, undefined, answer.error);
-  return answer.value;
-}
 
 /** The element matching `css` whose text (or accessible name) is `text`, as WebDriver's element id. */
 async function element(app, css, text) {

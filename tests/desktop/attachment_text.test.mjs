@@ -11,6 +11,7 @@ import { promisify } from 'node:util';
 import { after, before, test } from 'node:test';
 
 import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { withData } from './seed.mjs';
 
 const execFileAsync = promisify(execFile);
 
@@ -21,16 +22,6 @@ before(async () => {
 after(async () => {
   await display?.stop();
 });
-
-/** Runs `body` (the text of an async function of the data layer) in the page; answers its result. */
-async function withData(app, body) {
-  const answer = await app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    (async (data) => { ${body} })(await window.__TAVRUN_AUTOMATION__.loadData())
-      .then((value) => done({ value }), (error) => done({ error: String(error) }));`);
-  assert.equal(answer.error, undefined, answer.error);
-  return answer.value;
-}
 
 // Every worker the page starts from now on, with whether it was ended.
 const WATCH_WORKERS = `

@@ -6,6 +6,7 @@ import { promisify } from 'node:util';
 import { after, before, test } from 'node:test';
 
 import { appPids, makeDataHome, sleep, startApp, startDisplay, waitFor } from './harness.mjs';
+import { withData } from './seed.mjs';
 
 const execFileAsync = promisify(execFile);
 
@@ -18,17 +19,12 @@ after(async () => {
 });
 
 /** A note in a fresh subject, made through the data layer; answers its id. */
-async function makeNote(app) {
-  await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
-  return app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    (async () => {
-      const data = await window.__TAVRUN_AUTOMATION__.loadData();
-      const education = await data.createEducation('Gymnasiet');
-      const year = await data.createYear(education, '1.g');
-      const subject = await data.createSubject(year, 'Dansk', 'mint', 'book');
-      return data.createNote(subject, null, 'note', 'Digte');
-    })().then(done, (error) => done({ error: String(error) }));`);
+function makeNote(app) {
+  return withData(app, `
+    const education = await data.createEducation('Gymnasiet');
+    const year = await data.createYear(education, '1.g');
+    const subject = await data.createSubject(year, 'Dansk', 'mint', 'book');
+    return data.createNote(subject, null, 'note', 'Digte');`);
 }
 
 async function openNote(app, id) {

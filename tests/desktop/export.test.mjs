@@ -11,6 +11,7 @@ import { promisify } from 'node:util';
 import { after, before, test } from 'node:test';
 
 import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { withData } from './seed.mjs';
 
 const execFileAsync = promisify(execFile);
 let display;
@@ -28,20 +29,15 @@ test('a note downloaded as PDF is written where the dialog answered', async () =
   const chosen = path.join(scratch, 'Eksport');
   const app = await startApp(display, { args: [`--test-save-as=${chosen}`] });
   try {
-    const answer = await app.executeAsync(`
-      const done = arguments[arguments.length - 1];
-      (async () => {
-        const data = await window.__TAVRUN_AUTOMATION__.loadData();
-        const education = await data.createEducation('Gymnasium');
-        const year = await data.createYear(education, '1.g');
-        const subject = await data.createSubject(year, 'Biologi', 'sky', 'book');
-        const note = await data.createNote(subject, null, 'document', 'Celler');
-        const doc = { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Mitokondrier og x² og æøå' }] }] };
-        await data.saveNoteContent(note, JSON.stringify(doc), 'Mitokondrier og x² og æøå');
-        return note;
-      })().then((value) => done({ value }), (error) => done({ error: String(error) }));`);
-    assert.equal(answer.error, undefined, answer.error);
-    await app.execute(`location.hash = '#/notes/${answer.value}';`);
+    const noteId = await withData(app, `
+      const education = await data.createEducation('Gymnasium');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Biologi', 'sky', 'book');
+      const note = await data.createNote(subject, null, 'document', 'Celler');
+      const doc = { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Mitokondrier og x² og æøå' }] }] };
+      await data.saveNoteContent(note, JSON.stringify(doc), 'Mitokondrier og x² og æøå');
+      return note;`);
+    await app.execute(`location.hash = '#/notes/${noteId}';`);
     await waitFor(() => app.execute('return document.querySelector(\'[aria-label="Flere handlinger"]\') !== null;'), {
       what: 'the note page',
     });

@@ -11,6 +11,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { withData } from './seed.mjs';
 
 let display;
 let scratch;
@@ -22,15 +23,6 @@ after(async () => {
   await display?.stop();
   await rm(scratch, { recursive: true, force: true });
 });
-
-async function withData(app, body) {
-  const answer = await app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    (async (data) => { ${body} })(await window.__TAVRUN_AUTOMATION__.loadData())
-      .then((value) => done({ value }), (error) => done({ error: String(error) }));`);
-  assert.equal(answer.error, undefined, answer.error);
-  return answer.value;
-}
 
 test('a file attached to a note from disk is stored whole and goes to the trash with the note', async () => {
   const source = path.join(scratch, 'Min rapport (endelig).pdf');

@@ -11,6 +11,7 @@ import { promisify } from 'node:util';
 import { after, before, test } from 'node:test';
 
 import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { withData } from './seed.mjs';
 
 const execFileAsync = promisify(execFile);
 let display;
@@ -29,17 +30,12 @@ const xdotool = (...args) => execFileAsync('xdotool', args, { env: display.env }
 test('the save dialog writes where the student typed', async () => {
   const app = await startApp(display);
   try {
-    const answer = await app.executeAsync(`
-      const done = arguments[arguments.length - 1];
-      (async () => {
-        const data = await window.__TAVRUN_AUTOMATION__.loadData();
-        const education = await data.createEducation('Gymnasium');
-        const year = await data.createYear(education, '1.g');
-        const subject = await data.createSubject(year, 'Dansk', 'sky', 'book');
-        return data.createNote(subject, null, 'document', 'Analyse');
-      })().then((value) => done({ value }), (error) => done({ error: String(error) }));`);
-    assert.equal(answer.error, undefined, answer.error);
-    await app.execute(`location.hash = '#/notes/${answer.value}';`);
+    const noteId = await withData(app, `
+      const education = await data.createEducation('Gymnasium');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Dansk', 'sky', 'book');
+      return data.createNote(subject, null, 'document', 'Analyse');`);
+    await app.execute(`location.hash = '#/notes/${noteId}';`);
     await waitFor(() => app.execute('return document.querySelector(\'[aria-label="Flere handlinger"]\') !== null;'), { what: 'the note page' });
     await app.execute('document.querySelector(\'[aria-label="Flere handlinger"]\').click();');
     await waitFor(

@@ -7,6 +7,7 @@ import { promisify } from 'node:util';
 import { after, before, test } from 'node:test';
 
 import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { withData } from './seed.mjs';
 
 const execFileAsync = promisify(execFile);
 
@@ -18,23 +19,12 @@ after(async () => {
   await display?.stop();
 });
 
-/** Runs `body` (the text of an async function of the data layer) in the page; answers its result. */
-async function withData(app, body) {
-  const answer = await app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    (async (data) => { ${body} })(await window.__TAVRUN_AUTOMATION__.loadData())
-      .then((value) => done({ value }), (error) => done({ error: String(error) }));`);
-  assert.equal(answer.error, undefined, answer.error);
-  return answer.value;
-}
-
 const rowTitles = (app) =>
   app.execute('return [...document.querySelectorAll(".palette-row-title")].map((title) => title.textContent);');
 
 test('the palette finds a note by its text, sees a later save, and opens the note', async () => {
   const app = await startApp(display);
   try {
-    await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
     const noteId = await withData(
       app,
       `const education = await data.createEducation('STX');

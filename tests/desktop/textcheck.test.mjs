@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { withData } from './seed.mjs';
 
 let display;
 before(async () => {
@@ -22,18 +23,13 @@ const CONTENT = JSON.stringify({
 test('the dictionary loads from our own assets and a misspelt word is found', async () => {
   const app = await startApp(display);
   try {
-    await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
-    const noteId = await app.executeAsync(`
-      const done = arguments[arguments.length - 1];
-      (async () => {
-        const data = await window.__TAVRUN_AUTOMATION__.loadData();
-        const education = await data.createEducation('Gymnasiet');
-        const year = await data.createYear(education, '1.g');
-        const subject = await data.createSubject(year, 'Dansk', 'mint', 'book');
-        const id = await data.createNote(subject, null, 'note', 'Stil');
-        await data.saveNoteContent(id, ${JSON.stringify(CONTENT)}, 'Det er en stavefjel.');
-        return id;
-      })().then(done, (error) => done({ error: String(error) }));`);
+    const noteId = await withData(app, `
+      const education = await data.createEducation('Gymnasiet');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Dansk', 'mint', 'book');
+      const id = await data.createNote(subject, null, 'note', 'Stil');
+      await data.saveNoteContent(id, ${JSON.stringify(CONTENT)}, 'Det er en stavefjel.');
+      return id;`);
     assert.equal(typeof noteId, 'string', JSON.stringify(noteId));
     await app.execute(`localStorage.setItem('tavrun.tjek', '1'); location.hash = '#/notes/${noteId}';`);
     const footer = () => app.execute('return document.querySelector(".check-panel-footer")?.textContent ?? null;');
