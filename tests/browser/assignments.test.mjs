@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, it } from 'node:test';
 import { describeInBrowser, waitUntilEqual } from './harness.mjs';
+import { startWithSubject } from './seed.mjs';
 
 const folder = mkdtempSync(path.join(tmpdir(), 'tavrun-assignment-'));
 after(() => rmSync(folder, { recursive: true, force: true }));
@@ -17,25 +18,6 @@ writeFileSync(smallPdf, '%PDF-1.4\n%%EOF\n');
 const hugeFile = path.join(folder, 'video.mp4');
 writeFileSync(hugeFile, '');
 truncateSync(hugeFile, 60 * 1024 * 1024);
-
-/** A new student with one education (STX, 1.G) and the subject Dansk. */
-async function startWithDansk(app) {
-  const page = await app.newPage();
-  await page.goto(app.url);
-  await page.waitForFunction(() => document.documentElement.dataset.rendered === 'true');
-  await page.locator('.welcome-card').getByRole('button', { name: 'Tilføj uddannelse' }).click();
-  const education = page.getByRole('dialog', { name: 'Tilføj uddannelse' });
-  await education.getByLabel('Navn på uddannelse').fill('STX');
-  await education.getByLabel('Første skoleår').fill('1.G');
-  await education.getByRole('button', { name: 'Opret uddannelse' }).click();
-  await education.waitFor({ state: 'detached' });
-  await page.locator('.quick-actions').getByRole('button', { name: 'Nyt fag' }).click();
-  const dialog = page.getByRole('dialog', { name: 'Nyt fag' });
-  await dialog.getByLabel('Navn').fill('Dansk');
-  await dialog.getByRole('button', { name: 'Opret fag' }).click();
-  await dialog.waitFor({ state: 'detached' });
-  return page;
-}
 
 /** Runs a data operation in the page (the preview exposes them to automation). */
 function data(page, name, ...args) {
@@ -51,7 +33,7 @@ const saved = (page) => page.locator('.assignment-topbar').getByRole('status').f
 
 describeInBrowser('an assignment', (app) => {
   it('is started, written, handed in, given material and a citation', async () => {
-    const page = await startWithDansk(app);
+    const page = await startWithSubject(app, 'Dansk');
     const [dansk] = await data(page, 'listActiveSubjects');
 
     // The form, opened for Dansk.

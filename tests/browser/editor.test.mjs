@@ -6,43 +6,15 @@
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
 import { describeInBrowser, waitUntilEqual } from './harness.mjs';
+import { newNote, startWithSubject } from './seed.mjs';
 
-/** A new student with one education, year and subject. */
-async function startWithSubject(app, subject = 'Biologi') {
-  const page = await app.newPage({
-    // window.open is where the preview hands an address to the browser; record it instead.
-    init: () => {
-      window.__opened = [];
-      window.open = (url, target, features) => (window.__opened.push([String(url), target, features]), null);
-    },
-  });
-  await page.goto(app.url);
-  await page.waitForFunction(() => document.documentElement.dataset.rendered === 'true');
-  await page.locator('.welcome-card').getByRole('button', { name: 'Tilføj uddannelse' }).click();
-  const education = page.getByRole('dialog', { name: 'Tilføj uddannelse' });
-  await education.getByLabel('Navn på uddannelse').fill('STX');
-  await education.getByLabel('Første skoleår').fill('1.G');
-  await education.getByRole('button', { name: 'Opret uddannelse' }).click();
-  await education.waitFor({ state: 'detached' });
-  await page.locator('.quick-actions').getByRole('button', { name: 'Nyt fag' }).click();
-  const dialog = page.getByRole('dialog', { name: 'Nyt fag' });
-  await dialog.getByLabel('Navn').fill(subject);
-  await dialog.getByRole('button', { name: 'Opret fag' }).click();
-  await dialog.waitFor({ state: 'detached' });
-  return page;
-}
-
-/** Makes a note through "Ny note" and waits for its editor. */
-async function newNote(page, title) {
-  await page.goto(new URL('#/', page.url()).href);
-  await page.locator('.quick-actions').getByRole('button', { name: 'Ny note' }).click();
-  const dialog = page.getByRole('dialog', { name: 'Ny note' });
-  await dialog.getByLabel('Titel').fill(title);
-  await dialog.getByRole('button', { name: 'Opret og åbn' }).click();
-  await dialog.waitFor({ state: 'detached' });
-  await page.locator('.ProseMirror').waitFor();
-  return page.url();
-}
+// window.open is where the preview hands an address to the browser; record it instead.
+const recordOpens = {
+  init: () => {
+    window.__opened = [];
+    window.open = (url, target, features) => (window.__opened.push([String(url), target, features]), null);
+  },
+};
 
 const text = (page) => page.locator('.ProseMirror');
 const tool = (page, name) => page.getByRole('toolbar', { name: 'Formatering' }).getByRole('button', { name, exact: true });
@@ -50,7 +22,7 @@ const saved = (page) => page.getByRole('status').filter({ hasText: 'Gemt lokalt'
 
 describeInBrowser('writing a note', (app) => {
   it('bold, a heading, a list, a table and a link come back after a reload', async () => {
-    const page = await startWithSubject(app);
+    const page = await startWithSubject(app, 'Biologi', recordOpens);
     await newNote(page, 'Celler');
     await text(page).click();
     await tool(page, 'Overskrift 1').click();
@@ -99,7 +71,7 @@ describeInBrowser('writing a note', (app) => {
 
 describeInBrowser('note links', (app) => {
   it('"[[" stays text in a code block and opens the picker in a paragraph; the chosen note opens on click', async () => {
-    const page = await startWithSubject(app);
+    const page = await startWithSubject(app, 'Biologi', recordOpens);
     await newNote(page, 'Fotosyntese');
     const source = await newNote(page, 'Planter');
     await text(page).click();
@@ -134,7 +106,7 @@ describeInBrowser('note links', (app) => {
 
 describeInBrowser('links in the text', (app) => {
   it('a plain click on a link opens nothing; Ctrl+click hands https://eksempel.dk to the browser', async () => {
-    const page = await startWithSubject(app);
+    const page = await startWithSubject(app, 'Biologi', recordOpens);
     const address = await newNote(page, 'Kilder');
     await text(page).click();
     await tool(page, 'Link').click();
@@ -156,7 +128,7 @@ describeInBrowser('links in the text', (app) => {
 
 describeInBrowser('pictures', (app) => {
   it('a picture chosen with "Indsæt billede" is stored with the note and shown again after a reload', async () => {
-    const page = await startWithSubject(app);
+    const page = await startWithSubject(app, 'Biologi', recordOpens);
     await newNote(page, 'Mikroskop');
     await text(page).click();
     await page.keyboard.type('Billede:');
@@ -180,7 +152,7 @@ describeInBrowser('pictures', (app) => {
 
 describeInBrowser('save status', (app) => {
   it('shows "Gemmer…" while typing and "Gemt lokalt" about 400 ms after the last key', async () => {
-    const page = await startWithSubject(app);
+    const page = await startWithSubject(app, 'Biologi', recordOpens);
     await newNote(page, 'Status');
     await text(page).click();
     await page.keyboard.type('Hej');

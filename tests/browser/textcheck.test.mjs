@@ -5,30 +5,13 @@
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
 import { describeInBrowser, waitUntilEqual } from './harness.mjs';
+import { newNote, startWithSubject } from './seed.mjs';
 
 /** A new student with one subject and an open, empty note; `block` aborts every /dict/ request. */
 async function openNote(app, { block = false } = {}) {
-  const page = await app.newPage();
-  if (block) await page.context().route('**/dict/**', (route) => route.abort());
-  await page.goto(app.url);
-  await page.waitForFunction(() => document.documentElement.dataset.rendered === 'true');
-  await page.locator('.welcome-card').getByRole('button', { name: 'Tilføj uddannelse' }).click();
-  const education = page.getByRole('dialog', { name: 'Tilføj uddannelse' });
-  await education.getByLabel('Navn på uddannelse').fill('STX');
-  await education.getByLabel('Første skoleår').fill('1.G');
-  await education.getByRole('button', { name: 'Opret uddannelse' }).click();
-  await education.waitFor({ state: 'detached' });
-  await page.locator('.quick-actions').getByRole('button', { name: 'Nyt fag' }).click();
-  const subject = page.getByRole('dialog', { name: 'Nyt fag' });
-  await subject.getByLabel('Navn').fill('Dansk');
-  await subject.getByRole('button', { name: 'Opret fag' }).click();
-  await subject.waitFor({ state: 'detached' });
-  await page.goto(new URL('#/', page.url()).href);
-  await page.locator('.quick-actions').getByRole('button', { name: 'Ny note' }).click();
-  const note = page.getByRole('dialog', { name: 'Ny note' });
-  await note.getByLabel('Titel').fill('Stil');
-  await note.getByRole('button', { name: 'Opret og åbn' }).click();
-  await note.waitFor({ state: 'detached' });
+  const beforeLoad = block ? (page) => page.context().route('**/dict/**', (route) => route.abort()) : undefined;
+  const page = await startWithSubject(app, 'Dansk', { beforeLoad });
+  await newNote(page, 'Stil');
   await page.locator('.ProseMirror').click();
   return page;
 }
