@@ -12,22 +12,13 @@
 
 import type { FileWithPlace } from '../../ui/data/places';
 import { groupFiles } from '../../ui/pages/archive/fileGroups';
+import { percentile, printRow, seededRandom, timeSync } from '../stats.mjs';
 
 const FILES = 1_000;
 const SEARCHES = 200;
 const GOAL_MS = 30;
 
-function random(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-const rand = random(20261230);
+const rand = seededRandom(20261230);
 const pick = <T>(list: readonly T[]): T => list[Math.floor(rand() * list.length)];
 const ONSETS = ['b', 'd', 'f', 'g', 'h', 'k', 'l', 'm', 'n', 'p', 'r', 's', 't', 'v', 'br', 'kr', 'sk', 'st', 'tr'];
 const VOWELS = ['a', 'e', 'i', 'o', 'u', 'y', 'æ', 'ø', 'å'];
@@ -61,25 +52,12 @@ for (let i = 0; i < FILES; i += 1) {
 }
 const queries = Array.from({ length: SEARCHES }, () => Array.from({ length: 1 + Math.floor(rand() * 3) }, word).join(' '));
 
-function time(run: () => unknown): number {
-  const start = performance.now();
-  run();
-  return performance.now() - start;
-}
-const percentile = (values: number[], share: number) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(share * values.length))];
-
 const figure: number[] = [];
 const floor: number[] = [];
 let hits = 0;
 for (const search of queries) {
-  floor.push(time(() => files.filter((file) => file.file_name.includes(search) || texts.get(file.id)!.includes(search)).length));
-  figure.push(time(() => (hits += groupFiles(files, texts, { search, subjectId: 'all', type: 'all' }).length)));
+  floor.push(timeSync(() => files.filter((file) => file.file_name.includes(search) || texts.get(file.id)!.includes(search)).length));
+  figure.push(timeSync(() => (hits += groupFiles(files, texts, { search, subjectId: 'all', type: 'all' }).length)));
 }
-const p95 = percentile(figure, 0.95);
-const floor95 = percentile(floor, 0.95);
 console.log(`${FILES} files, ${(totalChars / 1e6).toFixed(1)} MB of text, ${SEARCHES} searches (${hits} subject groups found)`);
-console.log(
-  `search   p50 ${percentile(figure, 0.5).toFixed(1).padStart(6)} ms  p95 ${p95.toFixed(1).padStart(6)} ms` +
-    `   floor p50 ${percentile(floor, 0.5).toFixed(1).padStart(6)} ms  p95 ${floor95.toFixed(1).padStart(6)} ms` +
-    `   ratio (p95) ${(p95 / floor95).toFixed(1)}×   goal p95 ≤ ${GOAL_MS} ms: ${p95 <= GOAL_MS ? 'met' : 'NOT met'}`,
-);
+printRow('search', figure, floor, GOAL_MS);

@@ -31,6 +31,7 @@ import { listAssignmentSources } from '../../ui/data/sources';
 import { textAroundCaret } from '../../ui/editors/caretText';
 import { documentFromContent, plainText, serializeDocument } from '../../ui/editors/richDocument';
 import { loadSourcesTab } from '../../ui/pages/assignments/sourcesTabData';
+import { printRow, seededRandom, timed } from '../stats.mjs';
 
 globalThis.crypto ??= webcrypto as Crypto;
 
@@ -41,18 +42,7 @@ const SOURCES = 40;
 const ROUNDS = 60;
 const GOAL_MS = 50;
 
-// mulberry32: the same data on every run.
-function random(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-const rand = random(20261231);
+const rand = seededRandom(20261231);
 const pick = <T>(list: readonly T[]): T => list[Math.floor(rand() * list.length)];
 const between = (low: number, high: number) => low + Math.floor(rand() * (high - low + 1));
 
@@ -136,27 +126,6 @@ async function buildData() {
   return mainJson;
 }
 
-function percentile(values: number[], share: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.round(share * (sorted.length - 1))];
-}
-
-async function timed(work: () => unknown): Promise<number> {
-  const start = performance.now();
-  await work();
-  return performance.now() - start;
-}
-
-function line(name: string, figure: number[], floor: number[]) {
-  const p95 = percentile(figure, 0.95);
-  const floor95 = percentile(floor, 0.95);
-  console.log(
-    `${name.padEnd(9)} p50 ${percentile(figure, 0.5).toFixed(1).padStart(6)} ms  p95 ${p95.toFixed(1).padStart(6)} ms` +
-      `   floor p50 ${percentile(floor, 0.5).toFixed(1).padStart(6)} ms  p95 ${floor95.toFixed(1).padStart(6)} ms` +
-      `   ratio (p95) ${(p95 / floor95).toFixed(1)}×   goal p95 ≤ ${GOAL_MS} ms: ${p95 <= GOAL_MS ? 'met' : 'NOT met'}`,
-  );
-}
-
 async function main() {
   const mainJson = await buildData();
   await ensureIndex();
@@ -209,8 +178,8 @@ async function main() {
   console.log(
     `Assignment: ${PAGES} pages (${plainText(doc).length} characters), ${PARTS} parts, ${tab.sources.length} sources (${tab.cited.size} cited); ${NOTES} notes in the index; ${ROUNDS} rounds`,
   );
-  line('related', related, relatedFloor);
-  line('sources', sources, sourcesFloor);
+  printRow('related', related, relatedFloor, GOAL_MS);
+  printRow('sources', sources, sourcesFloor, GOAL_MS);
 }
 
 main().catch((error) => {

@@ -23,6 +23,7 @@ import { renameNote, saveNoteContent } from '../../ui/data/notes';
 import { addTagToNote } from '../../ui/data/tags';
 import { ensureIndex, resetSearchIndexForTesting } from '../../ui/data/search/buildIndex';
 import { searchAll } from '../../ui/data/search/search';
+import { percentile, seededRandom, timed } from '../stats.mjs';
 
 globalThis.crypto ??= webcrypto as Crypto;
 
@@ -32,18 +33,7 @@ const QUERIES = 200;
 const ROUNDS = 3;
 const SAVES = 20;
 
-// mulberry32: the same corpus on every run.
-function random(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-const rand = random(20260101);
+const rand = seededRandom(20260101);
 const pick = <T>(list: readonly T[]): T => list[Math.floor(rand() * list.length)];
 const between = (low: number, high: number) => low + Math.floor(rand() * (high - low + 1));
 
@@ -162,17 +152,6 @@ function makeQueries(): string[] {
     }
     return words.join(' ');
   });
-}
-
-function percentile(values: number[], share: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.round(share * (sorted.length - 1))];
-}
-
-async function timed(work: () => Promise<unknown>): Promise<number> {
-  const start = performance.now();
-  await work();
-  return performance.now() - start;
 }
 
 async function main() {
