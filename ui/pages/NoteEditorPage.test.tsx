@@ -4,48 +4,24 @@
 // archived and assignment notes; frames by kind; the title's Enter; the
 // connections; deleting and where the page goes; a missing note; content
 // the guard refuses, left byte for byte as it was.
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
-import { afterEach, describe, expect, it } from 'vitest';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { Route } from 'react-router-dom';
+import { describe, expect, it } from 'vitest';
 import { createAssignment, getAssignment, moveNoteIntoAssignment } from '../data/assignments';
 import { createFolder } from '../data/folders';
 import { createNote, getNote, setNoteArchived } from '../data/notes';
 import { useTestDatabase } from '../data/testing';
 import { makeTree } from '../data/testTree';
-import { DialogProvider } from '../shell/kit/dialogs';
-import { ToastProvider } from '../shell/kit/toast';
 import NoteEditorPage from './NoteEditorPage';
 import { loadNotePlace, notePlaceCrumbs } from './notePlace';
+import { address, cleanUpPagesAfterEach, renderRoutes } from './pageTesting';
 
 const db = useTestDatabase();
-afterEach(async () => {
-  // Live reloads still running finish on this test's database first.
-  await new Promise((resolve) => setTimeout(resolve, 60));
-  cleanup();
-});
-
-function Address() {
-  const location = useLocation();
-  return <output aria-label="Adresse">{location.pathname + location.search}</output>;
-}
+cleanUpPagesAfterEach();
 
 function openPage(noteId: string) {
-  render(
-    <ToastProvider>
-      <DialogProvider>
-        <MemoryRouter initialEntries={[`/notes/${noteId}`]}>
-          <Routes>
-            <Route path="/notes/:id" element={<NoteEditorPage />} />
-            <Route path="*" element={<p>Andet sted</p>} />
-          </Routes>
-          <Address />
-        </MemoryRouter>
-      </DialogProvider>
-    </ToastProvider>,
-  );
+  renderRoutes(<Route path="/notes/:id" element={<NoteEditorPage />} />, { entries: [`/notes/${noteId}`] });
 }
-
-const address = () => screen.getByLabelText('Adresse').textContent;
 
 async function menuLabels() {
   fireEvent.click(await screen.findByRole('button', { name: 'Flere handlinger' }));

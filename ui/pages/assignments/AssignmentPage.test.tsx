@@ -5,46 +5,23 @@
 // text); the material badge; the delete confirmation's count; a missing
 // assignment.
 import type { Editor } from '@tiptap/core';
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { Route } from 'react-router-dom';
+import { describe, expect, it, vi } from 'vitest';
 import { createAssignment, getAssignment, linkNoteToAssignment, listAssignmentItems } from '../../data/assignments';
 import { createNote, getNote, saveNoteContent } from '../../data/notes';
 import { resetSearchIndexForTesting } from '../../data/search/buildIndex';
 import { useTestDatabase } from '../../data/testing';
 import { makeTree } from '../../data/testTree';
-import { DialogProvider } from '../../shell/kit/dialogs';
-import { ToastProvider } from '../../shell/kit/toast';
+import { address, cleanUpPagesAfterEach, renderRoutes } from '../pageTesting';
 import AssignmentPage, { descriptionRows, tabOf } from './AssignmentPage';
 
 const db = useTestDatabase();
-afterEach(async () => {
-  await new Promise((resolve) => setTimeout(resolve, 60));
-  cleanup();
-});
-
-function Address() {
-  const location = useLocation();
-  return <output aria-label="Adresse">{location.pathname + location.search}</output>;
-}
+cleanUpPagesAfterEach();
 
 function openPage(path: string) {
-  render(
-    <ToastProvider>
-      <DialogProvider>
-        <MemoryRouter initialEntries={[path]}>
-          <Routes>
-            <Route path="/assignments/:id" element={<AssignmentPage />} />
-            <Route path="*" element={<p>Andet sted</p>} />
-          </Routes>
-          <Address />
-        </MemoryRouter>
-      </DialogProvider>
-    </ToastProvider>,
-  );
+  renderRoutes(<Route path="/assignments/:id" element={<AssignmentPage />} />, { entries: [path] });
 }
-
-const address = () => screen.getByLabelText('Adresse').textContent;
 
 async function shownEditor(): Promise<Editor> {
   let editor: Editor | undefined;

@@ -4,9 +4,9 @@
 // assignments are in neither); a subject of another year is not chosen; the
 // form's start for an archived subject, its file limit, and a structure left
 // behind when the kind changes.
-import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
-import { afterEach, describe, expect, it } from 'vitest';
+import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { Route } from 'react-router-dom';
+import { describe, expect, it } from 'vitest';
 import { setActiveYear } from '../../data/activeContext';
 import { createAssignment, getAssignment, updateAssignment } from '../../data/assignments';
 import { getNote } from '../../data/notes';
@@ -14,43 +14,22 @@ import { createSubject, setSubjectArchived } from '../../data/subjects';
 import { useTestDatabase } from '../../data/testing';
 import { makeTree } from '../../data/testTree';
 import { createYear } from '../../data/years';
-import { ActiveContextProvider } from '../../shell/ActiveContext';
-import { DialogProvider } from '../../shell/kit/dialogs';
-import { ToastProvider } from '../../shell/kit/toast';
+import { address, cleanUpPagesAfterEach, renderRoutes } from '../pageTesting';
 import AssignmentsPage from './AssignmentsPage';
 import NewAssignmentPage from './NewAssignmentPage';
 
 useTestDatabase();
-afterEach(async () => {
-  await new Promise((resolve) => setTimeout(resolve, 60));
-  cleanup();
-});
-
-function Address() {
-  const location = useLocation();
-  return <output aria-label="Adresse">{location.pathname + location.search}</output>;
-}
+cleanUpPagesAfterEach();
 
 function openAt(path: string) {
-  render(
-    <ToastProvider>
-      <DialogProvider>
-        <ActiveContextProvider>
-          <MemoryRouter initialEntries={['/', path]} initialIndex={1}>
-            <Routes>
-              <Route path="/assignments" element={<AssignmentsPage />} />
-              <Route path="/assignments/new" element={<NewAssignmentPage />} />
-              <Route path="*" element={<p>Andet sted</p>} />
-            </Routes>
-            <Address />
-          </MemoryRouter>
-        </ActiveContextProvider>
-      </DialogProvider>
-    </ToastProvider>,
+  renderRoutes(
+    <>
+      <Route path="/assignments" element={<AssignmentsPage />} />
+      <Route path="/assignments/new" element={<NewAssignmentPage />} />
+    </>,
+    { entries: ['/', path], activeContext: true },
   );
 }
-
-const address = () => screen.getByLabelText('Adresse').textContent;
 
 async function sideEntries() {
   const card = (await screen.findByText('Dine fag')).parentElement!;
