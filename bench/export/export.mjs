@@ -5,37 +5,18 @@
 // pictures' total size (the memory). Goals: each export at most 5 s, and the
 // web process growing by at most 3× the pictures' size.
 // Usage: node bench/export/export.mjs [runs]   (TAVRUN_BINARY picks the app)
-import { mkdtemp, readdir, readFile, rm, stat } from 'node:fs/promises';
+import { mkdtemp, rm, stat } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { appPids, startApp, startDisplay } from '../../tests/desktop/harness.mjs';
+import { median } from '../stats.mjs';
+import { rss, webProcessOf } from '../webProcess.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const PICTURES = 20;
 const PARAGRAPHS = 1000; // about ten a page
 const MB = 1024 * 1024;
 
-async function webProcessOf(hostPid) {
-  for (const entry of await readdir('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const text = await readFile(`/proc/${entry}/stat`, 'utf8');
-      const comm = text.slice(text.indexOf('(') + 1, text.lastIndexOf(')'));
-      const ppid = Number(text.slice(text.lastIndexOf(')') + 2).split(' ')[1]);
-      if (ppid === hostPid && comm.startsWith('WebKitWebProc')) return Number(entry);
-    } catch {
-      // Gone while we looked.
-    }
-  }
-  throw new Error('no web process found');
-}
-
-async function rss(pid) {
-  const status = await readFile(`/proc/${pid}/status`, 'utf8');
-  return Number(/VmRSS:\s+(\d+) kB/.exec(status)[1]) * 1024;
-}
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const seconds = (value) => `${(value / 1000).toFixed(2)} s`;
 const mb = (value) => `${(value / MB).toFixed(1)} MB`;
 

@@ -6,35 +6,16 @@
 // Usage: node bench/files/attachments.mjs [runs]   (TAVRUN_BINARY picks the app)
 import { execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { readdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { appPids, startApp, startDisplay } from '../../tests/desktop/harness.mjs';
+import { median } from '../stats.mjs';
+import { rss, webProcessOf } from '../webProcess.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const SIZE = 50 * 1024 * 1024;
 const MB = 1024 * 1024;
 
-async function webProcessOf(hostPid) {
-  for (const entry of await readdir('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = await readFile(`/proc/${entry}/stat`, 'utf8');
-      const comm = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (ppid === hostPid && comm.startsWith('WebKitWebProc')) return Number(entry);
-    } catch {
-      // Gone while we looked.
-    }
-  }
-  throw new Error('no web process found');
-}
-
-async function rss(pid) {
-  const status = await readFile(`/proc/${pid}/status`, 'utf8');
-  return Number(/VmRSS:\s+(\d+) kB/.exec(status)[1]) * 1024;
-}
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => `${value.toFixed(1)} ms`;
 
 const display = await startDisplay();
