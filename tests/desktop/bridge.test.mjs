@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import { startApp, startDisplay } from './harness.mjs';
+import { inPage as runInPage } from './ipc.mjs';
 
 const REFUSED = `"refused: the message does not carry this run's key"`;
 
@@ -124,16 +125,8 @@ const HELPERS = String.raw`
   }
 `;
 
-/** Runs `body` (an async function body with `ipc` and the helpers in scope) in the page. */
-function inPage(app, body) {
-  return app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    const ipc = window.__TAVRUN_IPC__;
-    ${HELPERS}
-    (async () => { ${body} })().then(
-      (value) => done({ value }),
-      (error) => done({ error: error instanceof Error ? String(error) : error }));`);
-}
+/** Runs `body` in the page with `ipc` and the helpers in scope. */
+const inPage = (app, body) => runInPage(app, `${HELPERS}\n${body}`);
 
 
 let display;

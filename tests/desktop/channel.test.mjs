@@ -7,16 +7,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import { launchBinary, startApp, startDisplay, waitFor } from './harness.mjs';
-
-/** Runs `body` (an async function body with `ipc` in scope) in the page. */
-function inPage(app, body) {
-  return app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    const ipc = window.__TAVRUN_IPC__;
-    (async () => { ${body} })().then(
-      (value) => done({ value }),
-      (error) => done({ error: error instanceof Error ? String(error) : error }));`);
-}
+import { inPage } from './ipc.mjs';
 
 let display;
 let app;

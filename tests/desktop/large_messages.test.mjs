@@ -5,19 +5,10 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { startApp, startDisplay } from './harness.mjs';
+import { inPage as runInPage } from './ipc.mjs';
 
-/** Runs `body` (an async function body with `ipc` and `db` in scope) in the page. */
-function inPage(app, body, ...args) {
-  return app.executeAsync(
-    `const done = arguments[arguments.length - 1];
-     const ipc = window.__TAVRUN_IPC__;
-     const db = 'sqlite:tavrun.db';
-     (async () => { ${body} })().then(
-       (value) => done({ value }),
-       (error) => done({ error: error instanceof Error ? String(error) : error }));`,
-    ...args,
-  );
-}
+/** Runs `body` in the page with `ipc` and `db` (the database's name) in scope. */
+const inPage = (app, body, ...args) => runInPage(app, `const db = 'sqlite:tavrun.db';\n${body}`, ...args);
 
 let display;
 let app;
