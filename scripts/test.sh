@@ -18,4 +18,7 @@ step "Browser preview tests (Playwright)"
 npm run test:browser --silent
 step "Desktop tests (WebKitWebDriver under Xvfb)"
 npm run test:desktop --silent
+step "Benchmark: 100,000 statements in one batch from the page"
+# Printed, not judged: its goals are read from the figures beside their floors.
+node bench/shell/big_batch.mjs
 step "All suites passed"
