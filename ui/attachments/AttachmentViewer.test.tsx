@@ -5,34 +5,28 @@
 // saves it, and a failed read; opening outside the preview.
 
 import 'fake-indexeddb/auto';
-import { IDBFactory } from 'fake-indexeddb';
 import { File as NodeFile } from 'node:buffer';
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { saveAttachmentText } from '../data/attachmentText';
 import { addAttachment } from '../data/attachments';
-import { attachmentStore, previewAttachmentStore, setAttachmentStoreForTesting } from '../data/attachmentStore';
+import { attachmentStore, previewAttachmentStore } from '../data/attachmentStore';
 import type { AttachmentRow } from '../data/orphanAttachments';
-import { closePreviewStoreForTesting } from '../data/previewStore';
 import { useTestDatabase } from '../data/testing';
+import { usePreviewAttachmentStore } from '../data/testAttachments';
 import { makeTree } from '../data/testTree';
 import { ToastProvider } from '../shell/kit/toast';
 import { AttachmentViewer } from './AttachmentViewer';
 
 useTestDatabase();
 let made = 0;
+usePreviewAttachmentStore();
 beforeEach(() => {
-  globalThis.indexedDB = new IDBFactory();
-  setAttachmentStoreForTesting(previewAttachmentStore);
   // jsdom makes no object URLs.
   URL.createObjectURL = vi.fn(() => `blob:test/${++made}`);
   URL.revokeObjectURL = vi.fn();
 });
-afterEach(async () => {
-  cleanup();
-  setAttachmentStoreForTesting(null);
-  await closePreviewStoreForTesting();
-});
+afterEach(cleanup);
 
 async function stored(name: string, type: string): Promise<AttachmentRow> {
   const { subjectId } = await makeTree();

@@ -2,24 +2,15 @@
 // names each one that failed with its reason.
 
 import 'fake-indexeddb/auto';
-import { IDBFactory } from 'fake-indexeddb';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { listAttachments, MAX_ATTACHMENT_BYTES } from '../data/attachments';
-import { previewAttachmentStore, setAttachmentStoreForTesting } from '../data/attachmentStore';
-import { closePreviewStoreForTesting } from '../data/previewStore';
 import { useTestDatabase } from '../data/testing';
+import { usePreviewAttachmentStore } from '../data/testAttachments';
 import { makeTree } from '../data/testTree';
 import { attachFiles } from './attachFiles';
 
 useTestDatabase();
-beforeEach(() => {
-  globalThis.indexedDB = new IDBFactory();
-  setAttachmentStoreForTesting(previewAttachmentStore);
-});
-afterEach(async () => {
-  setAttachmentStoreForTesting(null);
-  await closePreviewStoreForTesting();
-});
+usePreviewAttachmentStore();
 
 const fileOf = (name: string, size: number) => new File([new Uint8Array(size)], name, { type: 'application/pdf' });
 

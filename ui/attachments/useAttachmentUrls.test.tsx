@@ -4,28 +4,22 @@
 // was found and tries the empty ones again.
 
 import 'fake-indexeddb/auto';
-import { IDBFactory } from 'fake-indexeddb';
 import { File as NodeFile } from 'node:buffer';
 import { renderHook, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { addAttachment } from '../data/attachments';
-import { previewAttachmentStore, setAttachmentStoreForTesting } from '../data/attachmentStore';
-import { closePreviewStoreForTesting } from '../data/previewStore';
+import { previewAttachmentStore } from '../data/attachmentStore';
 import { useTestDatabase } from '../data/testing';
+import { usePreviewAttachmentStore } from '../data/testAttachments';
 import { makeTree } from '../data/testTree';
 import { useAttachmentUrls } from './useAttachmentUrls';
 
 useTestDatabase();
 let made = 0;
+usePreviewAttachmentStore();
 beforeEach(() => {
-  globalThis.indexedDB = new IDBFactory();
-  setAttachmentStoreForTesting(previewAttachmentStore);
   URL.createObjectURL = vi.fn(() => `blob:test/${++made}`);
   URL.revokeObjectURL = vi.fn();
-});
-afterEach(async () => {
-  setAttachmentStoreForTesting(null);
-  await closePreviewStoreForTesting();
 });
 
 const png = (name: string) => new NodeFile([new Uint8Array([1])], name, { type: 'image/png' }) as unknown as File;

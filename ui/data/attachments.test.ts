@@ -4,8 +4,7 @@
 // cache; rows whose storage path is not a plain file name.
 
 import 'fake-indexeddb/auto';
-import { IDBFactory } from 'fake-indexeddb';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import {
   addAttachment,
   addAttachments,
@@ -30,20 +29,14 @@ import {
 } from './attachmentStore';
 import { countFolderContents, createFolder, deleteFolder } from './folders';
 import { createNote, deleteNote } from './notes';
-import { closePreviewStoreForTesting, previewStoreGet } from './previewStore';
+import { previewStoreGet } from './previewStore';
 import { useTestDatabase } from './testing';
+import { usePreviewAttachmentStore } from './testAttachments';
 import { makeTree } from './testTree';
 
 const db = useTestDatabase();
 
-beforeEach(() => {
-  globalThis.indexedDB = new IDBFactory();
-  setAttachmentStoreForTesting(previewAttachmentStore);
-});
-afterEach(async () => {
-  setAttachmentStoreForTesting(null);
-  await closePreviewStoreForTesting();
-});
+usePreviewAttachmentStore();
 
 const UUID = '[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}';
 const fileOf = (name: string, bytes: number | Uint8Array<ArrayBuffer>, type = 'application/pdf') =>

@@ -5,30 +5,17 @@
 import { Editor } from '@tiptap/core';
 import { waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setAttachmentStoreForTesting, type AttachmentStore, type StoredBytes } from '../data/attachmentStore';
 import { useTestDatabase } from '../data/testing';
+import { useMemoryAttachmentStore } from '../data/testAttachments';
 import { editorExtensions } from './editorBehaviour';
 import { IMAGE_LOADING_TEXT, IMAGE_MISSING_TEXT, IMAGE_UNREADABLE_TEXT } from './imageView';
 import { parseContent } from './richDocument';
 
 const db = useTestDatabase();
-const files = new Map<string, StoredBytes>();
-const store: AttachmentStore = {
-  kind: 'preview',
-  write: async (path, bytes) => void files.set(path, new Uint8Array(bytes)),
-  read: async (path) => {
-    const bytes = files.get(path);
-    if (!bytes) throw new Error('Filen findes ikke');
-    return bytes;
-  },
-  remove: async (path) => void files.delete(path),
-  openExternally: async () => false,
-  rootLocation: async () => 'hukommelsen',
-};
+const files = useMemoryAttachmentStore();
 
 let editors: Editor[] = [];
 beforeEach(() => {
-  setAttachmentStoreForTesting(store);
   let made = 0;
   // jsdom has no object URLs; this file's own window gets them.
   Object.assign(URL, { createObjectURL: () => `blob:test/${++made}`, revokeObjectURL: () => {} });
@@ -36,8 +23,6 @@ beforeEach(() => {
 afterEach(() => {
   editors.forEach((editor) => editor.destroy());
   editors = [];
-  files.clear();
-  setAttachmentStoreForTesting(null);
 });
 
 async function storedAttachment(id: string, withBytes: boolean) {

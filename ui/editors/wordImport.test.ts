@@ -8,38 +8,21 @@ import { Document, ExternalHyperlink, HeadingLevel, ImageRun, Packer, Paragraph,
 import { File as NodeFile } from 'node:buffer';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { addAttachment, listAttachments } from '../data/attachments';
-import { setAttachmentStoreForTesting, type AttachmentStore } from '../data/attachmentStore';
 import { createFolder } from '../data/folders';
 import { createNote, getNote } from '../data/notes';
 import { useTestDatabase } from '../data/testing';
+import { useMemoryAttachmentStore } from '../data/testAttachments';
 import { countRows, makeTree } from '../data/testTree';
 import { docxToDocument, placeFor, wordTitle } from './wordImport';
 
 const db = useTestDatabase();
-const files = new Map<string, Uint8Array>();
+const files = useMemoryAttachmentStore();
 
 beforeEach(() => {
-  files.clear();
-  const store: AttachmentStore = {
-    kind: 'preview',
-    write: async (name, bytes) => void files.set(name, bytes),
-    read: async (name) => {
-      const found = files.get(name);
-      if (!found) throw new Error('Filen findes ikke');
-      return found as Uint8Array<ArrayBuffer>;
-    },
-    remove: async (name) => void files.delete(name),
-    openExternally: async () => false,
-    rootLocation: async () => '',
-  };
-  setAttachmentStoreForTesting(store);
   // jsdom's File cannot hand out its bytes; Node's can.
   vi.stubGlobal('File', NodeFile);
   vi.spyOn(console, 'error').mockImplementation(() => {});
-  return () => {
-    setAttachmentStoreForTesting(null);
-    vi.unstubAllGlobals();
-  };
+  return () => vi.unstubAllGlobals();
 });
 
 // Enough of each format for the Word file to name it; nothing decodes them.

@@ -1,10 +1,10 @@
 // Picture sizes from PNG and JPEG headers (no decoding), and loading from
 // the store: a gone attachment or unreadable file is skipped, never fatal.
 
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { addAttachment } from '../data/attachments';
-import { setAttachmentStoreForTesting, type AttachmentStore } from '../data/attachmentStore';
 import { useTestDatabase } from '../data/testing';
+import { useMemoryAttachmentStore } from '../data/testAttachments';
 import { makeTree } from '../data/testTree';
 import { pngOf } from './exportFixture';
 import { loadExportImages, pictureHeader } from './loadExportImages';
@@ -29,25 +29,10 @@ describe('pictureHeader', () => {
 
 describe('loadExportImages', () => {
   useTestDatabase();
-  const files = new Map<string, Uint8Array>();
+  const files = useMemoryAttachmentStore();
   beforeEach(() => {
-    files.clear();
-    const store: AttachmentStore = {
-      kind: 'preview',
-      write: async (name, bytes) => void files.set(name, bytes),
-      read: async (name) => {
-        const found = files.get(name);
-        if (!found) throw new Error('Filen findes ikke');
-        return found as Uint8Array<ArrayBuffer>;
-      },
-      remove: async (name) => void files.delete(name),
-      openExternally: async () => false,
-      rootLocation: async () => '',
-    };
-    setAttachmentStoreForTesting(store);
     vi.spyOn(console, 'warn').mockImplementation(() => {});
   });
-  afterEach(() => setAttachmentStoreForTesting(null));
 
   it('loads stored pictures by id and skips what is gone or unreadable', async () => {
     const { subjectId } = await makeTree();

@@ -6,30 +6,19 @@ import { Document, Packer, Paragraph } from 'docx';
 import { File as NodeFile } from 'node:buffer';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { addAttachment, getAttachment } from '../data/attachments';
-import { setAttachmentStoreForTesting } from '../data/attachmentStore';
 import { getNote } from '../data/notes';
 import { useTestDatabase } from '../data/testing';
+import { useMemoryAttachmentStore } from '../data/testAttachments';
 import { makeTree } from '../data/testTree';
 import { convertLabel, convertWordFiles } from './wordFiles';
 
 useTestDatabase();
-const files = new Map<string, Uint8Array>();
+useMemoryAttachmentStore();
 beforeEach(() => {
   vi.stubGlobal('File', NodeFile);
   vi.spyOn(console, 'error').mockImplementation(() => {});
-  setAttachmentStoreForTesting({
-    kind: 'preview',
-    write: async (name, bytes) => void files.set(name, bytes),
-    read: async (name) => files.get(name)! as Uint8Array<ArrayBuffer>,
-    remove: async (name) => void files.delete(name),
-    openExternally: async () => false,
-    rootLocation: async () => '',
-  });
 });
-afterEach(() => {
-  setAttachmentStoreForTesting(null);
-  vi.unstubAllGlobals();
-});
+afterEach(() => vi.unstubAllGlobals());
 
 describe('convertWordFiles', () => {
   it('moves each converted file onto its note and goes on past a broken one', async () => {
