@@ -13,6 +13,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 
 import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
+import { median } from '../stats.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const TESSDATA = '/usr/share/tesseract-ocr/5/tessdata';
@@ -27,11 +28,6 @@ const PARAGRAPHS = [
   'Cellens mitokondrier kaldes ofte for kraftværker, fordi de frigør energi fra sukker ved hjælp af ilt. Processen hedder respiration, og den giver kuldioxid og vand som affaldsstoffer, som blodet fører væk til lungerne og nyrerne.',
 ];
 const PAGE_TEXT = Array.from({ length: 18 }, (_, index) => PARAGRAPHS[index % PARAGRAPHS.length]).join('\n\n');
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
 
 function timeCommand(command, args, env) {
   const started = process.hrtime.bigint();
