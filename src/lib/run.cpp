@@ -106,7 +106,9 @@ void run(int argc, char** argv) {
   builder.plugin([](shell::Application& app) { return shell::fs_plugin(app.authority(), app.folders()); });
   builder.plugin([](shell::Application& app) { return shell::opener_plugin(app.authority(), app.folders()); });
   static shell::ChosenPaths chosen_paths;
-  builder.plugin([](shell::Application& app) { return shell::dialog_plugin(app, chosen_paths); });
+  // Under --automation only: the desktop tests answer the file dialogs with a path.
+  static const shell::DialogTestAnswers dialog_answers = shell::dialog_test_answers(argc, argv);
+  builder.plugin([](shell::Application& app) { return shell::dialog_plugin(app, chosen_paths, dialog_answers); });
   builder.plugin([](shell::Application&) {
     const auto pubkey = trimmed_pubkey(config::updater_pubkey());
     return updater_plugin(pubkey.empty() ? std::nullopt : std::optional<std::string>(pubkey));
@@ -138,11 +140,7 @@ void run(int argc, char** argv) {
   // 8. The context, on a thread of its own with a large stack.
   std::variant<shell::AppContext, std::string> context = std::string("not built");
   const bool automation = has_flag(argc, argv, "--automation");
-  // Under --automation only: the desktop tests answer the save dialog with a path.
-  for (int i = 1; automation && i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.starts_with("--test-save-as=")) save_dialog.answer_for_tests(std::string(arg.substr(15)));
-  }
+  if (dialog_answers.save) save_dialog.answer_for_tests(*dialog_answers.save);
   if (!run_on_thread_with_stack(kContextStackBytes, [&] { context = build_context(data_dir, automation); })) {
     die(no_context_thread());
   }

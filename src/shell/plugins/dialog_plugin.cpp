@@ -133,21 +133,30 @@ void show_save_dialog(Application& app, const SaveDialogOptions& options,
                nullptr);
 }
 
-Plugin dialog_plugin(Application& app, ChosenPaths& chosen) {
+Plugin dialog_plugin(Application& app, ChosenPaths& chosen, DialogTestAnswers test_answers) {
   if (app.web_view()) g_signal_connect(app.web_view(), "script-dialog", G_CALLBACK(on_script_dialog), nullptr);
   Plugin plugin{"dialog", {}};
   Application* application = &app;
   ChosenPaths* remembered = &chosen;
   plugin.commands.add({.name = "open",
                        .runs = Runs::deferred,
-                       .deferred = [application, remembered](const CommandContext& context, Responder respond) {
+                       .deferred = [application, remembered, test_answers](const CommandContext& context,
+                                                                           Responder respond) {
+                         if (auto answer = answer_without_dialog(test_answers, false, flag(context.args(), "multiple"),
+                                                                 *remembered)) {
+                           return respond(CommandResult::success(std::move(*answer)));
+                         }
                          const auto action = flag(context.args(), "directory") ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                                                : GTK_FILE_CHOOSER_ACTION_OPEN;
                          show_chooser(*application, context.args(), action, std::move(respond), remembered);
                        }});
   plugin.commands.add({.name = "save",
                        .runs = Runs::deferred,
-                       .deferred = [application, remembered](const CommandContext& context, Responder respond) {
+                       .deferred = [application, remembered, test_answers](const CommandContext& context,
+                                                                           Responder respond) {
+                         if (auto answer = answer_without_dialog(test_answers, true, false, *remembered)) {
+                           return respond(CommandResult::success(std::move(*answer)));
+                         }
                          show_chooser(*application, context.args(), GTK_FILE_CHOOSER_ACTION_SAVE, std::move(respond),
                                       remembered);
                        }});

@@ -15,12 +15,14 @@
 #include "shell/window/application.h"
 #include "shell/channel/plugin.h"
 #include "shell/plugins/chosen_paths.h"
+#include "shell/plugins/dialog_test_answers.h"
 
 namespace tavrun::shell {
 
 // Every path the open and save dialogs answer is remembered in `chosen`,
-// which must outlive the plugin.
-Plugin dialog_plugin(Application& app, ChosenPaths& chosen);
+// which must outlive the plugin. A path in `test_answers` is answered
+// without showing the dialog.
+Plugin dialog_plugin(Application& app, ChosenPaths& chosen, DialogTestAnswers test_answers = {});
 
 // A save dialog asked by the host itself (not the page).
 struct SaveDialogOptions {
