@@ -23,7 +23,16 @@ after(async () => {
 describe('commands from the page', () => {
   test('an application command answers its value', async () => {
     assert.deepEqual(await inPage(app, `return ipc.invoke('update_available', {});`), { value: false });
-    assert.deepEqual(await inPage(app, `return ipc.invoke('backup_list', {});`), { value: [] });
+    // A fresh data folder holds at most the start's own automatic snapshot,
+    // and each entry keeps the order of its keys across the channel.
+    // The keys are read in the page: WebDriver's own transport does not keep their order.
+    const { value: snapshots } = await inPage(
+      app,
+      `const list = await ipc.invoke('backup_list', {});
+       return list.map((entry) => ({ keys: Object.keys(entry), reason: entry.reason }));`,
+    );
+    assert.ok(Array.isArray(snapshots) && snapshots.length <= 1, JSON.stringify(snapshots));
+    for (const entry of snapshots) assert.deepEqual(entry, { keys: ['name', 'created', 'reason', 'size'], reason: 'daily' });
   });
 
   test('a failing command rejects with its error text', async () => {
