@@ -1,7 +1,7 @@
 // Only while WebKitWebDriver drives the window (navigator.webdriver is true
 // then, and only the host's --automation allows that): hands the autosave and
-// the data operations to the desktop end-to-end tests, which have no editor to
-// type into and must leave a value unsaved before they quit.
+// the data and backup operations to the desktop end-to-end tests, which have
+// no editor to type into and must leave a value unsaved before they quit.
 import { AUTOSAVE_FLUSHERS, Autosave, flushAllAutosaves } from './autosave';
 
 export interface AutomationHooks {
@@ -9,6 +9,7 @@ export interface AutomationHooks {
   AUTOSAVE_FLUSHERS: typeof AUTOSAVE_FLUSHERS;
   flushAllAutosaves: typeof flushAllAutosaves;
   loadData: () => Promise<typeof import('../data')>;
+  loadBackup: () => Promise<typeof import('../backup/backup')>;
 }
 
 declare global {
@@ -24,5 +25,6 @@ export function exposeForAutomation(): void {
     AUTOSAVE_FLUSHERS,
     flushAllAutosaves,
     loadData: () => import('../data'),
+    loadBackup: () => import('../backup/backup'),
   };
 }
