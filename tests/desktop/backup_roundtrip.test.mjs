@@ -117,6 +117,12 @@ test('a full backup restored from its file brings back the note and its picture,
     await withData(app, `
       const [row] = await data.listAttachments('note', '${ids.note}');
       if (row?.file_name !== 'Celle.png') throw new Error('the picture is not on the note: ' + JSON.stringify(row));`);
+    const listed = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      window.__TAVRUN_AUTOMATION__.loadBackup()
+        .then(async (backup) => (await backup.listSnapshots()).map((entry) => [entry.name, backup.snapshotLabel(entry.reason)]))
+        .then(done, (error) => done(String(error)));`);
+    assert.ok(listed.some(([name, label]) => name === kept && label === 'Før gendannelse'), JSON.stringify(listed));
   } finally {
     for (const pid of await appPids(dataHome)) process.kill(pid, 'SIGTERM');
     await app.stop({ removeData: true });
