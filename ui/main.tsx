@@ -9,7 +9,7 @@ import './shell/kit/kit.css';
 import './shell/layout.css';
 import { autoBackup } from './backup/autoBackup';
 import { setBeforeMigration } from './data/driver';
-import { exposeForAutomation } from './shell/automationHooks';
+import { exposeForAutomation } from './automationHooks';
 import { startCloseGuard } from './shell/closeGuard';
 import { applyTheme, followSystemTheme, readTheme } from './shell/theme';
 import { startRead } from './startRead';

@@ -2,14 +2,14 @@
 // then, and only the host's --automation allows that): hands the autosave and
 // the data and backup operations to the desktop end-to-end tests, which have
 // no editor to type into and must leave a value unsaved before they quit.
-import { AUTOSAVE_FLUSHERS, Autosave, flushAllAutosaves } from './autosave';
+import { AUTOSAVE_FLUSHERS, Autosave, flushAllAutosaves } from './shell/autosave';
 
 export interface AutomationHooks {
   Autosave: typeof Autosave;
   AUTOSAVE_FLUSHERS: typeof AUTOSAVE_FLUSHERS;
   flushAllAutosaves: typeof flushAllAutosaves;
-  loadData: () => Promise<typeof import('../data')>;
-  loadBackup: () => Promise<typeof import('../backup/backup')>;
+  loadData: () => Promise<typeof import('./data')>;
+  loadBackup: () => Promise<typeof import('./backup/backup')>;
 }
 
 declare global {
@@ -24,7 +24,7 @@ export function exposeForAutomation(): void {
     Autosave,
     AUTOSAVE_FLUSHERS,
     flushAllAutosaves,
-    loadData: () => import('../data'),
-    loadBackup: () => import('../backup/backup'),
+    loadData: () => import('./data'),
+    loadBackup: () => import('./backup/backup'),
   };
 }
