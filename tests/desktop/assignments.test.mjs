@@ -11,6 +11,7 @@ import { promisify } from 'node:util';
 import { after, before, test } from 'node:test';
 
 import { appPids, makeDataHome, sleep, startApp, startDisplay, waitFor } from './harness.mjs';
+import { clickText, elementWithText } from './elements.mjs';
 import { withData } from './seed.mjs';
 import { waitUntilEqual } from '../poll.mjs';
 
@@ -28,28 +29,8 @@ after(async () => {
   await display?.stop();
 });
 
-/** The element matching `css` whose text (or accessible name) is `text`, as WebDriver's element id. */
-async function element(app, css, text) {
-  const found = await waitFor(
-    () =>
-      app.execute(
-        `const [css, text] = arguments;
-        return [...document.querySelectorAll(css)].find((el) =>
-          text === null || el.textContent.trim() === text || el.getAttribute('aria-label') === text) ?? null;`,
-        css,
-        text,
-      ),
-    { what: `${css} "${text ?? ''}"` },
-  );
-  return Object.values(found)[0];
-}
-
-async function click(app, css, text = null) {
-  await app.session.click(await element(app, css, text));
-}
-
 async function typeInto(app, css, text) {
-  await app.session.sendKeys(await element(app, css, null), text);
+  await app.session.sendKeys(await elementWithText(app, css), text);
 }
 
 const hash = (app) => app.execute('return location.hash;');
@@ -88,14 +69,14 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
 
     // The list, narrowed to the subject from its side card.
     await waitFor(() => read(first, 'document.querySelector(".sidebar")?.innerText.includes("Dansk")'), { what: 'the subject in the sidebar' });
-    await click(first, '.sidebar .nav-label', 'Opgaver');
-    await click(first, '.assignments-side .side-entry-name', 'Dansk');
+    await clickText(first, '.sidebar .nav-label', 'Opgaver');
+    await clickText(first, '.assignments-side .side-entry-name', 'Dansk');
     await waitFor(async () => (await hash(first)) === `#/assignments?subject=${subjectId}`, { what: 'the subject in the query' });
     await waitFor(async () => (await read(first, 'document.querySelector(".page-title")?.textContent')) === 'Opgaver i Dansk', {
       what: 'the subject title',
     });
     await waitFor(() => read(first, 'document.body.innerText.includes("Ingen aktive opgaver i Dansk")'), { what: 'the empty list' });
-    await click(first, '.page-header button', 'Start opgave');
+    await clickText(first, '.page-header button', 'Start opgave');
 
     // The form starts at the subject, with the title in focus.
     await waitFor(async () => (await hash(first)) === `#/assignments/new?subject=${subjectId}`, { what: 'the form' });
@@ -105,7 +86,7 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
       ['STX', '1.G', 'Dansk'],
     );
     await typeInto(first, 'input[placeholder="Fx Musikkens historie"]', 'Musikkens historie');
-    await click(first, '.structure-select option', 'Synopsis');
+    await clickText(first, '.structure-select option', 'Synopsis');
     await waitFor(
       () => read(first, 'document.body.innerText.includes("Problemformulering, redegørelse, analyse, diskussion og konklusion.")'),
       { what: "the structure's hint" },
@@ -113,7 +94,7 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
     await typeInto(first, '.new-assignment-form input[aria-label="Afleveringsdato"]', due);
     assert.equal(await dateShownWhole(first, '.new-assignment-form input[aria-label="Afleveringsdato"]'), true, 'the whole due date in the form');
     await first.screenshot('assignments-new-form');
-    await click(first, '.new-assignment-form button[type="submit"]', 'Start opgave');
+    await clickText(first, '.new-assignment-form button[type="submit"]', 'Start opgave');
 
     // The assignment page with the structure's headings and the due date.
     await waitFor(async () => /^#\/assignments\/[0-9a-f-]{36}$/.test(await hash(first)), { what: 'the assignment page' });
@@ -125,14 +106,14 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
     assert.equal(await dateShownWhole(first, '.assignment-line input[aria-label="Afleveringsdato"]'), true, 'the whole due date on the page');
 
     // A book made in "Kilder", not yet cited.
-    await click(first, '[role="tab"]', 'Kilder');
+    await clickText(first, '[role="tab"]', 'Kilder');
     await waitFor(() => read(first, 'document.body.innerText.includes("Ingen kilder endnu.")'), { what: 'no sources yet' });
-    await click(first, '.sources-buttons button', 'Ny kilde');
-    await click(first, '.source-form select option', 'Bog');
+    await clickText(first, '.sources-buttons button', 'Ny kilde');
+    await clickText(first, '.source-form select option', 'Bog');
     await typeInto(first, '.source-form input[placeholder="Titlen på bogen, artiklen eller siden"]', 'Dansk grammatik');
     await typeInto(first, '.source-form input[placeholder="Hansen, Jens; Larsen, Mette"]', 'Hansen, Jens; Larsen, Mette');
     await typeInto(first, '.source-form input[placeholder="Fx 2021"]', '2020');
-    await click(first, '.modal-card button', 'Tilføj kilde');
+    await clickText(first, '.modal-card button', 'Tilføj kilde');
     await waitFor(
       async () =>
         (await read(first, 'document.querySelector("[data-testid=source-card]")?.innerText ?? ""')).includes('Ikke henvist til endnu'),
@@ -140,16 +121,16 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
     );
 
     // Back in the text: a sentence, the citation in the middle of it, the rest typed and Ctrl+Q at once.
-    await click(first, '[role="tab"]', 'Tekst');
-    await click(first, '.ProseMirror p');
+    await clickText(first, '[role="tab"]', 'Tekst');
+    await clickText(first, '.ProseMirror p');
     // closeguard_ready is among the page's first commands; give it a moment to land.
     await sleep(300);
     await xdotool(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
     await xdotool(['type', '--delay', '30', 'Musikken ændrede sig meget i barokken']);
     await waitUntilEqual(() => editorParagraph(first), 'Musikken ændrede sig meget i barokken', 'the typed words');
-    await click(first, '.tool-button', 'Kildehenvisning — henvis til en kilde, fx (Hansen, 2020, s. 12)');
-    await click(first, '[role="option"]');
-    await click(first, '.modal-card button', 'Indsæt');
+    await clickText(first, '.tool-button', 'Kildehenvisning — henvis til en kilde, fx (Hansen, 2020, s. 12)');
+    await clickText(first, '[role="option"]');
+    await clickText(first, '.modal-card button', 'Indsæt');
     await waitFor(() => read(first, 'document.activeElement?.classList.contains("ProseMirror")'), { what: 'the text in focus again' });
     await first.screenshot('assignments-written');
     await xdotool(['type', '--delay', '30', 'og fik nye former.']);
@@ -170,7 +151,7 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
 
   const second = await startApp(display, { dataHome });
   try {
-    await click(second, '.sidebar .nav-label', 'Opgaver');
+    await clickText(second, '.sidebar .nav-label', 'Opgaver');
     const row = await waitFor(
       () =>
         read(
@@ -184,7 +165,7 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
     // The list fades in; the picture is of the settled page.
     await sleep(500);
     await second.screenshot('assignments-list');
-    await click(second, '.assignments-list .row-title', TITLE);
+    await clickText(second, '.assignments-list .row-title', TITLE);
     await waitFor(async () => (await hash(second)) === assignmentHash, { what: 'the assignment page' });
     await waitUntilEqual(() => editorParagraph(second), WRITTEN, 'the saved sentence', 15000);
     assert.equal(await read(second, 'document.querySelector(".assignment-title-input").value'), TITLE);
@@ -198,7 +179,7 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
       { what: 'the related note' },
     );
     await second.screenshot('assignments-reopened');
-    await click(second, '[role="tab"]', 'Kilder');
+    await clickText(second, '[role="tab"]', 'Kilder');
     await waitFor(
       async () =>
         (await read(second, 'document.querySelector("[data-testid=source-card]")?.innerText ?? ""')).includes('Henvist til i teksten'),

@@ -6,7 +6,9 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
+import { clickText, elementWithText } from './elements.mjs';
 import { makeDataHome, startApp, startDisplay, waitFor } from './harness.mjs';
+import { withData } from './seed.mjs';
 import { waitUntilEqual } from '../poll.mjs';
 
 const BLOCKS = ['Forberedelse 1/3: Novelleanalyse', 'Forberedelse 2/3: Novelleanalyse', 'Forberedelse 3/3: Novelleanalyse'];
@@ -20,34 +22,6 @@ after(async () => {
   await display?.stop();
 });
 
-/** Runs `body` (the text of an async function of the data layer) in the page; answers its result. */
-async function withData(app, body) {
-  await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
-  const answer = await app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    (async (data) => { ${body} })(await window.__TAVRUN_AUTOMATION__.loadData())
-      .then((value) => done({ value }), (error) => done({ error: String(error) }));`);
-  assert.equal(answer.error, undefined, answer.error);
-  return answer.value;
-}
-
-/** The element matching `css` whose text (or accessible name) is `text`, as WebDriver's element id. */
-async function element(app, css, text) {
-  const found = await waitFor(
-    () =>
-      app.execute(
-        `const [css, text] = arguments;
-        return [...document.querySelectorAll(css)].find((el) =>
-          text === null || el.textContent.trim() === text || el.getAttribute('aria-label') === text) ?? null;`,
-        css,
-        text,
-      ),
-    { what: `${css} "${text ?? ''}"` },
-  );
-  return Object.values(found)[0];
-}
-
-const click = async (app, css, text = null) => app.session.click(await element(app, css, text));
 const read = (app, script) => app.execute(`return ${script};`);
 const bodyHas = (app, text) => read(app, `document.body.innerText.includes(${JSON.stringify(text)})`);
 const toasts = (app) => read(app, '[...document.querySelectorAll(".toast")].map((t) => t.textContent)');
@@ -81,12 +55,12 @@ async function studyBlocksInGrid(app) {
   const thisMonth = await read(app, 'document.querySelector(".month-grid").getAttribute("aria-label")');
   const blocks = (titles) => titles.filter((title) => title.startsWith('Forberedelse'));
   const here = blocks(await gridTitles(app));
-  await click(app, 'button', 'Næste måned');
+  await clickText(app, 'button', 'Næste måned');
   await waitFor(async () => (await read(app, 'document.querySelector(".month-grid")?.getAttribute("aria-label")')) !== thisMonth, {
     what: 'the next month',
   });
   const next = blocks(await gridTitles(app));
-  await click(app, 'button', 'Forrige måned');
+  await clickText(app, 'button', 'Forrige måned');
   await waitFor(async () => (await read(app, 'document.querySelector(".month-grid")?.getAttribute("aria-label")')) === thisMonth, {
     what: 'this month again',
   });
@@ -111,28 +85,28 @@ test('a study plan laid, a term saved and the archive opened; the plan is there 
 
     // The plan: a study plan of three blocks towards the due date.
     await waitFor(() => read(first, 'document.querySelector(".sidebar")?.innerText.includes("Dansk")'), { what: 'the subject in the sidebar' });
-    await click(first, '.sidebar .nav-label', 'Plan');
+    await clickText(first, '.sidebar .nav-label', 'Plan');
     await waitFor(async () => (await pageTitle(first)) === 'Plan', { what: 'the plan page' });
-    await click(first, 'button', 'Lav studieplan');
+    await clickText(first, 'button', 'Lav studieplan');
     await waitFor(
       () => read(first, '[...document.querySelectorAll("[role=dialog] select option:checked")].some((o) => o.textContent.startsWith("Aflevering: Novelleanalyse"))'),
       { what: 'the assignment chosen in the dialog' },
     );
-    const count = await element(first, '[role=dialog] input[inputmode="numeric"], [role=dialog] input[type="number"]', null);
+    const count = await elementWithText(first, '[role=dialog] input[inputmode="numeric"], [role=dialog] input[type="number"]', null);
     await first.session.sendKeys(count, `${BACKSPACE}${BACKSPACE}3`);
     await waitFor(() => read(first, 'document.querySelectorAll(".study-plan-preview li").length === 3'), { what: 'three blocks in the preview' });
-    await click(first, '[role=dialog] button[type="submit"]', 'Læg 3 blokke i kalenderen');
+    await clickText(first, '[role=dialog] button[type="submit"]', 'Læg 3 blokke i kalenderen');
     await toastShown(first, 'Studieplanen er lagt i kalenderen');
     await waitFor(async () => !(await read(first, '!!document.querySelector("[role=dialog]")')), { what: 'the dialog to close' });
     await waitUntilEqual(() => studyBlocksInGrid(first), BLOCKS, 'the blocks in the grid', 10000);
     console.log(`screenshot: ${await first.screenshot('plan-page')}`);
 
     // The glossary: the term in the note found, opened and saved.
-    await click(first, '.sidebar .nav-label', 'Fagordbog');
+    await clickText(first, '.sidebar .nav-label', 'Fagordbog');
     await waitFor(() => bodyHas(first, '1 fundet i dine noter'), { what: 'the found term', timeout: 20000 });
-    await click(first, '.glossary-card.is-found .glossary-card-name', 'Metafor');
+    await clickText(first, '.glossary-card.is-found .glossary-card-name', 'Metafor');
     await waitFor(() => read(first, '!!document.querySelector("[role=dialog]")?.textContent.includes("Lyrik")'), { what: 'the term dialog' });
-    await click(first, '[role=dialog] button', 'Gem');
+    await clickText(first, '[role=dialog] button', 'Gem');
     await toastShown(first, 'Begrebet er gemt i fagordbogen');
     const cards = (css) => `[...document.querySelectorAll(${JSON.stringify(css)})].map((c) => c.textContent)`;
     await waitUntilEqual(() => read(first, cards('.glossary-card:not(.is-found) .glossary-card-name')), ['Metafor'], 'the saved term');
@@ -140,14 +114,14 @@ test('a study plan laid, a term saved and the archive opened; the plan is there 
     console.log(`screenshot: ${await first.screenshot('plan-glossary')}`);
 
     // The archive opens on its files.
-    await click(first, '.sidebar .nav-label', 'Arkiv');
+    await clickText(first, '.sidebar .nav-label', 'Arkiv');
     await waitFor(async () => (await pageTitle(first)) === 'Arkiv', { what: 'the archive page' });
     assert.equal(await read(first, 'document.querySelector(".archive-tab.is-active")?.textContent'), 'Filer');
 
     await first.stop();
     second = await startApp(display, { dataHome });
     await waitFor(() => read(second, 'document.querySelector(".sidebar")?.innerText.includes("Plan")'), { what: 'the sidebar after the restart' });
-    await click(second, '.sidebar .nav-label', 'Plan');
+    await clickText(second, '.sidebar .nav-label', 'Plan');
     await waitFor(async () => (await pageTitle(second)) === 'Plan', { what: 'the plan page after the restart' });
     await waitUntilEqual(() => studyBlocksInGrid(second), BLOCKS, 'the blocks read back', 20000);
   } finally {
