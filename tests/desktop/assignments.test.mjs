@@ -151,6 +151,11 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
 
   const second = await startApp(display, { dataHome });
   try {
+    // The sidebar's subject list comes in above "Opgaver"; click once it is there.
+    await waitFor(
+      () => read(second, '[...document.querySelectorAll(".sidebar-subject")].some((s) => s.textContent.includes("Dansk"))'),
+      { what: 'the subject in the sidebar' },
+    );
     await clickText(second, '.sidebar .nav-label', 'Opgaver');
     const row = await waitFor(
       () =>

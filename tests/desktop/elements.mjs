@@ -8,7 +8,12 @@ import { waitFor } from '../poll.mjs';
  * match when `text` is null), as WebDriver's element id; waits until it is there.
  */
 export async function elementWithText(app, css, text = null) {
-  const found = await waitFor(
+  return Object.values(await referenceWithText(app, css, text))[0];
+}
+
+/** As elementWithText, but WebDriver's whole reference, which scripts take as an argument. */
+async function referenceWithText(app, css, text) {
+  return waitFor(
     () =>
       app.execute(
         `const [css, text] = arguments;
@@ -19,10 +24,30 @@ export async function elementWithText(app, css, text = null) {
       ),
     { what: `${css} "${text ?? ''}"` },
   );
-  return Object.values(found)[0];
 }
 
-/** Clicks the element `elementWithText` finds. */
+const rectOf = (app, element) =>
+  app.execute(
+    'const r = arguments[0].getBoundingClientRect(); return [r.x, r.y, r.width, r.height].join();',
+    element,
+  );
+
+/**
+ * Clicks the element `elementWithText` finds, once it has stopped moving: a
+ * list that loads above it, or a panel that slides open, would otherwise move
+ * another element under the click.
+ */
 export async function clickText(app, css, text = null) {
-  await app.session.click(await elementWithText(app, css, text));
+  const element = await referenceWithText(app, css, text);
+  let before = null;
+  await waitFor(
+    async () => {
+      const now = await rectOf(app, element);
+      const still = now === before;
+      before = now;
+      return still;
+    },
+    { what: `${css} "${text ?? ''}" to stop moving`, timeout: 5000, interval: 150 },
+  );
+  await app.session.click(Object.values(element)[0]);
 }
