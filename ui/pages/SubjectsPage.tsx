@@ -4,7 +4,7 @@
 
 import { useState, type KeyboardEvent } from 'react';
 import { useNavigate, useSearchParams } from 'react-router-dom';
-import { FolderPlus, GraduationCap, MoreHorizontal } from 'lucide-react';
+import { FolderPlus, MoreHorizontal } from 'lucide-react';
 import { listSubjectsForYear, type SubjectRow, type SubjectRowWithCounts } from '../data/subjects';
 import { useLiveQuery } from '../data/useLiveQuery';
 import { listYears, type YearRow } from '../data/years';
@@ -19,7 +19,7 @@ import { Card, EmptyState, PageContainer, PageHeader, PageSpinner } from '../she
 import { SubjectBadge, tintClass } from '../shell/kit/subjects';
 import { useAction } from '../shell/kit/useAction';
 import { EditSubjectDialog, subjectMenuItems } from './subjectActions';
-import { AddYearButton } from './AddYearButton';
+import { NoYearYet } from './AddYearButton';
 import './pages.css';
 
 function isArchivedYear(year: YearRow): boolean {
@@ -65,32 +65,12 @@ export default function SubjectsPage() {
 
   if (chips.length === 0) {
     return (
-      <PageContainer>
-        <PageHeader title="Fag" />
-        <Card>
-          {education ? (
-            <EmptyState
-              title={`Ingen skoleår i ${education.name}`}
-              body="Fag hører til et skoleår. Tilføj dit første skoleår, så kan du oprette fag."
-              actions={<AddYearButton education={education} />}
-            />
-          ) : (
-            <EmptyState
-              title="Tilføj først en uddannelse"
-              body="Fag hører til et skoleår. Opret din uddannelse og dit første skoleår, så kan du tilføje fag."
-              actions={
-                <Button
-                  variant="primary"
-                  icon={<GraduationCap size={16} aria-hidden="true" />}
-                  onClick={() => create?.newEducation()}
-                >
-                  Tilføj uddannelse
-                </Button>
-              }
-            />
-          )}
-        </Card>
-      </PageContainer>
+      <NoYearYet
+        title="Fag"
+        education={education}
+        yearBody="Fag hører til et skoleår. Tilføj dit første skoleår, så kan du oprette fag."
+        educationBody="Fag hører til et skoleår. Opret din uddannelse og dit første skoleår, så kan du tilføje fag."
+      />
     );
   }
 

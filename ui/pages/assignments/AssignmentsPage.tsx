@@ -6,7 +6,7 @@
 
 import { useState } from 'react';
 import { useNavigate, useSearchParams } from 'react-router-dom';
-import { FolderPlus, GraduationCap, Layers, PenLine } from 'lucide-react';
+import { FolderPlus, Layers, PenLine } from 'lucide-react';
 import { listAssignments } from '../../data/assignments';
 import { listSubjectsForYear, type SubjectRowWithCounts } from '../../data/subjects';
 import { useLiveQuery } from '../../data/useLiveQuery';
@@ -17,7 +17,7 @@ import { classNames } from '../../shell/kit/format';
 import { LoadError } from '../../shell/kit/LoadError';
 import { Card, EmptyState, PageContainer, PageHeader, PageSpinner, Spinner } from '../../shell/kit/page';
 import { SubjectBadge } from '../../shell/kit/subjects';
-import { AddYearButton } from '../AddYearButton';
+import { NoYearYet } from '../AddYearButton';
 import { AssignmentRow } from '../AssignmentRow';
 import './assignments.css';
 
@@ -25,33 +25,16 @@ type StatusTab = 'active' | 'done';
 
 export default function AssignmentsPage() {
   const { education, year, loading } = useActiveContext();
-  const create = useCreateDialogs();
 
   if (loading) return <PageSpinner />;
   if (!year) {
     return (
-      <PageContainer>
-        <PageHeader title="Opgaver" />
-        <Card>
-          {education ? (
-            <EmptyState
-              title={`Ingen skoleår i ${education.name}`}
-              body="Opgaver hører til et fag i et skoleår. Tilføj dit første skoleår for at komme i gang."
-              actions={<AddYearButton education={education} />}
-            />
-          ) : (
-            <EmptyState
-              title="Tilføj først en uddannelse"
-              body="Opgaver hører til et fag. Opret din uddannelse, et skoleår og dine fag."
-              actions={
-                <Button variant="primary" icon={<GraduationCap size={16} aria-hidden />} onClick={() => create?.newEducation()}>
-                  Tilføj uddannelse
-                </Button>
-              }
-            />
-          )}
-        </Card>
-      </PageContainer>
+      <NoYearYet
+        title="Opgaver"
+        education={education}
+        yearBody="Opgaver hører til et fag i et skoleår. Tilføj dit første skoleår for at komme i gang."
+        educationBody="Opgaver hører til et fag. Opret din uddannelse, et skoleår og dine fag."
+      />
     );
   }
   return <YearAssignments key={year.id} yearId={year.id} yearName={year.name} educationName={education?.name ?? ''} />;
