@@ -2,9 +2,9 @@
 // by the arrow keys, Enter and the mouse.
 
 import { useEffect, useState, type KeyboardEvent } from 'react';
-import { Search } from 'lucide-react';
 import { classNames } from '../shell/kit/format';
 import { Modal } from '../shell/kit/Modal';
+import { SearchField } from '../shell/kit/inputs';
 import { tintClass } from '../shell/kit/subjects';
 import { findNotes, recentNotes, type PickableNote } from './noteSearch';
 import { KindIcon } from './registry';
@@ -64,17 +64,7 @@ export function NotePicker({ title, excludeId, onPick, onClose }: NotePickerProp
   return (
     <Modal open width="lg" title={title} onClose={onClose}>
       <div className="note-picker" onKeyDown={onKeyDown}>
-        <label className="note-picker-search">
-          <Search size={16} aria-hidden />
-          <input
-            data-autofocus
-            className="input"
-            value={text}
-            placeholder="Søg efter en note…"
-            aria-label="Søg efter en note"
-            onChange={(event) => setText(event.target.value)}
-          />
-        </label>
+        <SearchField value={text} onChange={setText} placeholder="Søg efter en note…" />
         <div className="note-picker-list" role="listbox" aria-label="Noter">
           {failed && <p className="note-picker-empty">Noterne kunne ikke hentes. Prøv at søge igen.</p>}
           {!failed && notes && list.length === 0 && <p className="note-picker-empty">Ingen noter matcher.</p>}

@@ -2,11 +2,11 @@
 // come first; a new source can be made on the way and is then chosen.
 
 import { useEffect, useMemo, useState } from 'react';
-import { Plus, Search } from 'lucide-react';
+import { Plus } from 'lucide-react';
 import { listAssignmentSources, listSources, type SourceRow } from '../../data/sources';
 import { Button } from '../../shell/kit/Button';
 import { classNames } from '../../shell/kit/format';
-import { Field, TextInput } from '../../shell/kit/inputs';
+import { Field, SearchField, TextInput } from '../../shell/kit/inputs';
 import { LoadError } from '../../shell/kit/LoadError';
 import { Modal } from '../../shell/kit/Modal';
 import { Spinner } from '../../shell/kit/page';
@@ -106,17 +106,7 @@ export function CitationPicker({ assignmentId, initial, onInsert, onClose }: Cit
       }
     >
       <div className="citation-picker">
-        <label className="search-field">
-          <Search size={16} aria-hidden />
-          <input
-            data-autofocus
-            className="search-field-input"
-            value={query}
-            placeholder="Søg i dine kilder…"
-            aria-label="Søg i dine kilder…"
-            onChange={(event) => setQuery(event.target.value)}
-          />
-        </label>
+        <SearchField value={query} onChange={setQuery} placeholder="Søg i dine kilder…" />
         <div className="citation-picker-list" role="listbox" aria-label="Kilder">
           {load.state === 'loading' ? (
             <Spinner />

@@ -4,12 +4,13 @@
 // out, except those picked while the dialog is open, which stay marked.
 
 import { useEffect, useState } from 'react';
-import { Link2, Search } from 'lucide-react';
+import { Link2 } from 'lucide-react';
 import { listNotes } from '../../data/notes';
 import { searchAll } from '../../data/search/search';
 import { KindIcon } from '../../editors/registry';
 import { Button } from '../../shell/kit/Button';
 import { classNames } from '../../shell/kit/format';
+import { SearchField } from '../../shell/kit/inputs';
 import { LoadError } from '../../shell/kit/LoadError';
 import { Modal } from '../../shell/kit/Modal';
 import { Spinner } from '../../shell/kit/page';
@@ -112,17 +113,7 @@ export function MaterialDialog({ mode, subjectId, leftOut, onPick, onClose }: Ma
   return (
     <Modal open onClose={onClose} title={texts.title} description={texts.description} width="lg">
       <div className="material-dialog">
-        <label className="search-field">
-          <Search size={16} aria-hidden />
-          <input
-            data-autofocus
-            className="search-field-input"
-            value={text}
-            placeholder="Søg i alle dine noter…"
-            aria-label="Søg i alle dine noter…"
-            onChange={(event) => setText(event.target.value)}
-          />
-        </label>
+        <SearchField value={text} onChange={setText} placeholder="Søg i alle dine noter…" />
         <div className="material-dialog-list">
           {listing.state === 'loading' ? (
             <div className="assignments-list-spinner">

@@ -5,6 +5,7 @@ import {
   type SelectHTMLAttributes,
   type TextareaHTMLAttributes,
 } from 'react';
+import { Search } from 'lucide-react';
 import { classNames } from './format';
 
 export const TextInput = forwardRef<HTMLInputElement, InputHTMLAttributes<HTMLInputElement>>(function TextInput(
@@ -42,6 +43,30 @@ export const Select = forwardRef<HTMLSelectElement, SelectHTMLAttributes<HTMLSel
     />
   );
 });
+
+export interface SearchFieldProps {
+  value: string;
+  onChange: (text: string) => void;
+  /** Shown in the empty field and read out as the field's name. */
+  placeholder: string;
+}
+
+/** The search field over a picker's list; it takes the dialog's first focus. */
+export function SearchField({ value, onChange, placeholder }: SearchFieldProps) {
+  return (
+    <label className="search-field">
+      <Search size={16} aria-hidden />
+      <input
+        data-autofocus
+        className="search-field-input"
+        value={value}
+        placeholder={placeholder}
+        aria-label={placeholder}
+        onChange={(event) => onChange(event.target.value)}
+      />
+    </label>
+  );
+}
 
 export interface FieldProps {
   label: ReactNode;
