@@ -3,10 +3,10 @@
 // built-ins before a command sees nothing that works as the key; a frame
 // without the bridge cannot run a command with anything it can reach.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { startApp, startDisplay } from './harness.mjs';
 import { inPage as runInPage } from './ipc.mjs';
+import { sharedApp } from './shared_app.mjs';
 
 const REFUSED = `"refused: the message does not carry this run's key"`;
 
@@ -128,22 +128,12 @@ const HELPERS = String.raw`
 /** Runs `body` in the page with `ipc` and the helpers in scope. */
 const inPage = (app, body) => runInPage(app, `${HELPERS}\n${body}`);
 
-
-let display;
-let app;
-before(async () => {
-  display = await startDisplay();
-  app = await startApp(display);
-});
-after(async () => {
-  await app?.stop({ removeData: true });
-  await display?.stop();
-});
+const shared = sharedApp();
 
 describe('a page script that hooks prototypes and built-ins', () => {
   test('sees nothing that works as the key while commands run', async () => {
     const result = await inPage(
-      app,
+      shared.app,
       `
       const seen = new Set();
       const undo = plantTraps(window, seen);
@@ -193,7 +183,7 @@ describe('a frame without the bridge', () => {
   for (const { kind, make } of FRAMES) {
     test(`${kind} cannot run a command with any key it could catch`, async () => {
       const result = await inPage(
-        app,
+        shared.app,
         `
         const frame = document.createElement('iframe');
         const loaded = new Promise((resolve) => { frame.onload = resolve; });

@@ -4,30 +4,22 @@
 // window leave the window where it is; the window fits its monitor; a second
 // start on the same data folder leaves one process.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { launchBinary, startApp, startDisplay, waitFor } from './harness.mjs';
+import { launchBinary, waitFor } from './harness.mjs';
 import { inPage } from './ipc.mjs';
+import { sharedApp } from './shared_app.mjs';
 
-let display;
-let app;
-before(async () => {
-  display = await startDisplay();
-  app = await startApp(display);
-});
-after(async () => {
-  await app?.stop({ removeData: true });
-  await display?.stop();
-});
+const shared = sharedApp();
 
 describe('commands from the page', () => {
   test('an application command answers its value', async () => {
-    assert.deepEqual(await inPage(app, `return ipc.invoke('update_available', {});`), { value: false });
+    assert.deepEqual(await inPage(shared.app, `return ipc.invoke('update_available', {});`), { value: false });
     // A fresh data folder holds at most the start's own automatic snapshot,
     // and each entry keeps the order of its keys across the channel.
     // The keys are read in the page: WebDriver's own transport does not keep their order.
     const { value: snapshots } = await inPage(
-      app,
+      shared.app,
       `const list = await ipc.invoke('backup_list', {});
        return list.map((entry) => ({ keys: Object.keys(entry), reason: entry.reason }));`,
     );
@@ -36,20 +28,20 @@ describe('commands from the page', () => {
   });
 
   test('a failing command rejects with its error text', async () => {
-    assert.deepEqual(await inPage(app, `return ipc.invoke('attachment_trash', { name: '..' });`), {
+    assert.deepEqual(await inPage(shared.app, `return ipc.invoke('attachment_trash', { name: '..' });`), {
       error: 'Ugyldigt filnavn',
     });
-    assert.deepEqual(await inPage(app, `return ipc.invoke('Backup_list', {});`), {
+    assert.deepEqual(await inPage(shared.app, `return ipc.invoke('Backup_list', {});`), {
       error: 'command Backup_list not found',
     });
-    assert.deepEqual(await inPage(app, `return ipc.invoke('attachment_trash', {});`), {
+    assert.deepEqual(await inPage(shared.app, `return ipc.invoke('attachment_trash', {});`), {
       error: 'invalid args `name` for command `attachment_trash`: missing required argument',
     });
   });
 
   test('plugin commands write and read files in the data folder, bytes as bytes', async () => {
     const result = await inPage(
-      app,
+      shared.app,
       `
       const dir = await ipc.invoke('plugin:path|resolve_directory', { directory: 'appData' });
       await ipc.invoke('plugin:fs|mkdir', { path: 'attachments', baseDir: 'appData', recursive: true });
@@ -60,7 +52,7 @@ describe('commands from the page', () => {
       return { dir, bytes: Array.from(bytes), isBytes: bytes instanceof Uint8Array, exists };`,
     );
     assert.deepEqual(result, {
-      value: { dir: app.dataDir, bytes: [0, 1, 254, 255], isBytes: true, exists: true },
+      value: { dir: shared.app.dataDir, bytes: [0, 1, 254, 255], isBytes: true, exists: true },
     });
   });
 });
@@ -68,7 +60,7 @@ describe('commands from the page', () => {
 describe('refusals', () => {
   test('a message without the key, or with a wrong one, is refused before anything runs', async () => {
     const result = await inPage(
-      app,
+      shared.app,
       `
       const send = async (headers) => {
         const response = await fetch('ipc://localhost/attachment_trash', {
@@ -85,7 +77,7 @@ describe('refusals', () => {
 
   test('a page script that replaces fetch never sees the key', async () => {
     const result = await inPage(
-      app,
+      shared.app,
       `
       const original = window.fetch;
       const seen = [];
@@ -102,16 +94,16 @@ describe('refusals', () => {
 
   test('plugin commands outside the grant are refused', async () => {
     for (const command of ['plugin:updater|check', 'plugin:fs|remove']) {
-      const result = await inPage(app, `return ipc.invoke('${command}', { path: '/tmp/x' });`);
+      const result = await inPage(shared.app, `return ipc.invoke('${command}', { path: '/tmp/x' });`);
       assert.match(String(result.error), /not allowed/, command);
     }
-    const outside = await inPage(app, `return ipc.invoke('plugin:fs|write_text_file', { path: '/tmp/tavrun-e2e-outside.txt', contents: 'x' });`);
+    const outside = await inPage(shared.app, `return ipc.invoke('plugin:fs|write_text_file', { path: '/tmp/tavrun-e2e-outside.txt', contents: 'x' });`);
     assert.match(String(outside.error), /forbidden path/);
   });
 
   test('the bridge is not on the page of a frame', async () => {
     const result = await inPage(
-      app,
+      shared.app,
       `
       const frame = document.createElement('iframe');
       frame.src = URL.createObjectURL(new Blob(['<p>frame</p>'], { type: 'text/html' }));
@@ -128,9 +120,9 @@ describe('refusals', () => {
 
 describe('the window', () => {
   test('a link meant for a new window does not move the window', async () => {
-    const before = await app.session.url();
+    const before = await shared.app.session.url();
     await inPage(
-      app,
+      shared.app,
       `
       const link = document.createElement('a');
       link.href = 'https://example.org/';
@@ -141,11 +133,11 @@ describe('the window', () => {
       await new Promise((resolve) => setTimeout(resolve, 300));
       link.remove();`,
     );
-    assert.equal(await app.session.url(), before);
+    assert.equal(await shared.app.session.url(), before);
   });
 
   test('fits a 1440 x 900 monitor at 1320 x 792, centred', async () => {
-    const rect = await app.windowRect();
+    const rect = await shared.app.windowRect();
     assert.deepEqual(
       { width: rect.width, height: rect.height, x: rect.x, y: rect.y },
       { width: 1320, height: 792, x: 60, y: 54 },
@@ -153,14 +145,14 @@ describe('the window', () => {
   });
 
   test('a second start on the same data folder leaves one process', async () => {
-    const [first] = await app.pids();
-    const second = launchBinary(display, { dataHome: app.dataHome });
+    const [first] = await shared.app.pids();
+    const second = launchBinary(shared.display, { dataHome: shared.app.dataHome });
     const ended = await second.exited;
     assert.equal(ended.code, 0, ended.output);
     assert.match(ended.output, /kører allerede/);
-    await waitFor(async () => (await app.pids()).length === 1, { what: 'one process' });
-    assert.deepEqual(await app.pids(), [first]);
+    await waitFor(async () => (await shared.app.pids()).length === 1, { what: 'one process' });
+    assert.deepEqual(await shared.app.pids(), [first]);
     // The first one still answers.
-    assert.deepEqual(await inPage(app, `return ipc.invoke('update_available', {});`), { value: false });
+    assert.deepEqual(await inPage(shared.app, `return ipc.invoke('update_available', {});`), { value: false });
   });
 });
