@@ -277,6 +277,9 @@ describe('failures and untrusted text', () => {
     await waitFor(() => expect(error).toHaveBeenCalled());
     expect(options()).toHaveLength(1);
     expect(screen.getByRole('listbox').parentElement?.getAttribute('aria-busy')).toBe('false');
+    expect(screen.getByRole('alert').textContent).toMatch(/^Søgningen mislykkedes: /);
+    await type('matematik');
+    await waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
   });
 
   it('draws a title and snippet that look like markup as text', async () => {

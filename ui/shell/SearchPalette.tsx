@@ -9,6 +9,7 @@ import { useNavigate } from 'react-router-dom';
 import { getAttachment } from '../data/attachments';
 import type { AttachmentRow } from '../data/orphanAttachments';
 import { searchAll, type SearchDocType, type SearchResult } from '../data/search/search';
+import { errorText } from './kit/errorText';
 import { classNames } from './kit/format';
 import { Highlight } from './kit/Highlight';
 import { tintClass } from './kit/subjects';
@@ -123,6 +124,7 @@ export function SearchPalette({ open, onClose, fileViewer }: SearchPaletteProps)
   const [answered, setAnswered] = useState('');
   const [selected, setSelected] = useState(0);
   const [busy, setBusy] = useState(false);
+  const [failure, setFailure] = useState<string | null>(null);
   // The file chosen last; its viewer stays after the palette has closed, until it is closed itself.
   const [viewing, setViewing] = useState<AttachmentRow | null>(null);
   const latestSearch = useRef(0);
@@ -134,6 +136,7 @@ export function SearchPalette({ open, onClose, fileViewer }: SearchPaletteProps)
     setQueryText('');
     setResults([]);
     setAnswered('');
+    setFailure(null);
     setSelected(0);
     setBusy(false);
     const previous = document.activeElement as HTMLElement | null;
@@ -155,11 +158,15 @@ export function SearchPalette({ open, onClose, fileViewer }: SearchPaletteProps)
         .then((found) => {
           if (request !== latestSearch.current) return;
           setResults(found);
+          setFailure(null);
           setAnswered(queryText);
           setSelected(0);
         })
-        // A failed search keeps what was shown; the next keystroke tries again.
-        .catch((error: unknown) => console.error('Search failed', error))
+        // A failed search keeps what was shown, says why above it, and the next keystroke tries again.
+        .catch((error: unknown) => {
+          console.error('Search failed', error);
+          if (request === latestSearch.current) setFailure(errorText(error));
+        })
         .finally(() => {
           measureSearch(started);
           if (request === latestSearch.current) setBusy(false);
@@ -178,6 +185,7 @@ export function SearchPalette({ open, onClose, fileViewer }: SearchPaletteProps)
       latestSearch.current++;
       setResults([]);
       setAnswered('');
+      setFailure(null);
       setBusy(false);
     }
   };
@@ -264,6 +272,11 @@ export function SearchPalette({ open, onClose, fileViewer }: SearchPaletteProps)
           <kbd className="palette-key">Esc</kbd>
         </div>
         <div className="palette-list" aria-busy={busy}>
+          {trimmed && failure && (
+            <p className="palette-message" role="alert">
+              Søgningen mislykkedes: {failure}
+            </p>
+          )}
           {body}
         </div>
       </div>
