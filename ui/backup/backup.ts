@@ -90,10 +90,6 @@ export async function restoreSnapshot(name: string, maxSchema: number): Promise<
   await invoke('backup_restore_snapshot', { name, maxSchema });
 }
 
-export async function trashAttachmentFile(name: string): Promise<void> {
-  await invoke('attachment_trash', { name });
-}
-
 /** The readable export of all tables, as this app and version. */
 export function exportDatabaseJson(now?: Date): Promise<string> {
   return exportTables({ app: APP_NAME, appVersion: APP_VERSION }, now);
