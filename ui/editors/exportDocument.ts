@@ -8,7 +8,8 @@ import type { ExportBlock, ExportDocument, ExportRun } from '../data/exportDocum
 import type { SourceRow } from '../data/sources';
 import { parseContent } from './richDocument';
 import { BIBLIOGRAPHY_TEXT, mathDisplayText } from './richNodes';
-import { inTextCitation, referenceRuns, sortSources } from './sources/apa';
+import { inTextCitation, referenceRuns } from './sources/apa';
+import { citedInContent, citedSources } from './sources/sourceNodes';
 
 export const UNTITLED_EXPORT = 'Uden titel';
 
@@ -127,16 +128,6 @@ function blocksOf(nodes: readonly JSONContent[] | undefined, context: Context): 
   return blocks;
 }
 
-/** The source ids of all citations, depth first, each once. */
-function citedIds(node: JSONContent, into: Set<string>): Set<string> {
-  if (node.type === 'citation') {
-    const id = text(node.attrs?.source);
-    if (id) into.add(id);
-  }
-  for (const child of node.content ?? []) citedIds(child, into);
-  return into;
-}
-
 export interface ExportOptions {
   title: string;
   subtitle: string;
@@ -148,7 +139,7 @@ export interface ExportOptions {
 export function toExportDocument(contentJson: string, options: ExportOptions): ExportDocument {
   const root: JSONContent = contentJson.trim() ? (JSON.parse(contentJson) as JSONContent) : parseContent('');
   const sources = new Map(options.sources.map((source) => [source.id, source]));
-  const cited = sortSources([...citedIds(root, new Set())].flatMap((id) => sources.get(id) ?? []));
+  const cited = citedSources(citedInContent(root), (id) => sources.get(id));
   return {
     title: options.title.trim() || UNTITLED_EXPORT,
     subtitle: options.subtitle,

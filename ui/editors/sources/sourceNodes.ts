@@ -140,8 +140,8 @@ export const LiveBibliography = Bibliography.extend({
   },
 });
 
-/** The source ids cited in stored rich text, read without building the document; unreadable text cites nothing. */
-export function citedInStoredContent(json: string): string[] {
+/** The source ids cited in parsed rich text, in document order, each once. */
+export function citedInContent(root: unknown): string[] {
   const ids = new Set<string>();
   const walk = (node: unknown) => {
     if (!node || typeof node !== 'object') return;
@@ -149,10 +149,15 @@ export function citedInStoredContent(json: string): string[] {
     if (type === 'citation' && typeof attrs?.source === 'string' && attrs.source) ids.add(attrs.source);
     if (Array.isArray(content)) content.forEach(walk);
   };
+  walk(root);
+  return [...ids];
+}
+
+/** The source ids cited in stored rich text, read without building the document; unreadable text cites nothing. */
+export function citedInStoredContent(json: string): string[] {
   try {
-    walk(JSON.parse(json));
+    return citedInContent(JSON.parse(json));
   } catch {
     return [];
   }
-  return [...ids];
 }
