@@ -5,31 +5,22 @@
 // own PDF viewer.
 import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
-import { mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
-import os from 'node:os';
+import { readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { startApp, waitFor } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
 
-let display;
-let scratch;
-before(async () => {
-  display = await startDisplay();
-  scratch = await mkdtemp(path.join(os.tmpdir(), 'tavrun-files-'));
-});
-after(async () => {
-  await display?.stop();
-  await rm(scratch, { recursive: true, force: true });
-});
+const shared = sharedDisplay('tavrun-files-');
 
 test('a file attached to a note from disk is stored whole and goes to the trash with the note', async () => {
-  const source = path.join(scratch, 'Min rapport (endelig).pdf');
+  const source = path.join(shared.scratch, 'Min rapport (endelig).pdf');
   const bytes = Buffer.concat([Buffer.from('%PDF-1.4\n'), randomBytes(300_000), Buffer.from([0, 255, 0])]);
   await writeFile(source, bytes);
 
-  const app = await startApp(display);
+  const app = await startApp(shared.display);
   try {
     const noteId = await withData(app, `
       const education = await data.createEducation('Gymnasium');
@@ -76,7 +67,7 @@ const PDF_TEXT =
   '5 0 obj<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>endobj\\ntrailer<</Root 1 0 R>>\\n%%EOF\\n';
 
 test('the viewer shows a stored PDF in its frame with the web view\'s own PDF viewer', async () => {
-  const app = await startApp(display);
+  const app = await startApp(shared.display);
   try {
     const subjectId = await withData(app, `
       const education = await data.createEducation('Gymnasium');
@@ -106,7 +97,7 @@ test('the viewer shows a stored PDF in its frame with the web view\'s own PDF vi
 // WebKit keeps the page's own drag types and dropped files on a DataTransfer
 // (a real pointer drag cannot be driven under Xvfb; the drop is dispatched).
 test('a note dropped on a folder tile moves there, and a file dropped on the card is stored', async () => {
-  const app = await startApp(display);
+  const app = await startApp(shared.display);
   try {
     const ids = await withData(app, `
       const education = await data.createEducation('Gymnasium');

@@ -4,31 +4,22 @@
 // extension added.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
-import os from 'node:os';
+import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { promisify } from 'node:util';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { startApp, waitFor } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
 
 const execFileAsync = promisify(execFile);
-let display;
-let scratch;
-before(async () => {
-  display = await startDisplay();
-  scratch = await mkdtemp(path.join(os.tmpdir(), 'tavrun-dialog-'));
-});
-after(async () => {
-  await display?.stop();
-  await rm(scratch, { recursive: true, force: true });
-});
+const shared = sharedDisplay('tavrun-dialog-');
 
-const xdotool = (...args) => execFileAsync('xdotool', args, { env: display.env });
+const xdotool = (...args) => execFileAsync('xdotool', args, { env: shared.display.env });
 
 test('the save dialog writes where the student typed', async () => {
-  const app = await startApp(display);
+  const app = await startApp(shared.display);
   try {
     const noteId = await withData(app, `
       const education = await data.createEducation('Gymnasium');
@@ -51,7 +42,7 @@ test('the save dialog writes where the student typed', async () => {
     );
     const dialog = windows.trim().split('\n')[0];
     await xdotool('windowfocus', '--sync', dialog);
-    const chosen = path.join(scratch, 'Aflevering');
+    const chosen = path.join(shared.scratch, 'Aflevering');
     await xdotool('key', '--window', dialog, 'ctrl+a');
     await xdotool('type', '--window', dialog, '--delay', '20', chosen);
     await xdotool('key', '--window', dialog, 'Return');

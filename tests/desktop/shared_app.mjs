@@ -1,5 +1,8 @@
-// One window for every test of a file: the display and the app start before
-// the file's tests and stop after them, data folder and all.
+// What a file's tests share: one display (and a scratch folder), or one
+// window, started before the file's tests and stopped after them.
+import { mkdtemp, rm } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before } from 'node:test';
 
 import { startApp, startDisplay } from './harness.mjs';
@@ -17,6 +20,23 @@ export function sharedApp(options = {}) {
   after(async () => {
     await shared.app?.stop({ removeData: true });
     await shared.display?.stop();
+  });
+  return shared;
+}
+
+/**
+ * A display for the file's tests, each starting its own app, and a scratch
+ * folder named from `prefix`, removed after them.
+ */
+export function sharedDisplay(prefix) {
+  const shared = {};
+  before(async () => {
+    shared.display = await startDisplay();
+    shared.scratch = await mkdtemp(path.join(os.tmpdir(), prefix));
+  });
+  after(async () => {
+    await shared.display?.stop();
+    if (shared.scratch) await rm(shared.scratch, { recursive: true, force: true });
   });
   return shared;
 }
