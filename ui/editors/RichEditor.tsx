@@ -12,6 +12,7 @@ import { useNavigate } from 'react-router-dom';
 import { useDialogs } from '../shell/kit/dialogs';
 import { classNames } from '../shell/kit/format';
 import { useToast } from '../shell/kit/toast';
+import { useAction } from '../shell/kit/useAction';
 import { useImageDropTarget } from '../shell/useImageDropTarget';
 import { modifierPrefix } from '../shell/shortcuts';
 import { textAroundCaret } from './caretText';
@@ -79,6 +80,7 @@ export function RichEditor({
   const navigate = useNavigate();
   const dialogs = useDialogs();
   const toast = useToast();
+  const action = useAction();
   const latest = useLatest({ onChange, onUploadImage, onEditor, onSelectionText });
   const [stats, setStats] = useState('');
   const [pickerOpen, setPickerOpen] = useState(false);
@@ -196,7 +198,7 @@ export function RichEditor({
     const attrs = { source: source.id, page, label: inTextCitation(source, page) };
     if (edit) updateCitation(editor, edit.pos, attrs);
     else insertCitation(editor, attrs);
-    if (assignmentId) linkSourceToAssignment(assignmentId, source.id).catch((error: unknown) => console.error(error));
+    if (assignmentId) void action(linkSourceToAssignment)(assignmentId, source.id);
   };
 
   const insertChosenImages = (files: FileList | null) => {
