@@ -71,6 +71,24 @@ class JsonScan {
     }
   }
 
+  enum class After { more, closed, bad };
+
+  // What follows a member or an element: a ',' (eaten, with the blanks after
+  // it), the container's `close` (eaten), or anything else (left).
+  After after_item(char close) {
+    skip_blanks();
+    if (p_ < end_ && *p_ == ',') {
+      ++p_;
+      skip_blanks();
+      return After::more;
+    }
+    if (p_ < end_ && *p_ == close) {
+      ++p_;
+      return After::closed;
+    }
+    return After::bad;
+  }
+
   bool object() {
     ++p_;
     if (!handler_.start_object()) return false;
@@ -87,17 +105,9 @@ class JsonScan {
       ++p_;
       skip_blanks();
       if (!value()) return false;
-      skip_blanks();
-      if (p_ < end_ && *p_ == ',') {
-        ++p_;
-        skip_blanks();
-        continue;
-      }
-      if (p_ < end_ && *p_ == '}') {
-        ++p_;
-        return handler_.end_object();
-      }
-      return fail("expected ',' or '}'");
+      const After after = after_item('}');
+      if (after == After::closed) return handler_.end_object();
+      if (after == After::bad) return fail("expected ',' or '}'");
     }
   }
 
@@ -111,17 +121,9 @@ class JsonScan {
     }
     for (;;) {
       if (!value()) return false;
-      skip_blanks();
-      if (p_ < end_ && *p_ == ',') {
-        ++p_;
-        skip_blanks();
-        continue;
-      }
-      if (p_ < end_ && *p_ == ']') {
-        ++p_;
-        return handler_.end_array();
-      }
-      return fail("expected ',' or ']'");
+      const After after = after_item(']');
+      if (after == After::closed) return handler_.end_array();
+      if (after == After::bad) return fail("expected ',' or ']'");
     }
   }
 
