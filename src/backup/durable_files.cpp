@@ -51,26 +51,6 @@ std::optional<std::string> commit_temporary(const fs::path& temp, const fs::path
   return sync_path(folder);
 }
 
-std::optional<std::string> write_file_durably(const fs::path& target, std::string_view text) {
-  const fs::path temp = temporary_beside(target);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return errno_text();
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const std::string error = errno_text();
-      ::close(fd);
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return error;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return commit_temporary(temp, target);
-}
 
 std::optional<std::string> copy_file_durably(const fs::path& source, const fs::path& target) {
   const fs::path temp = temporary_beside(target);

@@ -21,9 +21,6 @@ std::optional<std::string> sync_path(const std::filesystem::path& path);
 // removed and `target` is as it was.
 std::optional<std::string> commit_temporary(const std::filesystem::path& temp, const std::filesystem::path& target);
 
-// Writes `text` as the whole file `target`, through a flushed temporary.
-std::optional<std::string> write_file_durably(const std::filesystem::path& target, std::string_view text);
-
 // Copies `source` into a temporary name beside `target`, flushes and renames
 // it over `target`. On failure nothing new is left and `target` is unchanged.
 std::optional<std::string> copy_file_durably(const std::filesystem::path& source, const std::filesystem::path& target);

@@ -15,6 +15,7 @@
 #include "backup/manifest.h"
 #include "backup/snapshots.h"
 #include "backup/startup_maintenance.h"
+#include "shell/plugins/replace_file.h"
 
 namespace tavrun::backup {
 
@@ -177,7 +178,7 @@ std::optional<std::string> write_ready_marker(const fs::path& staging, const std
   if (auto failed = sync_path(staging)) return failed;
   crash_point("stage-flushed");
 
-  return write_file_durably(staging / kReadyMarker, kind);
+  return shell::write_replacing(staging / kReadyMarker, kind);
 }
 
 std::optional<std::string> stage_snapshot_restore(const AppPaths& paths, const std::string& name,

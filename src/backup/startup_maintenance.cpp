@@ -8,6 +8,7 @@
 #include "backup/file_names.h"
 #include "backup/restore_staging.h"
 #include "backup/snapshots.h"
+#include "shell/plugins/replace_file.h"
 
 namespace tavrun::backup {
 
@@ -47,7 +48,7 @@ std::optional<std::string> apply_staged_restore(const AppPaths& paths, const fs:
     }
     if (!fs::exists(staging / kSnapshotTakenMarker, error)) {
       if (auto kept = keep_current_database(paths)) return kept;
-      if (auto failed = write_file_durably(staging / kSnapshotTakenMarker, "")) return failed;
+      if (auto failed = shell::write_replacing(staging / kSnapshotTakenMarker, "")) return failed;
       crash_point("apply-snapshot");
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -180,7 +181,7 @@ std::optional<std::string> startup_maintenance(const AppPaths& paths) {
   const fs::path notice = paths.data_dir / kRestoreFailedNotice;
   fs::remove(notice, error);
   auto failed = apply_and_recover(paths);
-  if (failed) write_file_durably(notice, *failed);
+  if (failed) shell::write_replacing(notice, *failed);
   return failed;
 }
 

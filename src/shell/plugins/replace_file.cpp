@@ -57,10 +57,10 @@ std::optional<std::string> write_replacing(const fs::path& target, std::string_v
   // The rename itself must reach the disk too, or a power cut can bring the
   // old file back after the page was told it was saved.
   const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
+  if (folder < 0) return os_error("cannot flush the folder of", target);
+  const bool folder_synced = ::fsync(folder) == 0;
+  ::close(folder);
+  if (!folder_synced) return os_error("cannot flush the folder of", target);
   return std::nullopt;
 }
 
