@@ -24,7 +24,10 @@ std::optional<std::string> move_staged_attachments(const AppPaths& paths, const 
   fs::create_directories(live, error);
   if (error) return error.message();
   fs::directory_iterator it(staging / "attachments", error);
-  if (error) return std::nullopt;
+  // No staged folder: the backup held no attachments. Any other failure must
+  // not pass for that, or the restore would finish without its files.
+  if (error == std::errc::no_such_file_or_directory) return std::nullopt;
+  if (error) return "cannot read the staged attachments: " + error.message();
   std::vector<fs::path> staged;
   for (const auto& item : it) staged.push_back(item.path());
   for (const auto& file : staged) {

@@ -126,6 +126,25 @@ TEST_F(StartupMaintenance, DamagedStagedDatabaseIsNotSwappedIn) {
   EXPECT_FALSE(fs::exists(staging()));  // it could never apply
 }
 
+TEST_F(StartupMaintenance, UnreadableStagedAttachmentsAreReportedNotSkipped) {
+  stage(true);
+  fs::remove_all(staging() / "attachments");
+  testing::write_bytes(staging() / "attachments", "not a folder");
+  const auto failed = startup_maintenance(paths_);
+  ASSERT_NE(failed, std::nullopt);
+  EXPECT_NE(failed->find("staged attachments"), std::string::npos) << *failed;
+  EXPECT_EQ(testing::read_bytes(paths_.data_dir / kRestoreFailedNotice), *failed);
+  EXPECT_TRUE(fs::exists(staging() / kReadyMarker));  // the next start tries the files again
+}
+
+TEST_F(StartupMaintenance, StagingWithoutAttachmentsFolderApplies) {
+  stage(true);
+  fs::remove_all(staging() / "attachments");
+  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"New"});
+  EXPECT_FALSE(fs::exists(staging()));
+}
+
 TEST_F(StartupMaintenance, TrashedFilesTheRestoredDatabaseNamesComeBack) {
   stage(true);
   fs::remove(staging() / "attachments" / "new.png");
