@@ -85,9 +85,8 @@ describeInBrowser('note links', (app) => {
     await tool(page, 'Brødtekst').click();
     await page.keyboard.type('Se [[');
     const picker = page.getByRole('dialog', { name: 'Link til en note' });
-    await picker.waitFor();
-    // The note being edited is never offered.
-    assert.deepEqual(await picker.locator('.row-title').allInnerTexts(), ['Fotosyntese']);
+    // The list fills once the recent notes are read; the note being edited is never offered.
+    await waitUntilEqual(() => picker.locator('.row-title').allInnerTexts(), ['Fotosyntese'], 'The picker');
     await page.keyboard.press('Enter');
     await picker.waitFor({ state: 'detached' });
     await page.keyboard.type('bagefter');
