@@ -1,13 +1,16 @@
 // Only while WebKitWebDriver drives the window (navigator.webdriver is true
 // then, and only the host's --automation allows that): hands the autosave and
 // the data and backup operations to the desktop end-to-end tests, which have
-// no editor to type into and must leave a value unsaved before they quit.
+// no editor to type into and must leave a value unsaved before they quit, and
+// that must know the exit handshake is in place before they press Ctrl+Q.
 import { AUTOSAVE_FLUSHERS, Autosave, flushAllAutosaves } from './shell/autosave';
+import { closeGuardInstalled } from './shell/closeGuard';
 
 export interface AutomationHooks {
   Autosave: typeof Autosave;
   AUTOSAVE_FLUSHERS: typeof AUTOSAVE_FLUSHERS;
   flushAllAutosaves: typeof flushAllAutosaves;
+  closeGuardInstalled: typeof closeGuardInstalled;
   loadData: () => Promise<typeof import('./data')>;
   loadBackup: () => Promise<typeof import('./backup/backup')>;
 }
@@ -24,6 +27,7 @@ export function exposeForAutomation(): void {
     Autosave,
     AUTOSAVE_FLUSHERS,
     flushAllAutosaves,
+    closeGuardInstalled,
     loadData: () => import('./data'),
     loadBackup: () => import('./backup/backup'),
   };

@@ -10,7 +10,7 @@ import { rm } from 'node:fs/promises';
 import { promisify } from 'node:util';
 import { after, before, test } from 'node:test';
 
-import { appPids, makeDataHome, sleep, startApp, startDisplay, waitFor } from './harness.mjs';
+import { appPids, makeDataHome, sleep, startApp, startDisplay, waitFor, waitForCloseGuard } from './harness.mjs';
 import { clickText, elementWithText } from './elements.mjs';
 import { withData } from './seed.mjs';
 import { waitUntilEqual } from '../poll.mjs';
@@ -123,8 +123,7 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
     // Back in the text: a sentence, the citation in the middle of it, the rest typed and Ctrl+Q at once.
     await clickText(first, '[role="tab"]', 'Tekst');
     await clickText(first, '.ProseMirror p');
-    // closeguard_ready is among the page's first commands; give it a moment to land.
-    await sleep(300);
+    await waitForCloseGuard(first);
     await xdotool(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
     await xdotool(['type', '--delay', '30', 'Musikken ændrede sig meget i barokken']);
     await waitUntilEqual(() => editorParagraph(first), 'Musikken ændrede sig meget i barokken', 'the typed words');

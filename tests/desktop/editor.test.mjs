@@ -5,7 +5,7 @@ import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { after, before, test } from 'node:test';
 
-import { appPids, makeDataHome, sleep, startApp, startDisplay, waitFor } from './harness.mjs';
+import { appPids, makeDataHome, startApp, startDisplay, waitFor, waitForCloseGuard } from './harness.mjs';
 import { withData } from './seed.mjs';
 
 const execFileAsync = promisify(execFile);
@@ -42,8 +42,7 @@ test('text typed and quit at once with Ctrl+Q is there after a new start', async
     noteId = await makeNote(first);
     assert.equal(typeof noteId, 'string', JSON.stringify(noteId));
     await openNote(first, noteId);
-    // closeguard_ready is among the page's first commands; give it a moment to land.
-    await sleep(300);
+    await waitForCloseGuard(first);
     const run = (args) => execFileAsync('xdotool', args, { env: display.env });
     await run(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
     await first.execute('document.querySelector(".ProseMirror").focus();');

@@ -11,7 +11,18 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
-import { BINARY, TEST_TOOLS, appPids, launchBinary, makeDataHome, sleep, startApp, startDisplay, waitFor } from './harness.mjs';
+import {
+  BINARY,
+  TEST_TOOLS,
+  appPids,
+  launchBinary,
+  makeDataHome,
+  sleep,
+  startApp,
+  startDisplay,
+  waitFor,
+  waitForCloseGuard,
+} from './harness.mjs';
 
 const execFileAsync = promisify(execFile);
 const WATCHDOG_MS = 6000;
@@ -84,8 +95,7 @@ async function startGuardedApp(name) {
   await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__ && !!window.__TAVRUN_IPC__;'), {
     what: 'the automation hooks',
   });
-  // closeguard_ready is the page's first command; give it a moment to land.
-  await sleep(300);
+  await waitForCloseGuard(app);
   return { app, recorder };
 }
 

@@ -153,3 +153,10 @@ export async function startApp(display, { dataHome, args = [], waitRendered = tr
     },
   };
 }
+
+/** Answers once the host has acknowledged the page's exit handshake, so a quit asks the page first. */
+export function waitForCloseGuard(app) {
+  return waitFor(() => app.execute('return window.__TAVRUN_AUTOMATION__?.closeGuardInstalled() === true;'), {
+    what: 'the exit handshake to be in place',
+  });
+}

@@ -59,6 +59,29 @@ describe('installing', () => {
     expect(window.__TAVRUN_IPC__).toBeUndefined();
   });
 
+  it('counts as installed only once the host has acknowledged it', async () => {
+    vi.resetModules();
+    const failing = await import('./closeGuard');
+    fakeBridge({ failListen: true });
+    await expect(failing.installCloseGuard()).rejects.toThrow('no events');
+    expect(failing.closeGuardInstalled()).toBe(false);
+
+    vi.resetModules();
+    const guard = await import('./closeGuard');
+    const { log } = fakeBridge();
+    let acknowledge = () => {};
+    vi.mocked(window.__TAVRUN_IPC__!.invoke).mockImplementationOnce(
+      (cmd: string) => new Promise((resolve) => (acknowledge = () => (log.push(`invoke ${cmd}`), resolve(null)))),
+    );
+    const installing = guard.installCloseGuard();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(guard.closeGuardInstalled()).toBe(false);
+    acknowledge();
+    await installing;
+    expect(guard.closeGuardInstalled()).toBe(true);
+    vi.resetModules();
+  });
+
   it('never says ready when a handler cannot be registered, and logs why', async () => {
     const { log } = fakeBridge({ failListen: true });
     await expect(installCloseGuard()).rejects.toThrow('no events');

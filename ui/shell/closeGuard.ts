@@ -48,6 +48,14 @@ export async function installCloseGuard(): Promise<void> {
   await listen(CLOSE_REQUESTED_EVENT, () => void flushAndExit());
   await listen(FLUSH_AND_EXIT_EVENT, () => void flushAndExit());
   await invoke('closeguard_ready');
+  guardInstalled = true;
+}
+
+let guardInstalled = false;
+
+/** True once the host has acknowledged the guard: from then on a quit asks the page first. */
+export function closeGuardInstalled(): boolean {
+  return guardInstalled;
 }
 
 /** The entry module's call: started before rendering, never awaited. */
