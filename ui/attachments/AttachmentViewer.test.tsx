@@ -85,6 +85,19 @@ describe('AttachmentViewer', () => {
     await screen.findByText(message);
   });
 
+  it('tells why the system could not open the file', async () => {
+    const row = await stored('Kilde.pdf', 'application/pdf');
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    // The host's answer when no program takes the file's type.
+    vi.spyOn(attachmentStore, 'openExternally').mockRejectedValueOnce(
+      'Der er intet program på computeren, som kan åbne denne filtype.',
+    );
+    show(row);
+    fireEvent.click(screen.getByRole('button', { name: 'Åbn i standardprogram' }));
+    await screen.findByText('Der er intet program på computeren, som kan åbne denne filtype.');
+    vi.restoreAllMocks();
+  });
+
   it('opens the object URL in a new tab in the preview', async () => {
     const row = await stored('Kilde.pdf', 'application/pdf');
     const open = vi.spyOn(window, 'open').mockImplementation(() => null);

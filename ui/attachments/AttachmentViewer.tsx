@@ -8,6 +8,7 @@ import { attachmentStore, attachmentUrl } from '../data/attachmentStore';
 import type { AttachmentRow } from '../data/orphanAttachments';
 import { useLiveQuery } from '../data/useLiveQuery';
 import { Button } from '../shell/kit/Button';
+import { errorText } from '../shell/kit/errorText';
 import { formatBytes } from '../shell/kit/format';
 import { Modal } from '../shell/kit/Modal';
 import { useToast } from '../shell/kit/toast';
@@ -52,7 +53,7 @@ export function AttachmentViewer({ attachment, onClose, actions }: { attachment:
       window.open(made, '_blank', 'noopener');
     } catch (error) {
       console.error(error);
-      toast('Filen kunne ikke åbnes', 'error');
+      toast(errorText(error), 'error');
     }
   };
 

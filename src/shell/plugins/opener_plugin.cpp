@@ -2,6 +2,9 @@
 
 #include <gio/gio.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "shell/process/data_dir.h"
 
 namespace tavrun::shell {
@@ -18,7 +21,8 @@ void launch_default(const std::string& uri, const Responder& respond) {
         if (g_app_info_launch_default_for_uri_finish(result, &error)) {
           (*respond)(CommandResult::success());
         } else {
-          (*respond)(CommandResult::failure(error ? error->message : "cannot open"));
+          std::fprintf(stderr, "TAVRUN: the default program did not start: %s\n", error ? error->message : "unknown");
+          (*respond)(CommandResult::failure(launch_failure_text(error)));
           g_clear_error(&error);
         }
       },
@@ -26,6 +30,14 @@ void launch_default(const std::string& uri, const Responder& respond) {
 }
 
 }  // namespace
+
+std::string launch_failure_text(const GError* error) {
+  // GIO says "not supported" when no program is registered for the file's type.
+  if (error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) {
+    return std::string(kNoProgramText);
+  }
+  return std::string(kLaunchFailedText);
+}
 
 Plugin opener_plugin(const Authority& authority, const AppFolders& folders) {
   const Scope* path_scope = &authority.command_scope(kOpenPathCommand);
@@ -39,6 +51,11 @@ Plugin opener_plugin(const Authority& authority, const AppFolders& folders) {
                          auto path = path_scope->allowed_path(context.string("path"), path_variables(folders));
                          if (!path) {
                            respond(CommandResult::failure("forbidden path: " + context.string("path")));
+                           return;
+                         }
+                         std::error_code missing;
+                         if (!std::filesystem::exists(*path, missing)) {
+                           respond(CommandResult::failure(std::string(kOpenMissingFileText)));
                            return;
                          }
                          char* uri = g_filename_to_uri(path->c_str(), nullptr, nullptr);
