@@ -13,6 +13,7 @@ import { resetSearchIndexForTesting } from '../data/search/buildIndex';
 import * as search from '../data/search/search';
 import { useTestDatabase } from '../data/testing';
 import { makeTree } from '../data/testTree';
+import { ToastProvider } from './kit/toast';
 import { SearchPalette, type FileViewer } from './SearchPalette';
 
 // The real search, counted.
@@ -55,14 +56,16 @@ function Harness({ startOpen = true }: { startOpen?: boolean }) {
   const [open, setOpen] = useState(startOpen);
   return (
     <MemoryRouter initialEntries={['/']}>
-      <button type="button" onClick={() => setOpen(true)}>
-        åbn
-      </button>
-      <span>{open ? 'åben' : 'lukket'}</span>
-      <SearchPalette open={open} onClose={() => setOpen(false)} fileViewer={fileViewer} />
-      <Routes>
-        <Route path="*" element={<Where />} />
-      </Routes>
+      <ToastProvider>
+        <button type="button" onClick={() => setOpen(true)}>
+          åbn
+        </button>
+        <span>{open ? 'åben' : 'lukket'}</span>
+        <SearchPalette open={open} onClose={() => setOpen(false)} fileViewer={fileViewer} />
+        <Routes>
+          <Route path="*" element={<Where />} />
+        </Routes>
+      </ToastProvider>
     </MemoryRouter>
   );
 }
@@ -231,6 +234,21 @@ describe('choosing a file', () => {
     expect(screen.getByRole('status', { name: 'adresse' }).textContent).toBe(`/notes/${note}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
     expect(screen.queryByRole('dialog', { name: /^Fil / })).toBeNull();
+  });
+
+  it('says so when the file cannot be read, and still opens the page', async () => {
+    const { note } = await fileOfNote();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    render(<Harness />);
+    await type('spektroskopi');
+    await waitFor(() => expect(options()).toHaveLength(1));
+    // The row can no longer be read at all.
+    await writeBatch(['ALTER TABLE attachment RENAME TO attachment_unreadable', []]);
+    fireEvent.keyDown(input(), { key: 'Enter' });
+    expect(screen.getByRole('status', { name: 'adresse' }).textContent).toBe(`/notes/${note}`);
+    await screen.findByText('Filen kunne ikke åbnes: Noget gik galt');
+    expect(screen.queryByRole('dialog', { name: /^Fil / })).toBeNull();
+    vi.mocked(console.error).mockRestore();
   });
 });
 

@@ -13,6 +13,7 @@ import { errorText } from './kit/errorText';
 import { classNames } from './kit/format';
 import { Highlight } from './kit/Highlight';
 import { tintClass } from './kit/subjects';
+import { useToast } from './kit/toast';
 import './searchPalette.css';
 
 export const SEARCH_DELAY_MS = 120;
@@ -117,6 +118,7 @@ function ResultRow({
 
 export function SearchPalette({ open, onClose, fileViewer }: SearchPaletteProps) {
   const navigate = useNavigate();
+  const toast = useToast();
   const inputRef = useRef<HTMLInputElement>(null);
   const [queryText, setQueryText] = useState('');
   const [results, setResults] = useState<SearchResult[]>([]);
@@ -197,7 +199,10 @@ export function SearchPalette({ open, onClose, fileViewer }: SearchPaletteProps)
     // A file gone since the search only opens its owner's page.
     getAttachment(result.doc.id).then(
       (row) => row && setViewing(row),
-      (error: unknown) => console.error('Search: the chosen file could not be read', error),
+      (error: unknown) => {
+        console.error('Search: the chosen file could not be read', error);
+        toast(`Filen kunne ikke åbnes: ${errorText(error)}`, 'error');
+      },
     );
   };
 
