@@ -5,9 +5,11 @@
 // a failed installation, the banner, and the preview without a host.
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { writeBatch } from '../data/db';
 import { getSetting, setSettings } from '../data/settings';
 import { useTestDatabase } from '../data/testing';
 import { AUTOSAVE_FLUSHERS } from '../shell/autosave';
+import { ToastProvider } from '../shell/kit/toast';
 import type { BridgeObject } from '../shell/ipc/ipc';
 import { UpdateBanner } from './UpdateBanner';
 import { UpdateDialog } from './UpdateDialog';
@@ -275,6 +277,33 @@ describe('checking and installing', () => {
     fireEvent.click(box);
     await settle();
     expect(await getSetting('updates.auto')).toBe('0');
+  });
+
+  it('puts the box back and says why when the choice cannot be stored', async () => {
+    await setSettings([['updates.auto', '0']]);
+    installHost({ update_available: async () => true });
+    render(
+      <ToastProvider>
+        <UpdatesProvider>
+          <UpdateSettings />
+        </UpdatesProvider>
+      </ToastProvider>,
+    );
+    await settle();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    await writeBatch([
+      "CREATE TRIGGER full_disk BEFORE DELETE ON setting BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+      [],
+    ]);
+    const box = screen.getByLabelText<HTMLInputElement>('Søg automatisk efter opdateringer ved start');
+    fireEvent.click(box);
+    await settle();
+    expect(box.checked).toBe(false);
+    expect(
+      screen.getByText('Indstillingen blev ikke gemt: Disken er fuld, så ændringen blev ikke gemt. Frigør plads, og prøv igen.'),
+    ).toBeTruthy();
+    expect(await getSetting('updates.auto')).toBe('0');
+    vi.mocked(console.error).mockRestore();
   });
 });
 

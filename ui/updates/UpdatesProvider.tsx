@@ -5,6 +5,8 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { getSetting, setSettings } from '../data/settings';
 import { flushAllAutosaves } from '../shell/autosave';
+import { errorText } from '../shell/kit/errorText';
+import { useToast } from '../shell/kit/toast';
 import {
   AUTO_CHECK_DELAY,
   checkForUpdate,
@@ -60,7 +62,7 @@ async function flushBeforeInstall(): Promise<void> {
 }
 
 function storeQuietly(pairs: ReadonlyArray<readonly [string, string | null]>) {
-  // Not waited for and not reported: the settings are a convenience.
+  // Not waited for and not reported: when the last check ran is a convenience.
   setSettings(pairs).catch((error: unknown) => console.error('Update setting not stored', error));
 }
 
@@ -70,6 +72,7 @@ export function UpdatesProvider({ children }: { children: ReactNode }) {
   const [lastCheck, setLastCheck] = useState<string | null>(null);
   const [dialogOpen, setDialogOpen] = useState(false);
   const [bannerDismissed, setBannerDismissed] = useState(false);
+  const toast = useToast();
   const busy = useRef(false);
   const mounted = useRef(true);
   const stateRef = useRef(state);
@@ -155,10 +158,18 @@ export function UpdatesProvider({ children }: { children: ReactNode }) {
     }
   }, [update]);
 
-  const setAutoCheck = useCallback((on: boolean) => {
-    setAutoCheckState(on);
-    storeQuietly([[SETTING_AUTO, on ? null : '0']]);
-  }, []);
+  // The student's own choice: a write that fails puts the box back and says why.
+  const setAutoCheck = useCallback(
+    (on: boolean) => {
+      setAutoCheckState(on);
+      setSettings([[SETTING_AUTO, on ? null : '0']]).catch((error: unknown) => {
+        console.error('Update setting not stored', error);
+        if (mounted.current) setAutoCheckState(!on);
+        toast(`Indstillingen blev ikke gemt: ${errorText(error)}`, 'error');
+      });
+    },
+    [toast],
+  );
 
   const value = useMemo<UpdatesValue>(
     () => ({
