@@ -15,6 +15,7 @@
 // The page runs the same discovery in a worker, so these times never hold its thread.
 
 import { createGlossaryDiscovery, type DiscoveryNote } from '../../ui/pages/terms/discovery';
+import { printRow, seededRandom, timeSync } from '../stats.mjs';
 
 const NOTES = 2_000;
 const NOTE_CHARS = 5_000;
@@ -23,17 +24,7 @@ const ROUNDS = 15;
 const FIRST_GOAL_MS = 300;
 const RELOAD_GOAL_MS = 50;
 
-function random(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-const rand = random(20261231);
+const rand = seededRandom(20261231);
 const pick = <T>(list: readonly T[]): T => list[Math.floor(rand() * list.length)];
 const ONSETS = ['b', 'd', 'f', 'g', 'h', 'k', 'l', 'm', 'n', 'p', 'r', 's', 't', 'v', 'br', 'kr', 'sk', 'st', 'tr'];
 const VOWELS = ['a', 'e', 'i', 'o', 'u', 'y', 'æ', 'ø', 'å'];
@@ -82,24 +73,6 @@ function readWords(text: string): Map<string, number> {
   return counts;
 }
 
-function time(run: () => unknown): number {
-  const start = performance.now();
-  run();
-  return performance.now() - start;
-}
-
-const percentile = (values: number[], share: number) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(share * values.length))];
-
-function report(name: string, figure: number[], floor: number[], goal: number) {
-  const p95 = percentile(figure, 0.95);
-  const floor95 = percentile(floor, 0.95);
-  console.log(
-    `${name.padEnd(8)} p50 ${percentile(figure, 0.5).toFixed(1).padStart(7)} ms  p95 ${p95.toFixed(1).padStart(7)} ms` +
-      `   floor p50 ${percentile(floor, 0.5).toFixed(1).padStart(7)} ms  p95 ${floor95.toFixed(1).padStart(7)} ms` +
-      `   ratio (p95) ${(p95 / floor95).toFixed(1)}×   goal p95 ≤ ${goal} ms: ${p95 <= goal ? 'met' : 'NOT met'}`,
-  );
-}
-
 const totalChars = notes.reduce((sum, note) => sum + note.text.length, 0);
 console.log(`${NOTES} notes, ${(totalChars / 1e6).toFixed(1)} MB of text, ${SUBJECTS} subjects`);
 
@@ -107,11 +80,11 @@ const first: number[] = [];
 const firstFloor: number[] = [];
 let found = 0;
 for (let round = 0; round < ROUNDS; round += 1) {
-  firstFloor.push(time(() => notes.forEach((note) => readWords(note.text))));
-  first.push(time(() => (found = createGlossaryDiscovery()(notes, options).length)));
+  firstFloor.push(timeSync(() => notes.forEach((note) => readWords(note.text))));
+  first.push(timeSync(() => (found = createGlossaryDiscovery()(notes, options).length)));
 }
 console.log(`${found} terms discovered`);
-report('first', first, firstFloor, FIRST_GOAL_MS);
+printRow('first', first, firstFloor, FIRST_GOAL_MS);
 
 const discover = createGlossaryDiscovery();
 discover(notes, options);
@@ -122,13 +95,13 @@ for (let round = 0; round < ROUNDS; round += 1) {
   const index = Math.floor(rand() * NOTES);
   notes[index] = { ...notes[index], text: noteText(), updatedAt: `2026-12-02T00:00:${String(round).padStart(2, '0')}.000Z` };
   reloadFloor.push(
-    time(() => {
+    timeSync(() => {
       kept[index] = readWords(notes[index].text);
       let total = 0;
       for (const counts of kept) for (const count of counts.values()) total += count;
       return total;
     }),
   );
-  reload.push(time(() => discover(notes, options)));
+  reload.push(timeSync(() => discover(notes, options)));
 }
-report('reload', reload, reloadFloor, RELOAD_GOAL_MS);
+printRow('reload', reload, reloadFloor, RELOAD_GOAL_MS);
