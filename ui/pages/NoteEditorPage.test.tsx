@@ -2,15 +2,16 @@
 // The note page on a real database. Groups: the place (crumbs for folders,
 // an assignment's main text and its other notes); what the menu offers for
 // archived and assignment notes; frames by kind; the title's Enter; the
-// connections; deleting and where the page goes; a missing note; content
+// connections; deleting and where the page goes; a missing note and a failed
+// read with its reason; content
 // the guard refuses, left byte for byte as it was.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { Route } from 'react-router-dom';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { createAssignment, getAssignment, moveNoteIntoAssignment } from '../data/assignments';
 import { createFolder } from '../data/folders';
 import { createNote, getNote, setNoteArchived } from '../data/notes';
-import { useTestDatabase } from '../data/testing';
+import { damageTableForTesting, useTestDatabase } from '../data/testing';
 import { makeTree } from '../data/testTree';
 import NoteEditorPage from './NoteEditorPage';
 import { loadNotePlace, notePlaceCrumbs } from './notePlace';
@@ -170,6 +171,20 @@ describe('the page', () => {
     openPage('findes-ikke');
     await screen.findByText('Noten findes ikke');
     screen.getByText('Den kan være slettet.');
+  });
+
+  it('shows why the note could not be read, and reads it again on "Prøv igen"', async () => {
+    const { subjectId } = await makeTree();
+    const noteId = await createNote(subjectId, null, 'note', 'Differentialregning');
+    const repair = await damageTableForTesting('note');
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    openPage(noteId);
+    const alert = await screen.findByRole('alert');
+    expect(within(alert).getByText('Noten kunne ikke indlæses')).toBeTruthy();
+    expect(alert.textContent).toContain('Databasefilen er beskadiget');
+    repair();
+    fireEvent.click(within(alert).getByRole('button', { name: 'Prøv igen' }));
+    expect(await screen.findByDisplayValue('Differentialregning')).toBeTruthy();
   });
 
   it('keeps content of a newer version out of the editor and leaves it as it was', async () => {

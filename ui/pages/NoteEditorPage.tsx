@@ -24,6 +24,7 @@ import { useAutosave } from '../shell/autosave';
 import { Button } from '../shell/kit/Button';
 import { useDialogs } from '../shell/kit/dialogs';
 import { classNames, relativeTime } from '../shell/kit/format';
+import { LoadError } from '../shell/kit/LoadError';
 import { EmptyState, PageSpinner } from '../shell/kit/page';
 import { useAction } from '../shell/kit/useAction';
 import { Menu, type MenuItem } from '../shell/Menu';
@@ -36,8 +37,6 @@ import './noteEditor.css';
 const TITLE_MAX = 140;
 const TITLE_SAVE_DELAY_MS = 500;
 
-type FirstRead = { state: 'loading' } | { state: 'missing' } | { state: 'failed' } | { state: 'ready'; note: NoteRow };
-
 export default function NoteEditorPage() {
   const { id = '' } = useParams();
   // A new id is another note: everything is built anew.
@@ -45,49 +44,17 @@ export default function NoteEditorPage() {
 }
 
 function NoteLoader({ id }: { id: string }) {
-  const [read, setRead] = useState<FirstRead>({ state: 'loading' });
-  const [attempt, setAttempt] = useState(0);
-
-  useEffect(() => {
-    let current = true;
-    getNote(id).then(
-      (note) => current && setRead(note ? { state: 'ready', note } : { state: 'missing' }),
-      (error: unknown) => {
-        console.error(error);
-        if (current) setRead({ state: 'failed' });
-      },
-    );
-    return () => {
-      current = false;
-    };
-  }, [id, attempt]);
+  // Read once, not live: from then on the page owns the title and the editor the content.
+  const { data: note, error, reload } = useLiveQuery(() => getNote(id), [id], { live: false });
 
   useEffect(() => {
     markNoteOpened(id).catch((error: unknown) => console.error(error));
   }, [id]);
 
-  if (read.state === 'loading') return <PageSpinner />;
-  if (read.state === 'missing') return <EmptyState title="Noten findes ikke" body="Den kan være slettet." mood="curious" />;
-  if (read.state === 'failed') {
-    return (
-      <EmptyState
-        title="Noten kunne ikke indlæses"
-        body="Databasen svarede ikke, da noten skulle læses. Prøv igen, og genstart appen, hvis det bliver ved."
-        mood="curious"
-        actions={
-          <Button
-            onClick={() => {
-              setRead({ state: 'loading' });
-              setAttempt((n) => n + 1);
-            }}
-          >
-            Prøv igen
-          </Button>
-        }
-      />
-    );
-  }
-  return <NoteEditor note={read.note} />;
+  if (error) return <LoadError title="Noten kunne ikke indlæses" error={error} onRetry={reload} />;
+  if (note === undefined) return <PageSpinner />;
+  if (note === null) return <EmptyState title="Noten findes ikke" body="Den kan være slettet." mood="curious" />;
+  return <NoteEditor note={note} />;
 }
 
 function NoteEditor({ note }: { note: NoteRow }) {

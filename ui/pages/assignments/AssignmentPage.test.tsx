@@ -2,8 +2,8 @@
 // The assignment page on a real database. Groups: the fields (a blank title
 // saved as "Unavngivet opgave"); parts (switching right after typing keeps
 // each part's text where it was typed; a tab value it does not know shows the
-// text); the material badge; the delete confirmation's count; a missing
-// assignment.
+// text); the material badge; the delete confirmation's count; a failed read
+// and a missing assignment.
 import type { Editor } from '@tiptap/core';
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { Route } from 'react-router-dom';
@@ -11,7 +11,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { createAssignment, getAssignment, linkNoteToAssignment, listAssignmentItems } from '../../data/assignments';
 import { createNote, getNote, saveNoteContent } from '../../data/notes';
 import { resetSearchIndexForTesting } from '../../data/search/buildIndex';
-import { useTestDatabase } from '../../data/testing';
+import { damageTableForTesting, useTestDatabase } from '../../data/testing';
 import { makeTree } from '../../data/testTree';
 import { address, cleanUpPagesAfterEach, renderRoutes } from '../pageTesting';
 import AssignmentPage, { descriptionRows, tabOf } from './AssignmentPage';
@@ -174,6 +174,19 @@ describe('the related notes panel', () => {
 });
 
 describe('a failed read', () => {
+  it('of the assignment shows its reason and reads it again on "Prøv igen"', async () => {
+    const { id } = await withPart();
+    const repair = await damageTableForTesting('assignment');
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    openPage(`/assignments/${id}`);
+    const alert = await screen.findByRole('alert');
+    expect(within(alert).getByText('Opgaven kunne ikke indlæses')).toBeTruthy();
+    expect(alert.textContent).toContain('Databasefilen er beskadiget');
+    repair();
+    fireEvent.click(within(alert).getByRole('button', { name: 'Prøv igen' }));
+    expect(await screen.findByDisplayValue('Synopsis')).toBeTruthy();
+  });
+
   it('of the parts shows its reason and a retry instead of an endless spinner', async () => {
     const { id } = await withPart();
     await db().execute('DROP TABLE assignment_link');

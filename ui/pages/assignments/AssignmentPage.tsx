@@ -73,43 +73,18 @@ export default function AssignmentPage() {
   return <AssignmentLoader key={id} id={id} />;
 }
 
-type FirstRead = { state: 'loading' } | { state: 'missing' } | { state: 'failed'; error: unknown } | { state: 'ready'; row: AssignmentRow };
-
 function AssignmentLoader({ id }: { id: string }) {
-  const [read, setRead] = useState<FirstRead>({ state: 'loading' });
-  const [attempt, setAttempt] = useState(0);
-
-  useEffect(() => {
-    let current = true;
-    getAssignment(id).then(
-      (row) => current && setRead(row ? { state: 'ready', row } : { state: 'missing' }),
-      (error: unknown) => {
-        console.error(error);
-        if (current) setRead({ state: 'failed', error });
-      },
-    );
-    return () => {
-      current = false;
-    };
-  }, [id, attempt]);
+  // Read once, not live: from then on the editor owns the fields.
+  const { data: row, error, reload } = useLiveQuery(() => getAssignment(id), [id], { live: false });
 
   useEffect(() => {
     markAssignmentOpened(id).catch((error: unknown) => console.error(error));
   }, [id]);
 
-  if (read.state === 'loading') return <PageSpinner />;
-  if (read.state === 'missing') return <EmptyState title="Opgaven findes ikke" body="Den kan være slettet." mood="curious" />;
-  if (read.state === 'failed') {
-    return (
-      <EmptyState
-        title="Opgaven kunne ikke indlæses"
-        body="Databasen svarede ikke, da opgaven skulle læses. Prøv igen, og genstart appen, hvis det bliver ved."
-        mood="curious"
-        actions={<Button onClick={() => (setRead({ state: 'loading' }), setAttempt((n) => n + 1))}>Prøv igen</Button>}
-      />
-    );
-  }
-  return <AssignmentEditor first={read.row} />;
+  if (error) return <LoadError title="Opgaven kunne ikke indlæses" error={error} onRetry={reload} />;
+  if (row === undefined) return <PageSpinner />;
+  if (row === null) return <EmptyState title="Opgaven findes ikke" body="Den kan være slettet." mood="curious" />;
+  return <AssignmentEditor first={row} />;
 }
 
 async function loadLive(id: string) {
