@@ -1,14 +1,15 @@
 // @vitest-environment jsdom
 // The event dialog on a real database: an edit keeps a link that is no longer
-// offered; a new event takes the chosen assignment's subject.
-import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+// offered; a new event takes the chosen assignment's subject; choices that
+// could not be read say why.
+import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setActiveYear } from '../../data/activeContext';
 import { createAssignment, updateAssignment } from '../../data/assignments';
 import { createPlanEvent, getPlanEvent, listAgenda, type PlanEventRow } from '../../data/planEvents';
 import { createSubject } from '../../data/subjects';
-import { useTestDatabase } from '../../data/testing';
+import { damageTableForTesting, useTestDatabase } from '../../data/testing';
 import { makeTree } from '../../data/testTree';
 import { createYear } from '../../data/years';
 import { ActiveContextProvider } from '../../shell/ActiveContext';
@@ -75,5 +76,21 @@ describe('PlanEventDialog', () => {
         { title: 'Skrivedag', kind: 'exam', subject_id: subjectId, assignment_id: essay },
       ]),
     );
+  });
+
+  it('says why the subjects and assignments are missing, and reads them again on "Prøv igen"', async () => {
+    const { yearId, subjectId } = await makeTree();
+    await createAssignment({ subjectId, title: 'Essay' });
+    await setActiveYear(yearId);
+    const repair = await damageTableForTesting('assignment');
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    show(null);
+    const alert = await screen.findByRole('alert');
+    expect(within(alert).getByText('Fag og opgaver kunne ikke indlæses')).toBeTruthy();
+    expect(alert.textContent).toContain('Databasefilen er beskadiget');
+    repair();
+    fireEvent.click(within(alert).getByRole('button', { name: 'Prøv igen' }));
+    await screen.findByRole('option', { name: 'Essay' });
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 });

@@ -12,6 +12,7 @@ import { DateField } from '../../shell/DateField';
 import { Button } from '../../shell/kit/Button';
 import { useDialogs } from '../../shell/kit/dialogs';
 import { Field, Select, TextArea, TextInput } from '../../shell/kit/inputs';
+import { LoadError } from '../../shell/kit/LoadError';
 import { Modal } from '../../shell/kit/Modal';
 import { withCurrentOption } from '../../shell/kit/selectOptions';
 import { useAction } from '../../shell/kit/useAction';
@@ -45,7 +46,7 @@ export function PlanEventDialog({ event, date, onClose }: PlanEventDialogProps) 
   const educationId = education?.id ?? null;
   const yearId = year?.id ?? null;
   const storedLinks = { subjectId: event?.subject_id ?? null, assignmentId: event?.assignment_id ?? null };
-  const { data: choices } = useLiveQuery(
+  const { data: choices, error: choicesError, reload: reloadChoices } = useLiveQuery(
     () => (educationId ? loadEventChoices(educationId, yearId, storedLinks) : Promise.resolve({ subjects: [], assignments: [] })),
     [educationId, yearId, storedLinks.subjectId, storedLinks.assignmentId],
     { tables: ['subject', 'assignment'] },
@@ -124,6 +125,11 @@ export function PlanEventDialog({ event, date, onClose }: PlanEventDialogProps) 
       }
     >
       <form id="plan-event-form" className="plan-form" onSubmit={(formEvent) => void submit(formEvent)}>
+        {choicesError && (
+          <div className="plan-form-wide">
+            <LoadError compact title="Fag og opgaver kunne ikke indlæses" error={choicesError} onRetry={reloadChoices} />
+          </div>
+        )}
         <Field label="Type">
           <Select value={kind} onChange={(change) => setKind(change.target.value)}>
             {kinds.map((option) => (

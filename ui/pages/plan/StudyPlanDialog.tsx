@@ -10,6 +10,7 @@ import { DateField } from '../../shell/DateField';
 import { longDateLabel, todayIso } from '../../shell/dates';
 import { Button } from '../../shell/kit/Button';
 import { Field, Select, TextInput } from '../../shell/kit/inputs';
+import { LoadError } from '../../shell/kit/LoadError';
 import { Modal } from '../../shell/kit/Modal';
 import { Spinner } from '../../shell/kit/page';
 import { useAction } from '../../shell/kit/useAction';
@@ -25,7 +26,7 @@ export function StudyPlanDialog({ onClose }: { onClose: () => void }) {
   const action = useAction();
   const today = todayIso();
   const educationId = education?.id ?? null;
-  const { data: targets } = useLiveQuery(
+  const { data: targets, error: targetsError, reload: reloadTargets } = useLiveQuery(
     () => (educationId ? loadStudyTargets(educationId, today) : Promise.resolve([])),
     [educationId, today],
   );
@@ -59,6 +60,13 @@ export function StudyPlanDialog({ onClose }: { onClose: () => void }) {
   };
 
   const title = 'Lav en studieplan';
+  if (targetsError && !targets) {
+    return (
+      <Modal open onClose={onClose} title={title}>
+        <LoadError compact title="Dine eksamener og afleveringer kunne ikke indlæses" error={targetsError} onRetry={reloadTargets} />
+      </Modal>
+    );
+  }
   if (!targets) {
     return (
       <Modal open onClose={onClose} title={title}>
