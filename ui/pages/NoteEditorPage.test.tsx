@@ -2,9 +2,9 @@
 // The note page on a real database. Groups: the place (crumbs for folders,
 // an assignment's main text and its other notes); what the menu offers for
 // archived and assignment notes; frames by kind; the title's Enter; the
-// connections; deleting and where the page goes; a missing note and a failed
-// read with its reason; content
-// the guard refuses, left byte for byte as it was.
+// connections, and what they say when they cannot be read; deleting and
+// where the page goes; a missing note and a failed read with its reason;
+// content the guard refuses, left byte for byte as it was.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { Route } from 'react-router-dom';
 import { describe, expect, it, vi } from 'vitest';
@@ -199,5 +199,29 @@ describe('the page', () => {
     fireEvent.change(screen.getByLabelText('Titel'), { target: { value: 'Omdøbt' } });
     await waitFor(async () => expect((await getNote(noteId))!.title).toBe('Omdøbt'));
     expect((await getNote(noteId))!.content_json).toBe(stored);
+  });
+});
+
+describe.each([
+  {
+    damaged: 'idx_assignment_link_note',
+    title: 'Notens forbindelser kunne ikke indlæses',
+    whole: () => screen.findByText('Ingen andre noter linker hertil. Skriv [[ i en anden note for at linke.'),
+  },
+  { damaged: 'term', title: 'Begreberne kunne ikke indlæses', whole: () => screen.findByRole('button', { name: 'Begreb' }) },
+])('the connections with a damaged $damaged', ({ damaged, title, whole }) => {
+  it('say why, and read again on "Prøv igen"', async () => {
+    const { subjectId } = await makeTree();
+    const noteId = await createNote(subjectId, null, 'note', 'Alene');
+    const repair = await damageTableForTesting(damaged);
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    openPage(noteId);
+    const alert = await screen.findByRole('alert');
+    expect(within(alert).getByText(title)).toBeTruthy();
+    expect(alert.textContent).toContain('Databasefilen er beskadiget');
+    repair();
+    fireEvent.click(within(alert).getByRole('button', { name: 'Prøv igen' }));
+    expect(await whole()).toBeTruthy();
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 });

@@ -222,7 +222,7 @@ const CONNECTION_TABLES = ['note', 'assignment', 'assignment_link', 'term', 'ter
 
 function Connections({ noteId }: { noteId: string }) {
   const navigate = useNavigate();
-  const { data } = useLiveQuery(
+  const { data, error, reload } = useLiveQuery(
     async () => {
       const [backlinks, assignments] = await Promise.all([listBacklinks(noteId), listNoteAssignments(noteId)]);
       return { backlinks, assignments };
@@ -230,6 +230,13 @@ function Connections({ noteId }: { noteId: string }) {
     [noteId],
     { tables: CONNECTION_TABLES },
   );
+  if (error && !data) {
+    return (
+      <section className="note-connections">
+        <LoadError compact title="Notens forbindelser kunne ikke indlæses" error={error} onRetry={reload} />
+      </section>
+    );
+  }
   if (!data) return null;
   return (
     <section className="note-connections" aria-labelledby="note-connections-title">

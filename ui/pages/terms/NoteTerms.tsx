@@ -6,6 +6,7 @@ import { useState } from 'react';
 import { BookA, Plus } from 'lucide-react';
 import { listNoteTerms, listTerms, type TermListRow } from '../../data/terms';
 import { useLiveQuery } from '../../data/useLiveQuery';
+import { LoadError } from '../../shell/kit/LoadError';
 import { TermDialog } from './TermDialog';
 
 type Open = { kind: 'term'; term: TermListRow } | { kind: 'new' } | null;
@@ -13,7 +14,7 @@ type Open = { kind: 'term'; term: TermListRow } | { kind: 'new' } | null;
 const TERM_TABLES = ['term', 'term_note', 'subject'];
 
 export function NoteTerms({ noteId }: { noteId: string }) {
-  const { data } = useLiveQuery(
+  const { data, error, reload } = useLiveQuery(
     async () => {
       const [linked, saved] = await Promise.all([listNoteTerms(noteId), listTerms()]);
       return { linked, saved };
@@ -22,6 +23,13 @@ export function NoteTerms({ noteId }: { noteId: string }) {
     { tables: TERM_TABLES },
   );
   const [open, setOpen] = useState<Open>(null);
+  if (error && !data) {
+    return (
+      <div className="connection-group">
+        <LoadError compact title="Begreberne kunne ikke indlæses" error={error} onRetry={reload} />
+      </div>
+    );
+  }
   if (!data) return null;
   const close = () => setOpen(null);
   const openTerm = (term: TermListRow) => setOpen({ kind: 'term', term });

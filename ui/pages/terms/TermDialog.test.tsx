@@ -1,15 +1,15 @@
 // @vitest-environment jsdom
 // The term dialog on a real database. Groups: saving (a duplicate name, a
 // suggestion linked to its notes, an archived subject kept); switching to a
-// related term with unsaved typing.
+// related term with unsaved typing; choices and notes that could not be read.
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { useState } from 'react';
 import { MemoryRouter } from 'react-router-dom';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createNote } from '../../data/notes';
 import { createSubject, setSubjectArchived } from '../../data/subjects';
 import { createTerm, getTerm, listTermNotes, listTerms, type TermListRow } from '../../data/terms';
-import { useTestDatabase } from '../../data/testing';
+import { damageTableForTesting, useTestDatabase } from '../../data/testing';
 import { makeTree } from '../../data/testTree';
 import { DialogProvider } from '../../shell/kit/dialogs';
 import { ToastProvider } from '../../shell/kit/toast';
@@ -125,5 +125,25 @@ describe('a related term', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Efterspørgsel' }));
     fireEvent.click(await screen.findByRole('button', { name: 'Kassér' }));
     await waitFor(() => expect(nameField().value).toBe('Efterspørgsel'));
+  });
+});
+
+describe.each([
+  { damaged: 'subject', title: 'Fagene kunne ikke indlæses', whole: () => screen.findByRole('option', { name: 'Dansk · 1.g' }) },
+  { damaged: 'sqlite_autoindex_term_note_1', title: 'Noterne om begrebet kunne ikke indlæses', whole: () => screen.findByText('Ingen noter knyttet endnu.') },
+])('with a damaged $damaged', ({ damaged, title, whole }) => {
+  it('says why, and reads again on "Prøv igen"', async () => {
+    const { subjectId } = await makeTree();
+    const term = (await getTerm(await createTerm({ name: 'Metafor', subject_id: subjectId })))!;
+    const repair = await damageTableForTesting(damaged);
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    show({ term });
+    const alert = await screen.findByRole('alert');
+    expect(within(alert).getByText(title)).toBeTruthy();
+    expect(alert.textContent).toContain('Databasefilen er beskadiget');
+    repair();
+    fireEvent.click(within(alert).getByRole('button', { name: 'Prøv igen' }));
+    expect(await whole()).toBeTruthy();
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 });

@@ -16,6 +16,7 @@ import { Button } from '../../shell/kit/Button';
 import { useDialogs } from '../../shell/kit/dialogs';
 import { classNames } from '../../shell/kit/format';
 import { Field, Select, TextArea, TextInput } from '../../shell/kit/inputs';
+import { LoadError } from '../../shell/kit/LoadError';
 import { Modal } from '../../shell/kit/Modal';
 import { useAction } from '../../shell/kit/useAction';
 import { loadTermSubjectChoices, relatedNames } from './termChoices';
@@ -73,10 +74,10 @@ export function TermDialog({ term, start, noteId, foundIn, onDismiss, onOpenTerm
   const changed = (Object.keys(initial) as Array<keyof TermStart>).some((key) => (fields[key] ?? '') !== (initial[key] ?? ''));
 
   const termId = term?.id ?? null;
-  const { data: subjects } = useLiveQuery(() => loadTermSubjectChoices(term?.subject_id ?? start?.subject_id ?? null), [
+  const { data: subjects, error: subjectsError, reload: reloadSubjects } = useLiveQuery(() => loadTermSubjectChoices(term?.subject_id ?? start?.subject_id ?? null), [
     term?.subject_id, start?.subject_id,
   ], { tables: ['subject', 'school_year', 'education'] });
-  const { data: linkedNotes } = useLiveQuery(
+  const { data: linkedNotes, error: linkedNotesError, reload: reloadLinkedNotes } = useLiveQuery(
     () => (termId ? listTermNotes(termId) : Promise.resolve([])),
     [termId],
     { tables: ['term_note', 'note'] },
@@ -211,6 +212,11 @@ export function TermDialog({ term, start, noteId, foundIn, onDismiss, onOpenTerm
             ))}
           </Select>
         </Field>
+        {subjectsError && (
+          <div className="term-form-wide">
+            <LoadError compact title="Fagene kunne ikke indlæses" error={subjectsError} onRetry={reloadSubjects} />
+          </div>
+        )}
         <div className="term-form-wide">
           <Field label="Faglig definition">
             <TextArea
@@ -276,6 +282,9 @@ export function TermDialog({ term, start, noteId, foundIn, onDismiss, onOpenTerm
               Knyt note…
             </Button>
           </div>
+          {linkedNotesError && !linkedNotes && (
+            <LoadError compact title="Noterne om begrebet kunne ikke indlæses" error={linkedNotesError} onRetry={reloadLinkedNotes} />
+          )}
           {linkedNotes && linkedNotes.length === 0 && <p className="term-notes-empty">Ingen noter knyttet endnu.</p>}
           <div className="term-note-list">
             {(linkedNotes ?? []).map((note) => (
