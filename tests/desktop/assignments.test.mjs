@@ -5,29 +5,20 @@
 // at once; after a new start the list holds the assignment under its new
 // title and the text holds what was typed, citation included.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { rm } from 'node:fs/promises';
-import { promisify } from 'node:util';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { appPids, makeDataHome, sleep, startApp, startDisplay, waitFor, waitForCloseGuard } from './harness.mjs';
+import { appPids, focusAppWindow, makeDataHome, sleep, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 import { clickText, elementWithText } from './elements.mjs';
 import { withData } from './seed.mjs';
 import { waitUntilEqual } from '../poll.mjs';
-
-const execFileAsync = promisify(execFile);
 
 const SYNOPSIS = ['Problemformulering', 'Redegørelse', 'Analyse', 'Diskussion', 'Konklusion', 'Litteraturliste'];
 const TITLE = 'Musikkens historie i barokken';
 const WRITTEN = 'Musikken ændrede sig meget i barokken (Hansen & Larsen, 2020) og fik nye former.';
 
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 async function typeInto(app, css, text) {
   await app.session.sendKeys(await elementWithText(app, css), text);
@@ -39,7 +30,7 @@ const editorParagraph = (app) => read(app, 'document.querySelector(".ProseMirror
 /** Whether the date input matching `css` shows its whole text, measured in the window's own fonts. */
 const dateShownWhole = (app, css) =>
   read(app, `(() => { const input = document.querySelector(${JSON.stringify(css)}); return input.scrollWidth <= input.clientWidth; })()`);
-const xdotool = (args) => execFileAsync('xdotool', args, { env: display.env });
+const keys = (args) => xdotool(shared.display, args);
 
 /** A date some days from today, as the student writes it and as the page says it. */
 function daysAhead(days) {
@@ -53,7 +44,7 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
   const dataHome = await makeDataHome();
   t.after(() => rm(dataHome, { recursive: true, force: true }));
   const due = daysAhead(3);
-  const first = await startApp(display, { dataHome });
+  const first = await startApp(shared.display, { dataHome });
   let assignmentHash;
   try {
     const subjectId = await withData(
@@ -124,22 +115,22 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
     await clickText(first, '[role="tab"]', 'Tekst');
     await clickText(first, '.ProseMirror p');
     await waitForCloseGuard(first);
-    await xdotool(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
-    await xdotool(['type', '--delay', '30', 'Musikken ændrede sig meget i barokken']);
+    await focusAppWindow(shared.display);
+    await keys(['type', '--delay', '30', 'Musikken ændrede sig meget i barokken']);
     await waitUntilEqual(() => editorParagraph(first), 'Musikken ændrede sig meget i barokken', 'the typed words');
     await clickText(first, '.tool-button', 'Kildehenvisning — henvis til en kilde, fx (Hansen, 2020, s. 12)');
     await clickText(first, '[role="option"]');
     await clickText(first, '.modal-card button', 'Indsæt');
     await waitFor(() => read(first, 'document.activeElement?.classList.contains("ProseMirror")'), { what: 'the text in focus again' });
     await first.screenshot('assignments-written');
-    await xdotool(['type', '--delay', '30', 'og fik nye former.']);
+    await keys(['type', '--delay', '30', 'og fik nye former.']);
     await waitUntilEqual(() => editorParagraph(first), WRITTEN, 'the written sentence');
     // Then the title, quickly, so that both saves are still waiting when the program quits; the
     // caret goes to the title's end as a student's click there would put it.
     await first.execute('const title = document.querySelector(".assignment-title-input"); title.focus(); title.setSelectionRange(99, 99);');
-    await xdotool(['type', '--delay', '10', ' i barokken']);
+    await keys(['type', '--delay', '10', ' i barokken']);
     await waitUntilEqual(() => read(first, 'document.querySelector(".assignment-title-input").value'), TITLE, 'the edited title');
-    await xdotool(['key', 'ctrl+q']);
+    await keys(['key', 'ctrl+q']);
     await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to quit', timeout: 15000 });
   } catch (error) {
     console.log(`screenshot: ${await first.screenshot('assignments-failed')}`);
@@ -148,7 +139,7 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
     await first.stop();
   }
 
-  const second = await startApp(display, { dataHome });
+  const second = await startApp(shared.display, { dataHome });
   try {
     // The sidebar's subject list comes in above "Opgaver"; click once it is there.
     await waitFor(

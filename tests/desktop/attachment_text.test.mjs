@@ -6,22 +6,13 @@
 // scanned PDF (a page that is only a picture) is rendered by pdf.js in its own
 // worker and recognised the same way.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { promisify } from 'node:util';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { focusAppWindow, startApp, waitFor, xdotool } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
 
-const execFileAsync = promisify(execFile);
-
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 // Every worker the page starts from now on, with whether it was ended.
 const WATCH_WORKERS = `
@@ -115,7 +106,7 @@ async function allWorkersEnded(app) {
 }
 
 test('a picture of "Rødgrød med fløde" becomes text that the palette finds; no engine worker is left', async () => {
-  const app = await startApp(display);
+  const app = await startApp(shared.display);
   try {
     await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
     await app.execute(WATCH_WORKERS);
@@ -133,13 +124,12 @@ test('a picture of "Rødgrød med fløde" becomes text that the palette finds; n
     await allWorkersEnded(app);
     assert.equal(await app.execute('return document.querySelector(".indexer-mark");'), null);
 
-    const run = (args) => execFileAsync('xdotool', args, { env: display.env });
-    await run(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
-    await run(['key', 'ctrl+k']);
+    await focusAppWindow(shared.display);
+    await xdotool(shared.display, ['key', 'ctrl+k']);
     await waitFor(() => app.execute('return document.activeElement?.getAttribute("aria-label") === "Søg i alt";'), {
       what: 'the palette field',
     });
-    await run(['type', '--delay', '40', 'rødgrød']);
+    await xdotool(shared.display, ['type', '--delay', '40', 'rødgrød']);
     await waitFor(
       async () =>
         JSON.stringify(
@@ -153,7 +143,7 @@ test('a picture of "Rødgrød med fløde" becomes text that the palette finds; n
 });
 
 test('a scanned PDF page is rendered in the pdf.js worker and recognised', async () => {
-  const app = await startApp(display);
+  const app = await startApp(shared.display);
   try {
     await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
     await app.execute(WATCH_WORKERS);

@@ -4,29 +4,20 @@
 // app starts again by itself over the restored data, and the unreadable file
 // is kept byte for byte as a "Før gendannelse" snapshot.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { promisify } from 'node:util';
+import { test } from 'node:test';
 
-import { appPids, startApp, startDisplay, waitFor } from './harness.mjs';
+import { appPids, sqlite, startApp, waitFor } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 
-const sqlite = async (file, sql) => (await promisify(execFile)('sqlite3', [file, sql])).stdout.trim();
-
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 const bodyText = (app) => app.execute('return document.body.textContent;');
 
 test('the failure screen restores a snapshot over a garbage database and the app starts again by itself', async () => {
-  let app = await startApp(display);
+  let app = await startApp(shared.display);
   const { dataHome, dataDir } = app;
   const dbFile = path.join(dataDir, 'tavrun.db');
   try {
@@ -43,7 +34,7 @@ test('the failure screen restores a snapshot over a garbage database and the app
     await rm(`${dbFile}-wal`, { force: true });
     await rm(`${dbFile}-shm`, { force: true });
 
-    app = await startApp(display, { dataHome });
+    app = await startApp(shared.display, { dataHome });
     const screen = await waitFor(async () => {
       const text = await bodyText(app);
       return text.includes('Bekræft') || text.includes('Manuel') ? text : null;

@@ -7,39 +7,27 @@
 // the automation hooks; the file dialogs answer through --test-save-as and
 // --test-open.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
-import os from 'node:os';
+import { readdir, readFile, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { promisify } from 'node:util';
+import { test } from 'node:test';
 
-import { appPids, startApp, startDisplay, waitFor } from './harness.mjs';
+import { appPids, sqlite, startApp, waitFor } from './harness.mjs';
 import { withData } from './seed.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 
-const sqlite = async (file, sql) => (await promisify(execFile)('sqlite3', [file, sql])).stdout.trim();
 const noteTitles = (file) => sqlite(file, 'SELECT group_concat(title, \'|\') FROM (SELECT title FROM note ORDER BY title)');
 const storedFiles = async (folder) => (await readdir(folder).catch(() => [])).filter((name) => !name.startsWith('.'));
 
-let display;
-let scratch;
-before(async () => {
-  display = await startDisplay();
-  scratch = await mkdtemp(path.join(os.tmpdir(), 'tavrun-roundtrip-'));
-});
-after(async () => {
-  await display?.stop();
-  await rm(scratch, { recursive: true, force: true });
-});
+const shared = sharedDisplay('tavrun-roundtrip-');
 
 test('a full backup restored from its file brings back the note and its picture, keeping the replaced data', async () => {
-  const picture = path.join(scratch, 'Celle.png');
+  const picture = path.join(shared.scratch, 'Celle.png');
   const bytes = Buffer.concat([Buffer.from('89504e470d0a1a0a', 'hex'), randomBytes(40_000), Buffer.from([0, 255])]);
   await writeFile(picture, bytes);
-  const backupFile = path.join(scratch, 'tavrun-backup.tavrun');
+  const backupFile = path.join(shared.scratch, 'tavrun-backup.tavrun');
 
-  let app = await startApp(display, { args: [`--test-save-as=${backupFile}`, `--test-open=${backupFile}`] });
+  let app = await startApp(shared.display, { args: [`--test-save-as=${backupFile}`, `--test-open=${backupFile}`] });
   const { dataHome, dataDir } = app;
   const dbFile = path.join(dataDir, 'tavrun.db');
   const attachments = path.join(dataDir, 'attachments');
@@ -108,7 +96,7 @@ test('a full backup restored from its file brings back the note and its picture,
     // quit it as the system would, and look at the next start's home page.
     for (const pid of await appPids(dataHome)) process.kill(pid, 'SIGTERM');
     await app.stop();
-    app = await startApp(display, { dataHome });
+    app = await startApp(shared.display, { dataHome });
     const home = await waitFor(async () => {
       const text = await app.execute('return document.body.textContent;');
       return text.includes('Nye noter') && text.includes('Alfa') ? text : null;

@@ -3,26 +3,17 @@
 // that the subjects could not be read, why, and offer to try again; neither
 // claims that there are no subjects.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { open } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { promisify } from 'node:util';
+import { test } from 'node:test';
 
-import { startApp, startDisplay, waitFor } from './harness.mjs';
-
-const sqlite = async (file, sql) => (await promisify(execFile)('sqlite3', [file, sql])).stdout.trim();
+import { sqlite, startApp, waitFor } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 
 const DAMAGED = 'Databasefilen er beskadiget, så dine data kunne ikke læses. Intet er slettet. Prøv at genstarte appen.';
 const NOW = '2026-01-05T08:00:00.000Z';
 
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 /** A year with three subjects, active, written into the file the app made on its first start. */
 async function seedSubjects(dbFile) {
@@ -55,7 +46,7 @@ async function damageTable(dbFile, table) {
 const textOf = (app, css) => app.execute(`return document.querySelector(${JSON.stringify(css)})?.textContent ?? null;`);
 
 test('a damaged subject table is shown as a failed read with its reason, not as no subjects', async () => {
-  let app = await startApp(display);
+  let app = await startApp(shared.display);
   const { dataHome } = app;
   const dbFile = path.join(app.dataDir, 'tavrun.db');
   try {
@@ -65,7 +56,7 @@ test('a damaged subject table is shown as a failed read with its reason, not as 
     await damageTable(dbFile, 'subject');
     await assert.rejects(sqlite(dbFile, 'SELECT name FROM subject'), /malformed/);
 
-    app = await startApp(display, { dataHome });
+    app = await startApp(shared.display, { dataHome });
     const home = await waitFor(() => textOf(app, '.home [role="alert"]'), { what: 'the home page error', timeout: 20000 });
     assert.match(home, /Dit overblik kunne ikke indlæses/);
     assert.ok(home.includes(DAMAGED), home);

@@ -2,25 +2,17 @@
 // screen that says nothing was changed, and after the app has exited the file
 // is byte for byte what it was, with nothing left beside it.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdir, readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { promisify } from 'node:util';
+import { test } from 'node:test';
 
-import { IDENTIFIER, makeDataHome, startApp, startDisplay, waitFor } from './harness.mjs';
+import { IDENTIFIER, makeDataHome, sqlite, startApp, waitFor } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 
-const sqlite = async (file, sql) => (await promisify(execFile)('sqlite3', [file, sql])).stdout.trim();
 const sha256 = async (file) => createHash('sha256').update(await readFile(file)).digest('hex');
 
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 test('a newer database shows the failure screen and is not changed', async () => {
   const dataHome = await makeDataHome();
@@ -31,7 +23,7 @@ test('a newer database shows the failure screen and is not changed', async () =>
   await sqlite(dbFile, "PRAGMA journal_mode = WAL; CREATE TABLE kept (a); INSERT INTO kept VALUES ('x'); PRAGMA user_version = 7;");
   const before = await sha256(dbFile);
 
-  const app = await startApp(display, { dataHome });
+  const app = await startApp(shared.display, { dataHome });
   try {
     await waitFor(() => app.execute('return document.querySelector(".startup-failure") !== null;'), {
       what: 'the failure screen',

@@ -6,22 +6,15 @@
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { sleep, startApp, startDisplay, waitFor } from './harness.mjs';
+import { sleep, waitFor } from './harness.mjs';
+import { withData } from './seed.mjs';
+import { sharedApp } from './shared_app.mjs';
 
 const execFileAsync = promisify(execFile);
 
-let display;
-let app;
-before(async () => {
-  display = await startDisplay();
-  app = await startApp(display);
-});
-after(async () => {
-  await app?.stop({ removeData: true });
-  await display?.stop();
-});
+const shared = sharedApp();
 
 /** The text tesseract reads in the screen's box around `box` (CSS pixels of the page, which fills the window). */
 async function readScreenAround(file, box) {
@@ -35,16 +28,12 @@ async function readScreenAround(file, box) {
 }
 
 test('the date picker names the weekdays in Danish and starts the week on Monday', async () => {
-  await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
-  const made = await app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    (async (data) => {
-      const education = await data.createEducation('STX');
-      const year = await data.createYear(education, '1.G');
-      await data.setActiveYear(year);
-      await data.createSubject(year, 'Dansk', 'mint', 'book');
-    })(await window.__TAVRUN_AUTOMATION__.loadData()).then(() => done(null), (error) => done(String(error)));`);
-  assert.equal(made, null);
+  const { app } = shared;
+  await withData(app, `
+    const education = await data.createEducation('STX');
+    const year = await data.createYear(education, '1.G');
+    await data.setActiveYear(year);
+    await data.createSubject(year, 'Dansk', 'mint', 'book');`);
   await app.execute(`location.hash = '#/assignments/new';`);
   const picker = await waitFor(() => app.execute(`return document.querySelector('.date-field-picker input[type="date"]');`), {
     what: 'the due-date field',

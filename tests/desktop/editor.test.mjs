@@ -1,22 +1,13 @@
 // The note editor in the real window: text typed into a note and a quit with
 // Ctrl+Q straight after it are in the note when the program starts again.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { promisify } from 'node:util';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { appPids, makeDataHome, startApp, startDisplay, waitFor, waitForCloseGuard } from './harness.mjs';
+import { appPids, focusAppWindow, makeDataHome, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
 
-const execFileAsync = promisify(execFile);
-
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 /** A note in a fresh subject, made through the data layer; answers its id. */
 function makeNote(app) {
@@ -36,25 +27,24 @@ const editorText = (app) => app.execute('return document.querySelector(".ProseMi
 
 test('text typed and quit at once with Ctrl+Q is there after a new start', async () => {
   const dataHome = await makeDataHome();
-  const first = await startApp(display, { dataHome });
+  const first = await startApp(shared.display, { dataHome });
   let noteId;
   try {
     noteId = await makeNote(first);
     assert.equal(typeof noteId, 'string', JSON.stringify(noteId));
     await openNote(first, noteId);
     await waitForCloseGuard(first);
-    const run = (args) => execFileAsync('xdotool', args, { env: display.env });
-    await run(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
+    await focusAppWindow(shared.display);
     await first.execute('document.querySelector(".ProseMirror").focus();');
-    await run(['type', '--delay', '30', 'Sol over havet']);
+    await xdotool(shared.display, ['type', '--delay', '30', 'Sol over havet']);
     await waitFor(async () => (await editorText(first)) === 'Sol over havet', { what: 'the typed text' });
-    await run(['key', 'ctrl+q']);
+    await xdotool(shared.display, ['key', 'ctrl+q']);
     await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to quit', timeout: 15000 });
   } finally {
     await first.stop();
   }
 
-  const second = await startApp(display, { dataHome });
+  const second = await startApp(shared.display, { dataHome });
   try {
     await openNote(second, noteId);
     await waitFor(async () => (await editorText(second)) === 'Sol over havet', { what: 'the saved text' });

@@ -5,54 +5,44 @@
 // off after 4 s); the signals go through the same handshake.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { promisify } from 'node:util';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
   BINARY,
   TEST_TOOLS,
   appPids,
+  focusAppWindow,
   launchBinary,
   makeDataHome,
   sleep,
+  sqlite,
   startApp,
-  startDisplay,
   waitFor,
   waitForCloseGuard,
+  xdotool,
 } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 
 const execFileAsync = promisify(execFile);
 const WATCHDOG_MS = 6000;
 
-let display;
-let scratch;
-before(async () => {
-  display = await startDisplay();
-  scratch = await mkdtemp(path.join(tmpdir(), 'tavrun-exit-'));
-});
-after(async () => {
-  await display?.stop();
-  if (scratch) await rm(scratch, { recursive: true, force: true });
-});
+const shared = sharedDisplay('tavrun-exit-');
 
 /** Ctrl+Q to the app's window, through the X server like a real key press; 0 times only focuses it. */
 async function pressCtrlQ(times = 1) {
-  const run = (args) => execFileAsync('xdotool', args, { env: display.env });
-  await run(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
+  await focusAppWindow(shared.display);
   // No window named: xdotool types through XTEST into the focused window.
-  if (times > 0) await run(['key', '--delay', '80', ...Array.from({ length: times }, () => 'ctrl+q')]);
+  if (times > 0) await xdotool(shared.display, ['key', '--delay', '80', ...Array.from({ length: times }, () => 'ctrl+q')]);
 }
 
 /** The window's close button, pressed as a window manager would press it. */
 async function pressCloseButton() {
   const helper = path.join(TEST_TOOLS, 'close_window');
-  const { stdout } = await execFileAsync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$'], {
-    env: display.env,
-  });
-  await execFileAsync(helper, [stdout.trim().split('\n')[0]], { env: display.env });
+  const { stdout } = await xdotool(shared.display, ['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$']);
+  await execFileAsync(helper, [stdout.trim().split('\n')[0]], { env: shared.display.env });
 }
 
 /** The ways to quit a running app: the shortcut, the window's close button, and the system. */
@@ -74,8 +64,8 @@ const QUITS = [
  * this wrapper runs the real binary and writes the code to a file.
  */
 async function exitRecorder(name) {
-  const script = path.join(scratch, `${name}.sh`);
-  const codeFile = path.join(scratch, `${name}.code`);
+  const script = path.join(shared.scratch, `${name}.sh`);
+  const codeFile = path.join(shared.scratch, `${name}.code`);
   await writeFile(script, `#!/bin/sh\n"${BINARY}" "$@"\necho $? > "${codeFile}"\n`, { mode: 0o755 });
   return {
     binary: script,
@@ -91,7 +81,7 @@ async function exitRecorder(name) {
 /** Starts the app under WebDriver and waits until the page's guard is in place. */
 async function startGuardedApp(name) {
   const recorder = await exitRecorder(name);
-  const app = await startApp(display, { binary: recorder.binary });
+  const app = await startApp(shared.display, { binary: recorder.binary });
   await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__ && !!window.__TAVRUN_IPC__;'), {
     what: 'the automation hooks',
   });
@@ -155,14 +145,13 @@ async function scheduleUnsavedNote(app, text) {
 /** The note's text as tavrun.db holds it once the app has gone. */
 async function savedNote(app, id) {
   const file = path.join(app.dataDir, 'tavrun.db');
-  const { stdout } = await execFileAsync('sqlite3', [file, `SELECT content_text FROM note WHERE id = '${id}'`]);
-  return stdout.trim();
+  return sqlite(file, `SELECT content_text FROM note WHERE id = '${id}'`);
 }
 
 describe('before the page is ready', () => {
   test('Ctrl+Q ends the program at once with code 0', async () => {
     const dataHome = await makeDataHome();
-    const { child, exited } = launchBinary(display, { dataHome });
+    const { child, exited } = launchBinary(shared.display, { dataHome });
     // Stop the page's process the moment it exists, long before it can run the
     // interface (that takes it a few hundred milliseconds): the guard is never
     // installed. Had it been, the quit would wait for the frozen page until the
@@ -236,7 +225,7 @@ describe('after the page is ready', () => {
         window.__TAVRUN_AUTOMATION__.AUTOSAVE_FLUSHERS.add(() => new Promise(() => {}));`);
       // The page has the keyboard: a plain key reaches it.
       await pressCtrlQ(0);
-      await execFileAsync('xdotool', ['key', 'x'], { env: display.env });
+      await xdotool(shared.display, ['key', 'x']);
       await waitFor(() => app.execute('return window.__keys.includes("x");'), { what: 'the page to see a key' });
 
       const start = Date.now();

@@ -4,30 +4,21 @@
 // command line), with the requested extension added.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
-import os from 'node:os';
+import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { promisify } from 'node:util';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { startApp, waitFor } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
 
 const execFileAsync = promisify(execFile);
-let display;
-let scratch;
-before(async () => {
-  display = await startDisplay();
-  scratch = await mkdtemp(path.join(os.tmpdir(), 'tavrun-export-'));
-});
-after(async () => {
-  await display?.stop();
-  await rm(scratch, { recursive: true, force: true });
-});
+const shared = sharedDisplay('tavrun-export-');
 
 test('a note downloaded as PDF is written where the dialog answered', async () => {
-  const chosen = path.join(scratch, 'Eksport');
-  const app = await startApp(display, { args: [`--test-save-as=${chosen}`] });
+  const chosen = path.join(shared.scratch, 'Eksport');
+  const app = await startApp(shared.display, { args: [`--test-save-as=${chosen}`] });
   try {
     const noteId = await withData(app, `
       const education = await data.createEducation('Gymnasium');

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
 import { rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { promisify } from 'node:util';
 
 import {
@@ -16,19 +16,14 @@ import {
   makeDataHome,
   screenshot,
   sleep,
-  startDisplay,
+  xdotool,
 } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 
 const execFileAsync = promisify(execFile);
 const LOG_LINE = /^error while building TAVRUN: .+dk\.belkar\.tavrun is not a folder$/m;
 
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 /** A data home whose data folder path is taken by a file. */
 async function dataHomeWithAFileInTheWay() {
@@ -39,18 +34,18 @@ async function dataHomeWithAFileInTheWay() {
 
 test('a data folder path that is a file shows the reason and exits non-zero once it is closed', async () => {
   const dataHome = await dataHomeWithAFileInTheWay();
-  const app = launchBinary(display, { dataHome });
+  const app = launchBinary(shared.display, { dataHome });
   try {
     // The box's own title; the reason in it is checked beside the texts in the host tests.
     const search = ['search', '--sync', '--onlyvisible', '--name', '^TAVRUN må stoppe$'];
-    const { stdout } = await execFileAsync('xdotool', search, { env: display.env, timeout: 15000 });
+    const { stdout } = await xdotool(shared.display, search, { timeout: 15000 });
     const [dialog] = stdout.trim().split('\n');
-    await screenshot(display, 'fatal-start');
+    await screenshot(shared.display, 'fatal-start');
     assert.match(app.output(), LOG_LINE);
     // The box stays until it is closed; the program waits for it.
     await sleep(300);
     assert.equal(app.child.exitCode, null, app.output());
-    await execFileAsync(path.join(TEST_TOOLS, 'close_window'), [dialog], { env: display.env });
+    await execFileAsync(path.join(TEST_TOOLS, 'close_window'), [dialog], { env: shared.display.env });
     const ended = await app.exited;
     assert.equal(ended.code, 1, ended.output);
   } finally {

@@ -5,25 +5,20 @@ import { stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 
-import { startApp, startDisplay, sleep } from './harness.mjs';
+import { startApp, sleep } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 
 const CSP =
   "default-src 'self'; img-src 'self' blob: data: asset:; style-src 'self' 'unsafe-inline'; " +
   "font-src 'self' data:; script-src 'self' 'wasm-unsafe-eval'; frame-src 'self' blob:; " +
   'connect-src \'self\' ipc: http://ipc.localhost';
 
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 describe('the main window', () => {
   let app;
   before(async () => {
-    app = await startApp(display);
+    app = await startApp(shared.display);
   });
   after(async () => {
     await app?.stop({ removeData: true });
@@ -139,11 +134,11 @@ describe('the main window', () => {
 });
 
 test('localStorage survives a restart with the same data folder', async () => {
-  const first = await startApp(display);
+  const first = await startApp(shared.display);
   const value = `saved-${Date.now()}`;
   await first.execute('localStorage.setItem("tavrun.e2e", arguments[0]);', value);
   await first.stop();
-  const second = await startApp(display, { dataHome: first.dataHome });
+  const second = await startApp(shared.display, { dataHome: first.dataHome });
   try {
     assert.equal(await second.execute('return localStorage.getItem("tavrun.e2e");'), value);
     const mode = (await stat(second.dataDir)).mode & 0o777;

@@ -61,6 +61,21 @@ export async function startDisplay({ width = SCREEN.width, height = SCREEN.heigh
   };
 }
 
+/** What the sqlite3 command prints for `sql` run on `file`, trimmed: the test's look at a database from outside. */
+export async function sqlite(file, sql) {
+  return (await execFileAsync('sqlite3', [file, sql])).stdout.trim();
+}
+
+/** Runs xdotool on `display`; keys and text go through XTEST to the focused window. */
+export function xdotool(display, args, options = {}) {
+  return execFileAsync('xdotool', args, { ...options, env: display.env });
+}
+
+/** Gives the app's window the keyboard, as a student's click on it would. */
+export function focusAppWindow(display) {
+  return xdotool(display, ['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
+}
+
 export async function makeDataHome() {
   return mkdtemp(path.join(tmpdir(), 'tavrun-e2e-'));
 }

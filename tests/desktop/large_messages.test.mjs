@@ -2,28 +2,19 @@
 // leaves the channel free for a small write sent just after it, and lands
 // whole; a body over the limit is refused in Danish and the channel goes on.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { startApp, startDisplay } from './harness.mjs';
 import { inPage as runInPage } from './ipc.mjs';
+import { sharedApp } from './shared_app.mjs';
 
 /** Runs `body` in the page with `ipc` and `db` (the database's name) in scope. */
 const inPage = (app, body, ...args) => runInPage(app, `const db = 'sqlite:tavrun.db';\n${body}`, ...args);
 
-let display;
-let app;
-before(async () => {
-  display = await startDisplay();
-  app = await startApp(display);
-});
-after(async () => {
-  await app?.stop({ removeData: true });
-  await display?.stop();
-});
+const shared = sharedApp();
 
 test('a small write sent just after a batch of 100,000 statements finishes well before it', async () => {
   const outcome = await inPage(
-    app,
+    shared.app,
     `await ipc.invoke('db_batch', { db, stmts: [{ sql: 'CREATE TABLE big (id INTEGER PRIMARY KEY, title TEXT, body TEXT)', params: [] }] });
      const stmts = [];
      for (let i = 0; i < arguments[0]; i += 1) {
@@ -54,7 +45,7 @@ test('a small write sent just after a batch of 100,000 statements finishes well 
 
 test('a body over 64 MB is refused in Danish, and the channel answers on', async () => {
   const outcome = await inPage(
-    app,
+    shared.app,
     `const refused = await ipc.invoke('db_batch', { db, stmts: [
        { sql: 'INSERT INTO setting (key, value) VALUES (?, ?)', params: ['e2e.huge', 'x'.repeat(64 * 1024 * 1024)] }] })
        .then(() => 'answered', (error) => error);

@@ -4,20 +4,15 @@
 import assert from 'node:assert/strict';
 import { stat } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, describe, test } from 'node:test';
 
-import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { startApp, waitFor } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 
 const WELCOMED = 'Velkommen til dit studieunivers.';
 const WORKING = 'Du arbejder i STX · 1.G. Hvad vil du arbejde på i dag?';
 
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 /** The home page's line under the greeting, once it is drawn. */
 function homeSubtitle(app) {
@@ -42,7 +37,7 @@ describe('first start in the desktop window', () => {
   });
 
   test('creates the first education with a first year from the welcome card', async () => {
-    app = await startApp(display);
+    app = await startApp(shared.display);
     dataHome = app.dataHome;
     await waitFor(async () => (await homeSubtitle(app)) === WELCOMED, { what: 'the welcome card', timeout: 20000 });
 
@@ -64,7 +59,7 @@ describe('first start in the desktop window', () => {
 
   test('finds the same education and year after a restart', async () => {
     await app.stop();
-    app = await startApp(display, { dataHome });
+    app = await startApp(shared.display, { dataHome });
     await waitFor(async () => (await homeSubtitle(app)) === WORKING, { what: 'the home page after restart', timeout: 20000 });
   });
 });

@@ -4,23 +4,18 @@
 // saved; the archive opened; after a new start the plan's blocks are still in
 // the grid.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { clickText, elementWithText } from './elements.mjs';
-import { makeDataHome, startApp, startDisplay, waitFor } from './harness.mjs';
+import { makeDataHome, startApp, waitFor } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
 import { waitUntilEqual } from '../poll.mjs';
 
 const BLOCKS = ['Forberedelse 1/3: Novelleanalyse', 'Forberedelse 2/3: Novelleanalyse', 'Forberedelse 3/3: Novelleanalyse'];
 const BACKSPACE = '\uE003';
 
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 const read = (app, script) => app.execute(`return ${script};`);
 const bodyHas = (app, text) => read(app, `document.body.innerText.includes(${JSON.stringify(text)})`);
@@ -69,7 +64,7 @@ async function studyBlocksInGrid(app) {
 
 test('a study plan laid, a term saved and the archive opened; the plan is there after a new start', async () => {
   const dataHome = await makeDataHome();
-  const first = await startApp(display, { dataHome });
+  const first = await startApp(shared.display, { dataHome });
   let second;
   try {
     await withData(
@@ -119,7 +114,7 @@ test('a study plan laid, a term saved and the archive opened; the plan is there 
     assert.equal(await read(first, 'document.querySelector(".archive-tab.is-active")?.textContent'), 'Filer');
 
     await first.stop();
-    second = await startApp(display, { dataHome });
+    second = await startApp(shared.display, { dataHome });
     await waitFor(() => read(second, 'document.querySelector(".sidebar")?.innerText.includes("Plan")'), { what: 'the sidebar after the restart' });
     await clickText(second, '.sidebar .nav-label', 'Plan');
     await waitFor(async () => (await pageTitle(second)) === 'Plan', { what: 'the plan page after the restart' });

@@ -2,28 +2,19 @@
 // typing find a note by its text, a content save made afterwards is found by
 // the next search, and Enter opens the note.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { promisify } from 'node:util';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { focusAppWindow, startApp, waitFor, xdotool } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
 
-const execFileAsync = promisify(execFile);
-
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 const rowTitles = (app) =>
   app.execute('return [...document.querySelectorAll(".palette-row-title")].map((title) => title.textContent);');
 
 test('the palette finds a note by its text, sees a later save, and opens the note', async () => {
-  const app = await startApp(display);
+  const app = await startApp(shared.display);
   try {
     const noteId = await withData(
       app,
@@ -35,23 +26,22 @@ test('the palette finds a note by its text, sees a later save, and opens the not
       await data.saveNoteContent(id, '{}', 'Fotosyntesen omdanner lys til sukker.');
       return id;`,
     );
-    const run = (args) => execFileAsync('xdotool', args, { env: display.env });
-    await run(['search', '--sync', '--onlyvisible', '--name', '^TAVRUN$', 'windowfocus', '--sync']);
-    await run(['key', 'ctrl+k']);
+    await focusAppWindow(shared.display);
+    await xdotool(shared.display, ['key', 'ctrl+k']);
     await waitFor(() => app.execute('return document.activeElement?.getAttribute("aria-label") === "Søg i alt";'), {
       what: 'the palette field',
     });
-    await run(['type', '--delay', '40', 'fotosyn']);
+    await xdotool(shared.display, ['type', '--delay', '40', 'fotosyn']);
     await waitFor(async () => JSON.stringify(await rowTitles(app)) === '["Planter"]', { what: 'the result' });
     assert.equal(await app.execute('return document.querySelector(".palette-row-snippet mark")?.textContent;'), 'Fotosyntesen');
 
     // A content save is picked up without rebuilding everything, through the host's own SQLite.
     await withData(app, `await data.saveNoteContent(${JSON.stringify(noteId)}, '{}', 'Klorofyl er grønt.');`);
-    await run(['key', 'ctrl+a', 'BackSpace']);
-    await run(['type', '--delay', '40', 'klorofyl']);
+    await xdotool(shared.display, ['key', 'ctrl+a', 'BackSpace']);
+    await xdotool(shared.display, ['type', '--delay', '40', 'klorofyl']);
     await waitFor(async () => JSON.stringify(await rowTitles(app)) === '["Planter"]', { what: 'the saved text' });
 
-    await run(['key', 'Return']);
+    await xdotool(shared.display, ['key', 'Return']);
     await waitFor(async () => (await app.execute('return location.hash;')) === `#/notes/${noteId}`, { what: 'the note' });
     assert.equal(await app.execute('return document.querySelector(".palette-panel") === null;'), true);
   } finally {

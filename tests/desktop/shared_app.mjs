@@ -25,14 +25,14 @@ export function sharedApp(options = {}) {
 }
 
 /**
- * A display for the file's tests, each starting its own app, and a scratch
- * folder named from `prefix`, removed after them.
+ * A display for the file's tests, each starting its own app, and, given a
+ * `prefix`, a scratch folder named from it, removed after them.
  */
-export function sharedDisplay(prefix) {
+export function sharedDisplay(prefix = null) {
   const shared = {};
   before(async () => {
     shared.display = await startDisplay();
-    shared.scratch = await mkdtemp(path.join(os.tmpdir(), prefix));
+    if (prefix) shared.scratch = await mkdtemp(path.join(os.tmpdir(), prefix));
   });
   after(async () => {
     await shared.display?.stop();

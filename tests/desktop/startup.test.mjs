@@ -2,24 +2,16 @@
 // so on standard error in its own words, keeps the staged files for the next
 // start, and the program starts all the same.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { access, mkdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { promisify } from 'node:util';
+import { test } from 'node:test';
 
-import { IDENTIFIER, launchBinary, makeDataHome, startDisplay, waitFor } from './harness.mjs';
+import { IDENTIFIER, launchBinary, makeDataHome, sqlite, waitFor } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 
-const sqlite = async (file, sql) => (await promisify(execFile)('sqlite3', [file, sql])).stdout.trim();
 const exists = (file) => access(file).then(() => true, () => false);
 
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 test('a restore that cannot be applied is reported and the start goes on', async () => {
   const dataHome = await makeDataHome();
@@ -31,7 +23,7 @@ test('a restore that cannot be applied is reported and the start goes on', async
   await writeFile(ready, 'snapshot');
   // The current data cannot be kept as a snapshot first, so nothing may be swapped in.
   await writeFile(path.join(dataDir, 'backups'), 'a file where the snapshot folder belongs');
-  const app = launchBinary(display, { dataHome });
+  const app = launchBinary(shared.display, { dataHome });
   try {
     // The instance socket is opened once the build, set-up included, has succeeded.
     await waitFor(() => exists(path.join(dataDir, 'instance.sock')), { what: 'the built app' });

@@ -2,26 +2,17 @@
 // preview banner, the database file is made at the current schema, and a
 // write from the page is in the file after the app has exited.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { stat } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { promisify } from 'node:util';
+import { test } from 'node:test';
 
-import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { sqlite, startApp, waitFor } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 
-const sqlite = async (file, sql) => (await promisify(execFile)('sqlite3', [file, sql])).stdout.trim();
-
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 test('a fresh start draws the shell, makes tavrun.db at schema 6, and keeps a page write', async () => {
-  const app = await startApp(display);
+  const app = await startApp(shared.display);
   const dbFile = path.join(app.dataDir, 'tavrun.db');
   try {
     await waitFor(() => app.execute('return document.querySelector(".layout .topbar") !== null;'), {

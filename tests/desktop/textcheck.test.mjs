@@ -2,18 +2,13 @@
 // window's content security policy, loads the dictionary from our own
 // assets and finds a misspelt word in a note.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { startApp, startDisplay, waitFor } from './harness.mjs';
+import { startApp, waitFor } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
 
-let display;
-before(async () => {
-  display = await startDisplay();
-});
-after(async () => {
-  await display?.stop();
-});
+const shared = sharedDisplay();
 
 const CONTENT = JSON.stringify({
   type: 'doc',
@@ -21,7 +16,7 @@ const CONTENT = JSON.stringify({
 });
 
 test('the dictionary loads from our own assets and a misspelt word is found', async () => {
-  const app = await startApp(display);
+  const app = await startApp(shared.display);
   try {
     const noteId = await withData(app, `
       const education = await data.createEducation('Gymnasiet');
