@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, it } from 'node:test';
 import { describeInBrowser, waitUntilEqual } from './harness.mjs';
-import { startWithSubject } from './seed.mjs';
+import { data, startWithSubject } from './seed.mjs';
 
 const folder = mkdtempSync(path.join(tmpdir(), 'tavrun-assignment-'));
 after(() => rmSync(folder, { recursive: true, force: true }));
@@ -18,14 +18,6 @@ writeFileSync(smallPdf, '%PDF-1.4\n%%EOF\n');
 const hugeFile = path.join(folder, 'video.mp4');
 writeFileSync(hugeFile, '');
 truncateSync(hugeFile, 60 * 1024 * 1024);
-
-/** Runs a data operation in the page (the preview exposes them to automation). */
-function data(page, name, ...args) {
-  return page.evaluate(
-    async ([op, values]) => (await window.__TAVRUN_AUTOMATION__.loadData())[op](...values),
-    [name, args],
-  );
-}
 
 const toasts = (page, text) => page.locator('.toast').filter({ hasText: text });
 const text = (page) => page.locator('.ProseMirror');

@@ -5,14 +5,7 @@
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
 import { describeInBrowser, waitForShell } from './harness.mjs';
-
-/** Runs a data operation in the page (the preview exposes them to automation). */
-function data(page, name, ...args) {
-  return page.evaluate(
-    async ([op, values]) => (await window.__TAVRUN_AUTOMATION__.loadData())[op](...values),
-    [name, args],
-  );
-}
+import { data } from './seed.mjs';
 
 /** A student with STX, 1.G, Dansk and Samfundsfag, active. */
 async function student(app) {

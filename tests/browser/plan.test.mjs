@@ -4,16 +4,9 @@
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
 import { describeInBrowser, waitForShell } from './harness.mjs';
+import { data } from './seed.mjs';
 
 const TODAY = new Date(2026, 10, 30, 10, 0);
-
-/** Runs a data operation in the page (the preview exposes them to automation). */
-function data(page, name, ...args) {
-  return page.evaluate(
-    async ([op, values]) => (await window.__TAVRUN_AUTOMATION__.loadData())[op](...values),
-    [name, args],
-  );
-}
 
 /** A student with STX, 1.G and Dansk, active, on the fixed day; the page at `hash`. */
 async function student(app, hash) {

@@ -1,5 +1,6 @@
 // A new student's first steps in the preview, as the tests start from them:
-// an education with its first year and one subject, then notes in it.
+// an education with its first year and one subject, then notes in it; or the
+// same made at once through the page's own data layer.
 
 /**
  * A fresh page with one education (STX, 1.G) and the subject `subject`, made
@@ -35,4 +36,12 @@ export async function newNote(page, title) {
   await dialog.waitFor({ state: 'detached' });
   await page.locator('.ProseMirror').waitFor();
   return page.url();
+}
+
+/** Runs a data operation in the page (the preview exposes them to automation). */
+export function data(page, name, ...args) {
+  return page.evaluate(
+    async ([op, values]) => (await window.__TAVRUN_AUTOMATION__.loadData())[op](...values),
+    [name, args],
+  );
 }
