@@ -10,6 +10,7 @@ import { useLiveQuery } from '../data/useLiveQuery';
 import { Button } from '../shell/kit/Button';
 import { classNames } from '../shell/kit/format';
 import { Field, Select } from '../shell/kit/inputs';
+import { LoadError } from '../shell/kit/LoadError';
 import { Modal } from '../shell/kit/Modal';
 import { folderTreeRows } from './folderTree';
 import './folderPicker.css';
@@ -57,8 +58,14 @@ export function MoveDialog({
 }: MoveDialogProps) {
   const [subjectId, setSubjectId] = useState(initialSubjectId);
   const [folderId, setFolderId] = useState<string | null>(initialFolderId);
-  const { data: subjects } = useLiveQuery<SubjectRow[]>(() => listActiveSubjects(), []);
-  const { data: folders } = useLiveQuery<FolderRow[]>(() => listFolders(subjectId), [subjectId]);
+  const { data: subjects, error: subjectsError, reload: reloadSubjects } = useLiveQuery<SubjectRow[]>(
+    () => listActiveSubjects(),
+    [],
+  );
+  const { data: folders, error: foldersError, reload: reloadFolders } = useLiveQuery<FolderRow[]>(
+    () => listFolders(subjectId),
+    [subjectId],
+  );
   const [moving, setMoving] = useState(false);
 
   const initialListed = subjects?.some((subject) => subject.id === initialSubjectId) ?? true;
@@ -107,6 +114,10 @@ export function MoveDialog({
           </Select>
         </Field>
       )}
+      {subjectsError && !lockSubject && (
+        <LoadError compact title="Fagene kunne ikke indlæses" error={subjectsError} onRetry={reloadSubjects} />
+      )}
+      {foldersError && <LoadError compact title="Fagets mapper kunne ikke indlæses" error={foldersError} onRetry={reloadFolders} />}
       <div className="move-tree" role="listbox" aria-label="Mapper">
         <button
           type="button"
