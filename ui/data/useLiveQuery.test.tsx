@@ -1,9 +1,11 @@
 // @vitest-environment jsdom
-// useLiveQuery: first load, reloads on matching change sets only (merged
-// within 30 ms), out-of-order answers, failures, `live` false, and answers
-// that belong to earlier dependencies never shown as the current ones.
+// useLiveQuery: first load, an answer read ahead, reloads on matching change
+// sets only (merged within 30 ms), out-of-order answers, failures, `live`
+// false, and answers that belong to earlier dependencies never shown as the
+// current ones.
 
 import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
+import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { publishChanges } from './changes';
 import { RejectedValue } from './failures';
@@ -30,7 +32,7 @@ function countingFetch() {
 // Lets pending answers and due timers run (the change tests use fake timers).
 const elapse = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 
-async function mounted(options?: LiveQueryOptions) {
+async function mounted(options?: LiveQueryOptions<number>) {
   const fetch = countingFetch();
   const hook = renderHook(() => useLiveQuery(fetch, [], options));
   await elapse(0);
@@ -81,6 +83,39 @@ describe('loading', () => {
     await waitFor(() => expect(result.current.data).toBe('note 1'));
     rerender({ id: 2 });
     await waitFor(() => expect(result.current.data).toBe('note 2'));
+  });
+});
+
+describe('an answer read ahead', () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  it('is handed out at once and not read again, until a change reloads it', async () => {
+    const fetch = countingFetch();
+    const { result } = renderHook(() => useLiveQuery(fetch, [], { tables: ['setting'], initial: 0 }), {
+      wrapper: StrictMode,
+    });
+    expect(result.current).toMatchObject({ data: 0, loading: false, error: null });
+    await elapse(100);
+    expect(fetch).not.toHaveBeenCalled();
+    act(() => publishChanges(['setting']));
+    await elapse(30);
+    expect(fetch).toHaveBeenCalledTimes(1);
+    expect(result.current).toMatchObject({ data: 1, loading: false });
+  });
+
+  it('stands only for the first dependencies', async () => {
+    const { result, rerender } = renderHook(({ id }) => useLiveQuery(async () => `note ${id}`, [id], { initial: 'note 1' }), {
+      initialProps: { id: 1 },
+    });
+    rerender({ id: 2 });
+    expect(result.current).toMatchObject({ data: undefined, loading: true });
+    await elapse(0);
+    expect(result.current.data).toBe('note 2');
   });
 });
 

@@ -8,11 +8,16 @@ import { asError } from './failures';
 
 const RELOAD_DELAY_MS = 30;
 
-export interface LiveQueryOptions {
+export interface LiveQueryOptions<T = unknown> {
   /** The change names to reload on; without it, any change but content saves. */
   tables?: readonly string[];
   /** False: fetch on mount and on dependency changes only. */
   live?: boolean;
+  /**
+   * The answer to the first fetch, already read (at start-up): handed out at
+   * once instead of reading the same again; later changes reload as usual.
+   */
+  initial?: T;
 }
 
 export interface LiveQuery<T> {
@@ -35,15 +40,20 @@ interface Answer<T> {
 export function useLiveQuery<T>(
   fetch: () => Promise<T>,
   deps: DependencyList,
-  { tables, live = true }: LiveQueryOptions = {},
+  { tables, live = true, initial }: LiveQueryOptions<T> = {},
 ): LiveQuery<T> {
   // The caller's dependency list decides when the fetch is new.
   const currentFetch = useCallback(fetch, deps);
-  const [answer, setAnswer] = useState<Answer<T> | null>(null);
-  const [loading, setLoading] = useState(true);
+  const [answer, setAnswer] = useState<Answer<T> | null>(() =>
+    initial === undefined ? null : { fetch: currentFetch, data: initial, error: null },
+  );
+  const [loading, setLoading] = useState(initial === undefined);
   const latestRequest = useRef(0);
+  // The fetch the initial answer stands for, until anything reads again.
+  const answeredAhead = useRef<(() => Promise<T>) | null>(initial === undefined ? null : currentFetch);
 
   const reload = useCallback(() => {
+    answeredAhead.current = null;
     const request = ++latestRequest.current;
     // Answers of older requests are dropped, so a slow one cannot overwrite a newer result.
     new Promise<T>((resolve) => resolve(currentFetch())).then(
@@ -67,8 +77,10 @@ export function useLiveQuery<T>(
   const watched = useMemo(() => tables, [tablesKey]);
 
   useEffect(() => {
-    setLoading(true);
-    reload();
+    if (answeredAhead.current !== currentFetch) {
+      setLoading(true);
+      reload();
+    }
     if (!live) return undefined;
     let timer: ReturnType<typeof setTimeout> | undefined;
     const unsubscribe = subscribeChanges((changes) => {
@@ -80,7 +92,7 @@ export function useLiveQuery<T>(
       unsubscribe();
       clearTimeout(timer);
     };
-  }, [reload, live, watched]);
+  }, [reload, currentFetch, live, watched]);
 
   // An answer fetched for other dependencies (another year, another subject)
   // is never handed out as this one's, neither while the new one loads nor

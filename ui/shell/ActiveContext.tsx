@@ -24,13 +24,12 @@ interface ActiveContextProviderProps {
   children: ReactNode;
   /** Drawn until the pair is first known, so no page ever loads for a context about to change under it. */
   fallback?: ReactNode;
-  /** The pair as start-up already resolved it; stands in until the live query answers. */
+  /** The pair as start-up already resolved it: not read again until it changes. */
   initial?: ActiveContext;
 }
 
 export function ActiveContextProvider({ children, fallback = null, initial }: ActiveContextProviderProps) {
-  const { data: live, error, reload } = useLiveQuery(getActiveContext, [], { tables: TABLES });
-  const data = live ?? initial;
+  const { data, error, reload } = useLiveQuery(getActiveContext, [], { tables: TABLES, initial });
   const value = useMemo<ActiveContextValue>(
     () => ({ education: data?.education ?? null, year: data?.year ?? null, loading: data === undefined }),
     [data],
