@@ -9,6 +9,7 @@ import { randomBytes } from 'node:crypto';
 import { rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { appPids, startApp, startDisplay } from '../../tests/desktop/harness.mjs';
+import { withData } from '../../tests/desktop/seed.mjs';
 import { median } from '../stats.mjs';
 import { rss, webProcessOf } from '../webProcess.mjs';
 
@@ -23,13 +24,10 @@ const app = await startApp(display);
 try {
   const [hostPid] = await appPids(app.dataHome);
   const webPid = await webProcessOf(hostPid);
-  const subjectId = await app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    window.__TAVRUN_AUTOMATION__.loadData().then(async (data) => {
-      const education = await data.createEducation('Bench');
-      const year = await data.createYear(education, '1');
-      done(await data.createSubject(year, 'Fag', 'sky', 'book'));
-    }, (error) => done({ error: String(error) }));`);
+  const subjectId = await withData(app, `
+    const education = await data.createEducation('Bench');
+    const year = await data.createYear(education, '1');
+    return data.createSubject(year, 'Fag', 'sky', 'book');`);
 
   const source = path.join(app.dataDir, 'bench-source.bin');
   const copy = path.join(app.dataDir, 'bench-copy.bin');

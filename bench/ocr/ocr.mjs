@@ -13,6 +13,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 
 import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
+import { withData } from '../../tests/desktop/seed.mjs';
 import { median } from '../stats.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
@@ -73,16 +74,6 @@ function wrap(text, width) {
     lines.push(line, '');
   }
   return lines;
-}
-
-async function withData(app, body, ...args) {
-  const answer = await app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    const args = Array.prototype.slice.call(arguments, 0, -1);
-    (async (data) => { ${body} })(await window.__TAVRUN_AUTOMATION__.loadData())
-      .then((value) => done({ value }), (error) => done({ error: String(error) }));`, ...args);
-  if (answer.error) throw new Error(answer.error);
-  return answer.value;
 }
 
 // Attaches the file and answers the milliseconds from the attachment's change
