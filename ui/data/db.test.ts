@@ -3,7 +3,7 @@
 
 import { describe, expect, it, vi } from 'vitest';
 import { subscribeChanges, type ChangeSet } from './changes';
-import { newId, nowIso, query, queryOne, writeBatch, writeContent } from './db';
+import { newId, nowIso, query, queryByIds, queryOne, writeBatch, writeContent } from './db';
 import { useTestDatabase } from './testing';
 
 const db = useTestDatabase();
@@ -24,6 +24,21 @@ describe('reads', () => {
     expect(await query('SELECT COUNT(*) AS n, SUM(sort) AS s FROM education')).toEqual([{ n: 2, s: 0 }]);
     expect(await queryOne('SELECT name FROM education WHERE id = ?', ['e2'])).toEqual({ name: 'Uddannelse e2' });
     expect(await queryOne('SELECT name FROM education WHERE id = ?', ['none'])).toBeNull();
+  });
+});
+
+describe('queryByIds', () => {
+  it('finds the rows of every chunk of a long id list, and asks nothing for none', async () => {
+    // Present ids on both sides of every chunk border, among ids that name nothing.
+    const present = [0, 499, 500, 999, 1000, 1200];
+    const ids = Array.from({ length: 1201 }, (_, at) => `e${at}`);
+    await writeBatch(...present.map((at) => education(`e${at}`)));
+    const rows = await queryByIds<{ id: string }>((marks) => `SELECT id FROM education WHERE id IN (${marks})`, ids);
+    expect(rows.map((row) => row.id).sort()).toEqual(['e0', 'e1000', 'e1200', 'e499', 'e500', 'e999']);
+
+    const select = vi.spyOn(db(), 'select');
+    expect(await queryByIds(() => 'SELECT 1', [])).toEqual([]);
+    expect(select).not.toHaveBeenCalled();
   });
 });
 

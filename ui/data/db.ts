@@ -13,6 +13,23 @@ export async function query<T = Row>(sql: string, params: readonly SqlValue[] = 
   return driver.select<T>(sql, params);
 }
 
+// Well below SQLite's limit on bound values in one statement.
+const IDS_PER_QUERY = 500;
+
+/**
+ * The rows of a query over a list of ids of any length, asked in chunks:
+ * `sqlFor` gets the chunk's question marks ("?, ?, ?") for its IN list.
+ * No ids asks nothing.
+ */
+export async function queryByIds<T = Row>(sqlFor: (marks: string) => string, ids: readonly string[]): Promise<T[]> {
+  const rows: T[] = [];
+  for (let start = 0; start < ids.length; start += IDS_PER_QUERY) {
+    const chunk = ids.slice(start, start + IDS_PER_QUERY);
+    rows.push(...(await query<T>(sqlFor(chunk.map(() => '?').join(', ')), chunk)));
+  }
+  return rows;
+}
+
 /** The first row of a query, or null when there is none. */
 export async function queryOne<T = Row>(sql: string, params: readonly SqlValue[] = []): Promise<T | null> {
   const rows = await query<T>(sql, params);

@@ -2,7 +2,7 @@
 // assignments that use it.
 
 import { sortDanish } from './danishSort';
-import { query } from './db';
+import { query, queryByIds } from './db';
 import { NOTE_LIST_SELECT, type NoteListRow } from './notes';
 
 /**
@@ -40,16 +40,7 @@ export interface NoteTitle {
   title: string;
 }
 
-const IDS_PER_QUERY = 500;
-
 /** The titles of the notes among `ids` that exist; ids of deleted notes are simply absent. */
-export async function listNoteTitles(ids: readonly string[]): Promise<NoteTitle[]> {
-  const found: NoteTitle[] = [];
-  for (let start = 0; start < ids.length; start += IDS_PER_QUERY) {
-    const part = ids.slice(start, start + IDS_PER_QUERY);
-    found.push(
-      ...(await query<NoteTitle>(`SELECT id, title FROM note WHERE id IN (${part.map(() => '?').join(', ')})`, [...part])),
-    );
-  }
-  return found;
+export function listNoteTitles(ids: readonly string[]): Promise<NoteTitle[]> {
+  return queryByIds<NoteTitle>((marks) => `SELECT id, title FROM note WHERE id IN (${marks})`, ids);
 }

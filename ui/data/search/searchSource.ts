@@ -3,7 +3,7 @@
 // version changing: a renamed subject, a new tag); body texts only for the ids
 // that changed, in chunks of bound values.
 
-import { query, type SqlValue } from '../db';
+import { query, queryByIds } from '../db';
 
 /** A note or assignment: only its own columns, so that the many rows stay cheap to read. */
 export interface ItemRow {
@@ -152,32 +152,19 @@ export function readNoteTags(): Promise<TagRow[]> {
   return query<TagRow>('SELECT nt.note_id, t.name FROM note_tag nt JOIN tag t ON t.id = nt.tag_id ORDER BY nt.note_id, t.name');
 }
 
-// Well below SQLite's limit on bound values in one statement.
-const IDS_PER_QUERY = 500;
-
-async function readByIds(sqlFor: (marks: string) => string, ids: readonly string[]): Promise<TextRow[]> {
-  const rows: TextRow[] = [];
-  for (let start = 0; start < ids.length; start += IDS_PER_QUERY) {
-    const chunk: SqlValue[] = ids.slice(start, start + IDS_PER_QUERY);
-    const marks = chunk.map(() => '?').join(', ');
-    rows.push(...(await query<TextRow>(sqlFor(marks), chunk)));
-  }
-  return rows;
-}
-
 /** The body texts of these notes. */
 export function readNoteTexts(ids: readonly string[]): Promise<TextRow[]> {
-  return readByIds((marks) => `SELECT id, content_text AS text FROM note WHERE id IN (${marks})`, ids);
+  return queryByIds<TextRow>((marks) => `SELECT id, content_text AS text FROM note WHERE id IN (${marks})`, ids);
 }
 
 /** The body texts of these assignments: title and description. */
 export function readAssignmentTexts(ids: readonly string[]): Promise<TextRow[]> {
-  return readByIds((marks) => `SELECT id, title || ' ' || description AS text FROM assignment WHERE id IN (${marks})`, ids);
+  return queryByIds<TextRow>((marks) => `SELECT id, title || ' ' || description AS text FROM assignment WHERE id IN (${marks})`, ids);
 }
 
 /** The extracted texts of these files, at most FILE_TEXT_MAX characters each; a file without one is missing. */
 export function readFileTexts(ids: readonly string[]): Promise<TextRow[]> {
-  return readByIds(
+  return queryByIds<TextRow>(
     (marks) => `SELECT attachment_id AS id, substr(text, 1, ${FILE_TEXT_MAX}) AS text FROM attachment_text WHERE attachment_id IN (${marks})`,
     ids,
   );
