@@ -8,6 +8,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { IDENTIFIER, makeDataHome, sqlite, startApp, waitFor } from './harness.mjs';
+import { inPage } from './ipc.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 
 const sha256 = async (file) => createHash('sha256').update(await readFile(file)).digest('hex');
@@ -32,10 +33,7 @@ test('a newer database shows the failure screen and is not changed', async () =>
     assert.match(text, /Intet er ændret/);
     assert.match(text, /skema 7, denne version kender op til 6/);
     // A write sent anyway is refused by the host.
-    const outcome = await app.executeAsync(`
-      const done = arguments[arguments.length - 1];
-      window.__TAVRUN_IPC__.invoke('db_batch', { db: 'sqlite:tavrun.db', stmts: [{ sql: 'DELETE FROM kept', params: [] }] })
-        .then((value) => done({ value }), (error) => done({ error: String(error) }));`);
+    const outcome = await inPage(app, "return ipc.invoke('db_batch', { db: 'sqlite:tavrun.db', stmts: [{ sql: 'DELETE FROM kept', params: [] }] });");
     assert.match(outcome.error ?? '', /readonly/);
   } finally {
     await app.stop({ removeData: false });

@@ -7,6 +7,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { sqlite, startApp, waitFor } from './harness.mjs';
+import { inPage } from './ipc.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 
 const shared = sharedDisplay();
@@ -22,11 +23,9 @@ test('a fresh start draws the shell, makes tavrun.db at schema 6, and keeps a pa
     const shot = await app.screenshot('shell');
     assert.ok((await stat(shot)).size > 1000, shot);
 
-    const outcome = await app.executeAsync(`
-      const done = arguments[arguments.length - 1];
-      window.__TAVRUN_IPC__.invoke('db_batch', { db: 'sqlite:tavrun.db', stmts: [
-        { sql: 'INSERT INTO setting (key, value) VALUES (?, ?)', params: ['e2e.probe', 'æble på øen'] },
-      ] }).then((value) => done({ value }), (error) => done({ error: String(error) }));`);
+    const outcome = await inPage(app, `return ipc.invoke('db_batch', { db: 'sqlite:tavrun.db', stmts: [
+      { sql: 'INSERT INTO setting (key, value) VALUES (?, ?)', params: ['e2e.probe', 'æble på øen'] },
+    ] });`);
     assert.deepEqual(outcome, { value: null });
   } finally {
     await app.stop();
