@@ -3,6 +3,7 @@
 // version changing: a renamed subject, a new tag); body texts only for the ids
 // that changed, in chunks of bound values.
 
+import { ATTACHMENT_TEXT_LIMIT } from '../attachmentText';
 import { query, queryByIds } from '../db';
 
 /** A note or assignment: only its own columns, so that the many rows stay cheap to read. */
@@ -74,9 +75,6 @@ export interface TextRow {
   id: string;
   text: string;
 }
-
-/** Extracted text beyond this is not indexed (the indexer stores no more either). */
-export const FILE_TEXT_MAX = 500_000;
 
 const PLACE_COLUMNS = `s.name AS subject_name, s.color AS subject_color, y.name AS year_name, e.name AS education_name`;
 const PLACE_JOINS = `JOIN school_year y ON y.id = s.school_year_id JOIN education e ON e.id = y.education_id`;
@@ -162,10 +160,14 @@ export function readAssignmentTexts(ids: readonly string[]): Promise<TextRow[]> 
   return queryByIds<TextRow>((marks) => `SELECT id, title || ' ' || description AS text FROM assignment WHERE id IN (${marks})`, ids);
 }
 
-/** The extracted texts of these files, at most FILE_TEXT_MAX characters each; a file without one is missing. */
+/**
+ * The extracted texts of these files, at most ATTACHMENT_TEXT_LIMIT characters
+ * each (what the indexer stores; a text stored longer by an older version is
+ * cut the same); a file without one is missing.
+ */
 export function readFileTexts(ids: readonly string[]): Promise<TextRow[]> {
   return queryByIds<TextRow>(
-    (marks) => `SELECT attachment_id AS id, substr(text, 1, ${FILE_TEXT_MAX}) AS text FROM attachment_text WHERE attachment_id IN (${marks})`,
+    (marks) => `SELECT attachment_id AS id, substr(text, 1, ${ATTACHMENT_TEXT_LIMIT}) AS text FROM attachment_text WHERE attachment_id IN (${marks})`,
     ids,
   );
 }
