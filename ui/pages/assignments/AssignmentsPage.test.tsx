@@ -2,16 +2,20 @@
 // The assignment list and the new-assignment form on a real database.
 // Groups: the side card's sum and the list agree (an archived subject's
 // assignments are in neither); a subject of another year is not chosen; the
-// form's start for an archived subject, its file limit, and a structure left
-// behind when the kind changes.
+// form's start for an archived subject, its file limit, a file that cannot be
+// stored named with its reason, and a structure left behind when the kind
+// changes.
+import 'fake-indexeddb/auto';
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { Route } from 'react-router-dom';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { setActiveYear } from '../../data/activeContext';
+import { listAttachments } from '../../data/attachments';
 import { createAssignment, getAssignment, updateAssignment } from '../../data/assignments';
 import { getNote } from '../../data/notes';
 import { createSubject, setSubjectArchived } from '../../data/subjects';
 import { useTestDatabase } from '../../data/testing';
+import { usePreviewAttachmentStore } from '../../data/testAttachments';
 import { makeTree } from '../../data/testTree';
 import { createYear } from '../../data/years';
 import { address, cleanUpPagesAfterEach, renderRoutes } from '../pageTesting';
@@ -19,6 +23,7 @@ import AssignmentsPage from './AssignmentsPage';
 import NewAssignmentPage from './NewAssignmentPage';
 
 useTestDatabase();
+usePreviewAttachmentStore();
 cleanUpPagesAfterEach();
 
 function openAt(path: string) {
@@ -97,6 +102,23 @@ describe('the new-assignment form', () => {
       'Fjern a.pdf',
       'Fjern b.png',
     ]);
+  });
+
+  it('stores the files it can, names the one it cannot with its reason, and opens the assignment', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    await makeTree();
+    openAt('/assignments/new');
+    fireEvent.change(await screen.findByLabelText(/^4\. Titel/), { target: { value: 'Synopsis' } });
+    const pdf = new File(['a'], 'a.pdf', { type: 'application/pdf' });
+    // jsdom's File cannot hand out its bytes; the browser's can.
+    Object.defineProperty(pdf, 'arrayBuffer', { value: async () => new Uint8Array([97]).buffer });
+    const files = [pdf, new File(['b'], 'Tavle.heic', { type: 'image/heic' })];
+    fireEvent.change(screen.getByTestId('assignment-files'), { target: { files } });
+    fireEvent.click(screen.getByRole('button', { name: 'Start opgave' }));
+    await screen.findByText(/^Kunne ikke vedhæfte “Tavle\.heic”: Billedet kunne ikke læses her/);
+    await waitFor(() => expect(address()).toMatch(/^\/assignments\/[0-9a-f-]{36}$/));
+    const stored = await listAttachments('assignment', address()!.split('/').pop()!);
+    expect(stored.map((row) => row.file_name)).toEqual(['a.pdf']);
   });
 
   it('uses no structure once the kind is switched away from text, and opens the new assignment in its place', async () => {

@@ -6,11 +6,12 @@
 import { useEffect, useRef, useState, type DragEvent, type FormEvent } from 'react';
 import { useNavigate, useSearchParams } from 'react-router-dom';
 import { ArrowLeft, Paperclip, PenLine, X } from 'lucide-react';
-import { addAttachment, MAX_ATTACHMENT_BYTES } from '../../data/attachments';
+import { MAX_ATTACHMENT_BYTES } from '../../data/attachments';
 import { createAssignment } from '../../data/assignments';
 import type { NoteKind } from '../../data/noteKinds';
 import { listActiveSubjects } from '../../data/subjects';
 import { useLiveQuery } from '../../data/useLiveQuery';
+import { attachFiles } from '../../attachments/attachFiles';
 import { DateField } from '../../shell/DateField';
 import { useActiveContext } from '../../shell/ActiveContext';
 import { Button } from '../../shell/kit/Button';
@@ -134,16 +135,8 @@ function NewAssignmentForm({ subjects }: { subjects: Subjects }) {
       kind,
       contentJson: kind === 'document' && structure ? structureJson(structure) : undefined,
     });
-    const failed: string[] = [];
-    for (const file of files) {
-      try {
-        await addAttachment('assignment', newId, file);
-      } catch (error) {
-        console.error(error);
-        failed.push(file.name);
-      }
-    }
-    if (failed.length > 0) toast(`Kunne ikke vedhæfte ${failed.join(', ')}`, 'error');
+    // Files that fail are named with their reason; the assignment opens either way.
+    await action(attachFiles)('assignment', newId, files);
     navigate(`/assignments/${newId}`, { replace: true });
   });
 
