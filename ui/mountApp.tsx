@@ -5,6 +5,7 @@ import { StrictMode } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { App } from './App';
+import { afterNextPaint } from './shell/paintMark';
 
 export function mountApp(): void {
   // Drawn at once rather than scheduled, so the mark below follows a frame
@@ -19,12 +20,11 @@ export function mountApp(): void {
   );
 
   // The desktop tests and the start-up benchmark wait for this mark: the first
-  // screen (the loading mark or the ready frame) has been painted. A task
-  // queued from the frame callback runs after that frame's paint; the timer
+  // screen (the loading mark or the ready frame) has been painted. The timer
   // covers a web view that draws no frames while hidden.
   const markRendered = () => {
     document.documentElement.dataset.rendered = 'true';
   };
-  requestAnimationFrame(() => setTimeout(markRendered, 0));
+  afterNextPaint(markRendered);
   setTimeout(markRendered, 1000);
 }
