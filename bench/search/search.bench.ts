@@ -8,6 +8,8 @@
 // them through FTS5 with bm25 in the same run. Printed: query p50 and p95 over
 // 200 queries of 1-3 words (warm index), the cold build, and the rebuild after
 // one note's save (and, for comparison, after a rename and after a new tag).
+// The rebuild's floor is cutting the saved text into index words, the least
+// any index must do to take it in.
 // Goals: p95 ≤ 30 ms and ≤ 3× FTS5; rebuild after one save ≤ 20 ms.
 
 import { execFileSync } from 'node:child_process';
@@ -23,7 +25,8 @@ import { renameNote, saveNoteContent } from '../../ui/data/notes';
 import { addTagToNote } from '../../ui/data/tags';
 import { ensureIndex, resetSearchIndexForTesting } from '../../ui/data/search/buildIndex';
 import { searchAll } from '../../ui/data/search/search';
-import { percentile, seededRandom, timed } from '../stats.mjs';
+import { tokenize } from '../../ui/data/search/tokenize';
+import { percentile, seededRandom, timed, timeSync } from '../stats.mjs';
 
 globalThis.crypto ??= webcrypto as Crypto;
 
@@ -177,9 +180,12 @@ async function main() {
   }
 
   const rebuildMs: number[] = [];
+  const rebuildFloorMs: number[] = [];
   for (let i = 0; i < SAVES; i++) {
-    await saveNoteContent(pick(noteIds), '{}', text(1000));
+    const saved = text(1000);
+    await saveNoteContent(pick(noteIds), '{}', saved);
     rebuildMs.push(await timed(() => ensureIndex()));
+    rebuildFloorMs.push(timeSync(() => tokenize(saved)));
   }
 
   // A rename is no content save: names, tags and places are read again.
@@ -222,12 +228,12 @@ async function main() {
         `${(theirs === null ? '–' : `${(ours / theirs).toFixed(2)}×`).padStart(9)}   ${goal}`,
     );
   console.log(`search: ${NOTES} notes, ${FILES} file texts, ${QUERIES} queries × ${ROUNDS} rounds (warm index); ${results} results in all, floor ${floor.rows}`);
-  console.log(`${''.padEnd(30)}${'ms'.padStart(10)}${'FTS5 ms'.padStart(12)}${'ratio'.padStart(9)}   goal`);
+  console.log(`${''.padEnd(30)}${'ms'.padStart(10)}${'floor ms'.padStart(12)}${'ratio'.padStart(9)}   goal (floor: FTS5, or tokenize for a rebuild)`);
   row('searchAll p50', p50, floor.p50Ms, '');
   row('searchAll p95', p95, floor.p95Ms, 'p95 ≤ 30 ms and ≤ 3× FTS5');
   row('cold build (FTS5: insert all)', coldMs, floor.buildMs, '');
-  row('rebuild after one save, p50', percentile(rebuildMs, 0.5), null, '≤ 20 ms');
-  row('rebuild after one save, max', Math.max(...rebuildMs), null, '');
+  row('rebuild after one save, p50', percentile(rebuildMs, 0.5), percentile(rebuildFloorMs, 0.5), '≤ 20 ms');
+  row('rebuild after one save, max', Math.max(...rebuildMs), Math.max(...rebuildFloorMs), '');
   row('rebuild after a rename, p50', percentile(renameMs, 0.5), null, '');
   row('rebuild after a new tag, p50', percentile(tagMs, 0.5), null, '');
   console.log(`heap after the cold build: ${heapMb.toFixed(0)} MB`);
