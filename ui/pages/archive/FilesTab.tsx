@@ -1,7 +1,7 @@
 // The archive's "Filer": every stored file of the whole database, grouped by
 // subject and topic, searchable by name, place and the text read out of it.
 
-import { useEffect, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { ArrowRight, FolderOpen, Search } from 'lucide-react';
 import { AttachmentViewer } from '../../attachments/AttachmentViewer';
@@ -68,6 +68,11 @@ export function FilesTab() {
     const timer = setTimeout(() => setAppliedSearch(search), SEARCH_DELAY_MS);
     return () => clearTimeout(timer);
   }, [search]);
+  // Each keystroke draws the page again; the files' texts are searched only when the applied filter changes.
+  const groups = useMemo(
+    () => (data ? groupFiles(data.files, data.texts, { search: appliedSearch, subjectId, type }) : []),
+    [data, appliedSearch, subjectId, type],
+  );
 
   if (error && !data) {
     return (
@@ -93,7 +98,6 @@ export function FilesTab() {
     compareDanish(a[1], b[1]),
   );
   const totalSize = data.files.reduce((sum, file) => sum + file.size, 0);
-  const groups = groupFiles(data.files, data.texts, { search: appliedSearch, subjectId, type });
 
   return (
     <>
