@@ -1,12 +1,14 @@
 // @vitest-environment jsdom
 // The editor component: the change report after an edit (never at mount),
 // the statistics line, the link prompt's rules (remove, insert as text,
-// refuse a script address) and the toolbar's titles.
+// refuse a script address), the toolbar's titles, and where pictures from the
+// file chooser and the file list go.
 import type { Editor } from '@tiptap/core';
 import { TextSelection } from '@tiptap/pm/state';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { currentImageTarget } from '../shell/imageDropTargets';
 import { DialogProvider } from '../shell/kit/dialogs';
 import { ToastProvider } from '../shell/kit/toast';
 import type { ContentChange } from './editorProps';
@@ -19,14 +21,19 @@ const doc = (...blocks: string[]) => `{"type":"doc","content":[${blocks.join(','
 const linked = (text: string, href: string) =>
   `{"type":"text","marks":[{"type":"link","attrs":{"href":"${href}","target":null,"rel":"noopener noreferrer","class":null}}],"text":"${text}"}`;
 
-async function mount(initialJson: string) {
+async function mount(initialJson: string, onUploadImage?: (file: File) => Promise<string>) {
   let editor: Editor | null = null;
   const changes: ContentChange[] = [];
   render(
     <MemoryRouter>
       <ToastProvider>
         <DialogProvider>
-          <RichEditor initialJson={initialJson} onChange={(change) => changes.push(change)} onEditor={(e) => (editor = e)} />
+          <RichEditor
+            initialJson={initialJson}
+            onChange={(change) => changes.push(change)}
+            onEditor={(e) => (editor = e)}
+            onUploadImage={onUploadImage}
+          />
         </DialogProvider>
       </ToastProvider>
     </MemoryRouter>,
@@ -87,5 +94,32 @@ describe('RichEditor', () => {
     await answerLinkPrompt('javascript:alert(1)');
     await screen.findByText(LINK_REFUSED_MESSAGE);
     expect(serializeDocument(editor().state.doc)).toBe(before);
+  });
+});
+
+const image = (name: string) => `{"type":"image","attrs":{"src":null,"alt":"${name}","title":null,"attachment":"id-${name}"}}`;
+
+describe('pictures put in at the caret', () => {
+  const chooseTwo = () => {
+    const input = document.querySelector<HTMLInputElement>('input[type="file"]')!;
+    const files = [new File(['1'], 'a.png', { type: 'image/png' }), new File(['2'], 'b.png', { type: 'image/png' })];
+    fireEvent.change(input, { target: { files } });
+  };
+  const fromTheList = () => {
+    currentImageTarget()!.place('id-a.png', 'a.png');
+    currentImageTarget()!.place('id-b.png', 'b.png');
+  };
+
+  it.each([
+    ['chosen with the toolbar', chooseTwo],
+    ['put in from the file list', fromTheList],
+  ])('%s go in order after the paragraph the caret is in, which stays whole', async (_name, putIn) => {
+    const { editor } = await mount(doc('{"type":"paragraph","content":[{"type":"text","text":"abc"}]}'), async (file) => `id-${file.name}`);
+    act(() => void editor().view.dispatch(editor().state.tr.setSelection(TextSelection.create(editor().state.doc, 2))));
+    act(putIn);
+    await waitFor(() => expect(editor().state.doc.childCount).toBe(3));
+    expect(serializeDocument(editor().state.doc)).toBe(
+      doc('{"type":"paragraph","content":[{"type":"text","text":"abc"}]}', image('a.png'), image('b.png')),
+    );
   });
 });

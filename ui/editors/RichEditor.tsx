@@ -13,12 +13,13 @@ import { useDialogs } from '../shell/kit/dialogs';
 import { classNames } from '../shell/kit/format';
 import { useToast } from '../shell/kit/toast';
 import { useAction } from '../shell/kit/useAction';
+import { placeImageFiles, type ImageDropTarget } from '../shell/imageDropTargets';
 import { useImageDropTarget } from '../shell/useImageDropTarget';
 import { modifierPrefix } from '../shell/shortcuts';
 import { textAroundCaret } from './caretText';
-import { editorExtensions, OPEN_NOTE_EVENT, PICK_LINK_EVENT, type OpenNoteDetail } from './editorBehaviour';
+import { editorExtensions, insertImage, OPEN_NOTE_EVENT, PICK_LINK_EVENT, type OpenNoteDetail } from './editorBehaviour';
 import type { ContentChange } from './editorProps';
-import { IMAGE_ACCEPT, isImageFile } from './imageFiles';
+import { IMAGE_ACCEPT } from './imageFiles';
 import { NotePicker } from './NotePicker';
 import { EDIT_CITATION_EVENT, insertCitation, updateCitation, type EditCitationDetail } from './citations';
 import { CitationPicker } from './sources/CitationPicker';
@@ -140,20 +141,20 @@ export function RichEditor({
     };
   }, [navigate, editor]);
 
-  // Pictures dropped anywhere in the window, or dragged from the file list, land here while this editor is the newest.
-  useImageDropTarget(
+  // Pictures dropped anywhere in the window, dragged from the file list or chosen with the toolbar land here.
+  const imageTarget: ImageDropTarget | null =
     canUpload && editor
       ? {
           upload: (file) => latest.current.onUploadImage!(file),
           place: (attachment, name, point) => {
             const at = point ? editor.view.posAtCoords({ left: point.x, top: point.y })?.pos : undefined;
-            const image = { type: 'image', attrs: { attachment, alt: name } };
-            if (at === undefined) editor.chain().focus().insertContent(image).run();
-            else editor.chain().focus().insertContentAt(at, image).run();
+            insertImage(editor.view, attachment, name, at ?? editor.state.selection.to);
+            editor.commands.focus();
           },
         }
-      : null,
-  );
+      : null;
+  // While this editor is the newest, that is.
+  useImageDropTarget(imageTarget);
 
   if (!editor) return null;
 
@@ -201,24 +202,6 @@ export function RichEditor({
     if (assignmentId) void action(linkSourceToAssignment)(assignmentId, source.id);
   };
 
-  const insertChosenImages = (files: FileList | null) => {
-    const upload = latest.current.onUploadImage;
-    const images = [...(files ?? [])].filter(isImageFile);
-    if (!upload || images.length === 0) return;
-    void (async () => {
-      for (const file of images) {
-        try {
-          const attachment = await upload(file);
-          editor.chain().focus().insertContent({ type: 'image', attrs: { attachment, alt: file.name } }).run();
-        } catch (error) {
-          // The upload has told the student why.
-          console.error(error);
-          return;
-        }
-      }
-    })();
-  };
-
   return (
     <div className="rich-editor" ref={wrapper}>
       <div className={classNames('rich-toolbar-container', toolbarClassName)}>
@@ -254,8 +237,9 @@ export function RichEditor({
           multiple
           hidden
           onChange={(event) => {
-            insertChosenImages(event.target.files);
+            const files = [...(event.target.files ?? [])];
             event.target.value = '';
+            if (imageTarget) void placeImageFiles(imageTarget, files);
           }}
         />
       )}

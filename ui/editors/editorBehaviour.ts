@@ -6,7 +6,7 @@
 
 import { Extension, type Extensions } from '@tiptap/core';
 import type { Node as PMNode } from '@tiptap/pm/model';
-import { Plugin, PluginKey } from '@tiptap/pm/state';
+import { NodeSelection, Plugin, PluginKey, TextSelection } from '@tiptap/pm/state';
 import type { EditorView } from '@tiptap/pm/view';
 import { htmlToSlice } from './richDocument';
 import { DEFAULT_PLACEHOLDER, richExtensions } from './richExtensions';
@@ -34,6 +34,26 @@ export function imageInsertPosition(doc: PMNode, pos: number): number {
   return $pos.parentOffset > 0 ? $pos.after() : $pos.before();
 }
 
+/**
+ * Puts a stored picture in where `imageInsertPosition` says and answers the
+ * position after it. The selection moves behind it (into the next text block,
+ * or onto the picture when none follows), so the next picture at the
+ * selection lands after this one.
+ */
+export function insertImage(view: EditorView, attachment: string, alt: string, pos: number): number {
+  const { state } = view;
+  const where = imageInsertPosition(state.doc, pos);
+  const node = state.schema.nodes.image.create({ attachment, alt });
+  const tr = state.tr.insert(where, node);
+  const end = where + node.nodeSize;
+  if (tr.doc.nodeAt(where)?.type === node.type) {
+    const next = tr.doc.resolve(end).nodeAfter;
+    tr.setSelection(next?.isTextblock ? TextSelection.create(tr.doc, end + 1) : NodeSelection.create(tr.doc, where));
+  }
+  view.dispatch(tr.scrollIntoView());
+  return end;
+}
+
 /** Uploads the pictures one after the other and puts each in at the position, in order. */
 async function insertImages(view: EditorView, files: File[], at: number, upload: (file: File) => Promise<string>) {
   let pos = at;
@@ -41,11 +61,7 @@ async function insertImages(view: EditorView, files: File[], at: number, upload:
     try {
       const attachment = await upload(file);
       if (view.isDestroyed) return;
-      const { state } = view;
-      const where = imageInsertPosition(state.doc, pos);
-      const node = state.schema.nodes.image.create({ attachment, alt: file.name });
-      view.dispatch(state.tr.insert(where, node));
-      pos = where + node.nodeSize;
+      pos = insertImage(view, attachment, file.name, pos);
     } catch (error) {
       console.error(error);
     }
