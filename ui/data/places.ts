@@ -3,6 +3,7 @@
 // else "Generelt"). The archive's file list and the glossary use it.
 
 import { query } from './db';
+import type { AttachmentRow } from './orphanAttachments';
 
 export const GENERAL_TOPIC = 'Generelt';
 /** A folder chain deeper than this is taken as broken (a cycle), and the walk ends. */
@@ -34,6 +35,13 @@ interface PlaceFolder {
 interface PlaceAssignment {
   id: string;
   subject_id: string;
+  title: string;
+}
+
+interface PlaceNote {
+  subject_id: string;
+  folder_id: string | null;
+  assignment_id: string | null;
   title: string;
 }
 
@@ -72,7 +80,13 @@ async function loadPlaces() {
     };
   };
 
-  return { folderById, assignmentById, topFolderName, place };
+  /** A note's topic is its assignment's title, else its top folder's name. */
+  const notePlace = (note: PlaceNote): Place | null => {
+    const assignment = note.assignment_id ? assignmentById.get(note.assignment_id) : undefined;
+    return place(note.subject_id, assignment ? assignment.title : topFolderName(note.folder_id), note.title);
+  };
+
+  return { folderById, assignmentById, topFolderName, place, notePlace };
 }
 
 export interface NoteWithPlace {
@@ -99,44 +113,28 @@ export async function listNotesWithPlace(): Promise<NoteWithPlace[]> {
   ]);
   const result: NoteWithPlace[] = [];
   for (const note of notes) {
-    const assignment = note.assignment_id ? places.assignmentById.get(note.assignment_id) : undefined;
-    const topic = assignment ? assignment.title : places.topFolderName(note.folder_id);
-    const place = places.place(note.subject_id, topic, note.title);
+    const place = places.notePlace(note);
     if (place) result.push({ ...note, place });
   }
   return result;
 }
 
-export interface FileWithPlace {
-  id: string;
-  owner_type: string;
-  owner_id: string;
-  file_name: string;
-  mime: string;
-  size: number;
-  storage_path: string;
-  created_at: string;
+export interface FileWithPlace extends AttachmentRow {
   place: Place;
   /** Where "Gå til" leads: the owning note, else the assignment, else the subject. */
   noteId: string | null;
   assignmentId: string | null;
 }
 
-interface FileRow extends Omit<FileWithPlace, 'place' | 'noteId' | 'assignmentId'> {}
-
-interface OwnerNote {
+interface OwnerNote extends PlaceNote {
   id: string;
-  subject_id: string;
-  folder_id: string | null;
-  assignment_id: string | null;
-  title: string;
 }
 
 /** Every stored file, newest first, with its place by its owner; files of a missing owner or subject are left out. */
 export async function listFilesWithPlace(): Promise<FileWithPlace[]> {
   const [places, files, notes] = await Promise.all([
     loadPlaces(),
-    query<FileRow>(
+    query<AttachmentRow>(
       'SELECT id, owner_type, owner_id, file_name, mime, size, storage_path, created_at FROM attachment ORDER BY created_at DESC',
     ),
     query<OwnerNote>(
@@ -152,8 +150,7 @@ export async function listFilesWithPlace(): Promise<FileWithPlace[]> {
     if (file.owner_type === 'note') {
       const note = noteById.get(file.owner_id);
       if (!note) continue;
-      const assignment = note.assignment_id ? places.assignmentById.get(note.assignment_id) : undefined;
-      place = places.place(note.subject_id, assignment ? assignment.title : places.topFolderName(note.folder_id), note.title);
+      place = places.notePlace(note);
       noteId = note.id;
       assignmentId = note.assignment_id;
     } else if (file.owner_type === 'assignment') {
