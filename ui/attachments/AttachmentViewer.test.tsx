@@ -2,7 +2,8 @@
 // The viewer on a real database and the preview store. Groups: what takes
 // the file's place (a picture, a missing file, a kind that cannot be shown);
 // the text of other files, from "being read" to the text once the indexer
-// saves it, and a failed read; opening outside the preview.
+// saves it, a failed read of the file and a failed read of its stored text;
+// opening outside the preview.
 
 import 'fake-indexeddb/auto';
 import { File as NodeFile } from 'node:buffer';
@@ -12,7 +13,7 @@ import { saveAttachmentText } from '../data/attachmentText';
 import { addAttachment } from '../data/attachments';
 import { attachmentStore, previewAttachmentStore } from '../data/attachmentStore';
 import type { AttachmentRow } from '../data/orphanAttachments';
-import { useTestDatabase } from '../data/testing';
+import { damageTableForTesting, useTestDatabase } from '../data/testing';
 import { usePreviewAttachmentStore } from '../data/testAttachments';
 import { makeTree } from '../data/testTree';
 import { ToastProvider } from '../shell/kit/toast';
@@ -83,6 +84,24 @@ describe('AttachmentViewer', () => {
     await saveAttachmentText(row.id, '', status);
     show(row);
     await screen.findByText(message);
+  });
+
+  it.each([
+    ['a Word file', 'Noter.docx', 'application/vnd.openxmlformats-officedocument.wordprocessingml.document'],
+    ['a picture', 'Kort.png', 'image/png'],
+  ])('says why the stored text of %s could not be read, and reads it again on request', async (_name, fileName, type) => {
+    const row = await stored(fileName, type);
+    await saveAttachmentText(row.id, 'Første afsnit', 'ok');
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const restore = await damageTableForTesting('attachment_text');
+    show(row);
+    await screen.findByText('Teksten i filen kunne ikke indlæses');
+    screen.getByText('Databasefilen er beskadiget, så dine data kunne ikke læses. Intet er slettet. Prøv at genstarte appen.');
+    restore();
+    fireEvent.click(screen.getByRole('button', { name: 'Prøv igen' }));
+    await screen.findByText('Første afsnit');
+    expect(screen.queryByText('Teksten i filen kunne ikke indlæses')).toBeNull();
+    vi.restoreAllMocks();
   });
 
   it('tells why the system could not open the file', async () => {

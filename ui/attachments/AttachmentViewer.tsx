@@ -10,6 +10,7 @@ import { useLiveQuery } from '../data/useLiveQuery';
 import { Button } from '../shell/kit/Button';
 import { errorText } from '../shell/kit/errorText';
 import { formatBytes } from '../shell/kit/format';
+import { LoadError } from '../shell/kit/LoadError';
 import { Modal } from '../shell/kit/Modal';
 import { useToast } from '../shell/kit/toast';
 import { fileKind } from './extract/fileKind';
@@ -27,9 +28,12 @@ export function AttachmentViewer({ attachment, onClose, actions }: { attachment:
   const toast = useToast();
   const inside = shownInside(attachment.mime) && attachment.mime !== 'image/svg+xml';
   const [url, setUrl] = useState<Url>({ state: 'loading' });
-  const { data: text } = useLiveQuery(() => getAttachmentText(attachment.id), [attachment.id], {
-    tables: ['attachment_text'],
-  });
+  const stored = useLiveQuery(() => getAttachmentText(attachment.id), [attachment.id], { tables: ['attachment_text'] });
+  const text = stored.data;
+  // A failed read is said as such, never shown as "no text".
+  const textFailure = stored.error && !text?.text && (
+    <LoadError title="Teksten i filen kunne ikke indlæses" error={stored.error} onRetry={stored.reload} compact />
+  );
 
   useEffect(() => {
     if (!inside) return undefined;
@@ -91,9 +95,10 @@ export function AttachmentViewer({ attachment, onClose, actions }: { attachment:
               <pre className="viewer-text">{text.text}</pre>
             </details>
           )}
+          {textFailure}
         </>
       ) : (
-        <FileText row={attachment} text={text} />
+        textFailure || <FileText row={attachment} text={text} />
       )}
     </Modal>
   );
