@@ -8,7 +8,8 @@
 import { mkdtemp, rm, stat } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { appPids, startApp, startDisplay } from '../../tests/desktop/harness.mjs';
+import { appPids, startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
+import { withData } from '../../tests/desktop/seed.mjs';
 import { median } from '../stats.mjs';
 import { rss, webProcessOf } from '../webProcess.mjs';
 
@@ -28,45 +29,47 @@ await app.session.setTimeouts({ script: 120000 });
 try {
   const [hostPid] = await appPids(app.dataHome);
   const webPid = await webProcessOf(hostPid);
-  const made = await app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    (async () => {
-      const data = await window.__TAVRUN_AUTOMATION__.loadData();
-      const education = await data.createEducation('Bench');
-      const year = await data.createYear(education, '1');
-      const subject = await data.createSubject(year, 'Biologi', 'sky', 'book');
-      const note = await data.createNote(subject, null, 'document', 'Speciale');
-      // Photos as they come: noise does not compress, so each PNG is about its pixels' size.
-      const ids = [];
-      let total = 0;
-      for (let i = 0; i < ${PICTURES}; i += 1) {
-        const canvas = document.createElement('canvas');
-        canvas.width = 1000;
-        canvas.height = 750;
-        const context = canvas.getContext('2d');
-        const pixels = context.createImageData(1000, 750);
-        for (let p = 0; p < pixels.data.length; p += 1) pixels.data[p] = (p & 3) === 3 ? 255 : Math.random() * 256;
-        context.putImageData(pixels, 0, 0);
-        const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
-        total += blob.size;
-        const row = await data.addAttachment('note', note, new File([blob], 'foto' + i + '.png', { type: 'image/png' }));
-        ids.push(row.id);
-      }
-      const words = 'Cellen er den mindste enhed i levende organismer og består af cytoplasma omgivet af en membran'.split(' ');
-      const content = [];
-      for (let i = 0; i < ${PARAGRAPHS}; i += 1) {
-        if (i % 50 === 0) content.push({ type: 'heading', attrs: { level: 2 }, content: [{ type: 'text', text: 'Afsnit ' + (i / 50 + 1) }] });
-        const text = Array.from({ length: 60 }, (_, w) => words[(i + w) % words.length]).join(' ');
-        content.push({ type: 'paragraph', content: [{ type: 'text', text }] });
-        if (i % 50 === 25) content.push({ type: 'image', attrs: { src: null, alt: 'foto', title: null, attachment: ids[(i - 25) / 50] } });
-      }
-      const json = JSON.stringify({ type: 'doc', content });
-      await data.saveNoteContent(note, json, '');
-      return { note, total };
-    })().then(done, (error) => done({ error: String(error) }));`);
-  if (made.error) throw new Error(made.error);
+  const made = await withData(app, `
+    const education = await data.createEducation('Bench');
+    const year = await data.createYear(education, '1');
+    const subject = await data.createSubject(year, 'Biologi', 'sky', 'book');
+    const note = await data.createNote(subject, null, 'document', 'Speciale');
+    // Photos as they come: noise does not compress, so each PNG is about its pixels' size.
+    const ids = [];
+    let total = 0;
+    for (let i = 0; i < ${PICTURES}; i += 1) {
+      const canvas = document.createElement('canvas');
+      canvas.width = 1000;
+      canvas.height = 750;
+      const context = canvas.getContext('2d');
+      const pixels = context.createImageData(1000, 750);
+      for (let p = 0; p < pixels.data.length; p += 1) pixels.data[p] = (p & 3) === 3 ? 255 : Math.random() * 256;
+      context.putImageData(pixels, 0, 0);
+      const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+      total += blob.size;
+      const row = await data.addAttachment('note', note, new File([blob], 'foto' + i + '.png', { type: 'image/png' }));
+      ids.push(row.id);
+    }
+    const words = 'Cellen er den mindste enhed i levende organismer og består af cytoplasma omgivet af en membran'.split(' ');
+    const content = [];
+    for (let i = 0; i < ${PARAGRAPHS}; i += 1) {
+      if (i % 50 === 0) content.push({ type: 'heading', attrs: { level: 2 }, content: [{ type: 'text', text: 'Afsnit ' + (i / 50 + 1) }] });
+      const text = Array.from({ length: 60 }, (_, w) => words[(i + w) % words.length]).join(' ');
+      content.push({ type: 'paragraph', content: [{ type: 'text', text }] });
+      if (i % 50 === 25) content.push({ type: 'image', attrs: { src: null, alt: 'foto', title: null, attachment: ids[(i - 25) / 50] } });
+    }
+    const json = JSON.stringify({ type: 'doc', content });
+    await data.saveNoteContent(note, json, '');
+    return { note, total };`);
   await app.execute(`location.hash = '#/notes/${made.note}';`);
-  await new Promise((resolve) => setTimeout(resolve, 3000));
+  // The export starts on a settled page: its menu there and every picture drawn.
+  await waitFor(
+    () =>
+      app.execute(`const pictures = [...document.querySelectorAll('.ProseMirror img')];
+        return !!document.querySelector('[aria-label="Flere handlinger"]') && pictures.length === ${PICTURES}
+          && pictures.every((img) => img.complete && img.naturalWidth > 0);`),
+    { what: 'the note page with its pictures', timeout: 60000 },
+  );
 
   // One export from the menu, timed in the page from the click to the toast.
   const exportOnce = (label) =>
