@@ -5,22 +5,10 @@
 // dialogs doing nothing, and the preview's JSON-only form.
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { BridgeObject } from '../shell/ipc/ipc';
 import { DialogProvider } from '../shell/kit/dialogs';
+import { installTestBridge as host, removeTestBridge } from '../shell/ipc/testBridge';
 import { ToastProvider } from '../shell/kit/toast';
 import { BackupSection, NO_DATABASE_YET } from './BackupSection';
-
-type Answer = unknown | ((body: unknown) => unknown);
-
-function host(answers: Record<string, Answer>) {
-  const invoke = vi.fn(async (cmd: string, body: unknown) => {
-    const answer = answers[cmd];
-    return typeof answer === 'function' ? (answer as (body: unknown) => unknown)(body) : (answer ?? null);
-  });
-  const bridge: BridgeObject = { invoke, listen: () => 0, unlisten: () => {}, channel: () => 0 };
-  window.__TAVRUN_IPC__ = bridge;
-  return invoke;
-}
 
 function renderSection() {
   render(
@@ -39,7 +27,7 @@ const SNAPSHOTS = [
 
 afterEach(() => {
   cleanup();
-  delete window.__TAVRUN_IPC__;
+  removeTestBridge();
 });
 
 describe('BackupSection on the desktop', () => {

@@ -2,26 +2,23 @@
 // The notice of a restore that failed at this start: shown once as an error
 // toast with the host's reason; nothing without the file or in the preview.
 import { cleanup, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { BridgeObject } from '../shell/ipc/ipc';
+import { afterEach, describe, expect, it } from 'vitest';
+import { installTestBridge, removeTestBridge } from '../shell/ipc/testBridge';
 import { ToastProvider } from '../shell/kit/toast';
 import { RESTORE_FAILED_TEXT, RestoreNotice, readRestoreNotice } from './RestoreNotice';
 
-function host(readFile: (body: unknown) => unknown) {
-  const invoke = vi.fn(async (cmd: string, body: unknown) => (cmd === 'plugin:fs|read_file' ? readFile(body) : null));
-  const bridge: BridgeObject = { invoke, listen: () => 0, unlisten: () => {}, channel: () => 0 };
-  window.__TAVRUN_IPC__ = bridge;
-  return invoke;
+function hostWithNotice(readFile: () => unknown) {
+  return installTestBridge({ 'plugin:fs|read_file': readFile });
 }
 
 afterEach(() => {
   cleanup();
-  delete window.__TAVRUN_IPC__;
+  removeTestBridge();
 });
 
 describe('RestoreNotice', () => {
   it('shows the reason the host left', async () => {
-    const invoke = host(() => new TextEncoder().encode('the staged database is damaged\n'));
+    const invoke = hostWithNotice(() => new TextEncoder().encode('the staged database is damaged\n'));
     render(
       <ToastProvider>
         <RestoreNotice />
@@ -32,11 +29,11 @@ describe('RestoreNotice', () => {
   });
 
   it('reads nothing without the file, and nothing in the preview', async () => {
-    host(() => {
+    hostWithNotice(() => {
       throw 'No such file or directory';
     });
     await expect(readRestoreNotice()).resolves.toBeNull();
-    delete window.__TAVRUN_IPC__;
+    removeTestBridge();
     await expect(readRestoreNotice()).resolves.toBeNull();
   });
 });

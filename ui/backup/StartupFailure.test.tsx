@@ -5,19 +5,12 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { DatabaseTooNewError } from '../data/migrations';
-import type { BridgeObject } from '../shell/ipc/ipc';
+import { installTestBridge as host, removeTestBridge } from '../shell/ipc/testBridge';
 import { StartupFailure } from './StartupFailure';
-
-function host(answers: Record<string, (body: unknown) => unknown>) {
-  const invoke = vi.fn(async (cmd: string, body: unknown) => (answers[cmd] ? answers[cmd](body) : null));
-  const bridge: BridgeObject = { invoke, listen: () => 0, unlisten: () => {}, channel: () => 0 };
-  window.__TAVRUN_IPC__ = bridge;
-  return invoke;
-}
 
 afterEach(() => {
   cleanup();
-  delete window.__TAVRUN_IPC__;
+  removeTestBridge();
 });
 
 const broken = new Error('(code: 26) file is not a database');

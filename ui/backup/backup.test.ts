@@ -2,22 +2,15 @@
 // cancelled dialog calls nothing), the suggested file name, and the labels
 // and time text of a snapshot.
 
-import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { BridgeObject } from '../shell/ipc/ipc';
+import { afterEach, describe, expect, it } from 'vitest';
+import { installTestBridge, removeTestBridge } from '../shell/ipc/testBridge';
 import { exportBackupFile, restoreFromFile, snapshotLabel, snapshotTime } from './backup';
 
-function hostAnswering(answers: Record<string, unknown>) {
-  const invoke = vi.fn(async (cmd: string) => answers[cmd] ?? null);
-  const bridge: BridgeObject = { invoke, listen: () => 0, unlisten: () => {}, channel: () => 0 };
-  vi.stubGlobal('window', { __TAVRUN_IPC__: bridge });
-  return invoke;
-}
-
-afterEach(() => vi.unstubAllGlobals());
+afterEach(removeTestBridge);
 
 describe('exportBackupFile', () => {
   it('suggests the UTC date and writes where the dialog answered', async () => {
-    const invoke = hostAnswering({ 'plugin:dialog|save': '/home/anna/b.tavrun' });
+    const invoke = installTestBridge({ 'plugin:dialog|save': '/home/anna/b.tavrun' });
     await expect(exportBackupFile(new Date('2026-12-31T23:30:00Z'))).resolves.toBe('/home/anna/b.tavrun');
     expect(invoke.mock.calls).toEqual([
       [
@@ -33,7 +26,7 @@ describe('exportBackupFile', () => {
   });
 
   it('calls nothing more when the dialog was cancelled', async () => {
-    const invoke = hostAnswering({ 'plugin:dialog|save': null });
+    const invoke = installTestBridge({ 'plugin:dialog|save': null });
     await expect(exportBackupFile()).resolves.toBeNull();
     expect(invoke.mock.calls.map(([cmd]) => cmd)).toEqual(['plugin:dialog|save']);
   });
@@ -44,28 +37,24 @@ describe('restoreFromFile', () => {
     ['nothing chosen', null],
     ['a list', ['/a.tavrun', '/b.tavrun']],
   ])('answers false for %s without asking the host to restore', async (_what, answer) => {
-    const invoke = hostAnswering({ 'plugin:dialog|open': answer });
+    const invoke = installTestBridge({ 'plugin:dialog|open': answer });
     await expect(restoreFromFile(6)).resolves.toBe(false);
     expect(invoke.mock.calls.map(([cmd]) => cmd)).toEqual(['plugin:dialog|open']);
   });
 
   it('stages the chosen file with the schema it can open', async () => {
-    const invoke = hostAnswering({ 'plugin:dialog|open': '/media/usb/b.tavrun' });
+    const invoke = installTestBridge({ 'plugin:dialog|open': '/media/usb/b.tavrun' });
     await expect(restoreFromFile(6)).resolves.toBe(true);
     expect(invoke).toHaveBeenLastCalledWith('backup_restore_file', { src: '/media/usb/b.tavrun', maxSchema: 6 });
   });
 
   it('rejects with the host text', async () => {
-    const bridge: BridgeObject = {
-      invoke: async (cmd) => {
-        if (cmd === 'plugin:dialog|open') return '/x.tavrun';
+    installTestBridge({
+      'plugin:dialog|open': '/x.tavrun',
+      backup_restore_file: () => {
         throw 'Filen er ikke en gyldig backupfil.';
       },
-      listen: () => 0,
-      unlisten: () => {},
-      channel: () => 0,
-    };
-    vi.stubGlobal('window', { __TAVRUN_IPC__: bridge });
+    });
     await expect(restoreFromFile(6)).rejects.toBe('Filen er ikke en gyldig backupfil.');
   });
 });
