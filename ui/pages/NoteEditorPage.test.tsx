@@ -93,6 +93,22 @@ describe('the page', () => {
     expect(title.closest('.note-column')!.classList.contains(frame)).toBe(true);
   });
 
+  it('keeps an archived note archived and says why its place is missing when the place cannot be read', async () => {
+    const { subjectId } = await makeTree();
+    const noteId = await createNote(subjectId, null, 'note', 'Celler');
+    await setNoteArchived(noteId, true);
+    const repair = await damageTableForTesting('subject');
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    openPage(noteId);
+    const alert = await screen.findByRole('alert');
+    expect(within(alert).getByText('Notens placering kunne ikke indlæses')).toBeTruthy();
+    screen.getByText('Denne note er arkiveret. Den kan stadig læses, redigeres og findes via søgning.');
+    expect(await menuLabels()).toContain('Gendan fra arkiv');
+    repair();
+    fireEvent.click(within(alert).getByRole('button', { name: 'Prøv igen' }));
+    expect(await screen.findByRole('navigation', { name: 'Placering' })).toBeTruthy();
+  });
+
   it('moves into the text on Enter in the title without adding anything', async () => {
     const { subjectId } = await makeTree();
     openPage(await createNote(subjectId, null, 'note', 'Celler'));

@@ -65,11 +65,14 @@ function NoteEditor({ note }: { note: NoteRow }) {
   const [moving, setMoving] = useState(false);
   const titleSave = useAutosave((value: string) => renameNote(note.id, value), TITLE_SAVE_DELAY_MS);
   const contentSave = useAutosave((change: ContentChange) => saveNoteContent(note.id, change.json, change.text));
-  const { data: place } = useLiveQuery<NotePlace | null>(() => loadNotePlace(note.id), [note.id]);
+  const { data: place, error: placeError, reload: reloadPlace } = useLiveQuery<NotePlace | null>(
+    () => loadNotePlace(note.id),
+    [note.id],
+  );
 
   const live = place?.note ?? note;
   const entry = editorFor(note.kind);
-  const archived = Boolean(place?.note.archived_at);
+  const archived = Boolean(live.archived_at);
   const inAssignment = Boolean(live.assignment_id);
   const status = combineSaveStatus(titleSave.status, contentSave.status);
 
@@ -146,7 +149,13 @@ function NoteEditor({ note }: { note: NoteRow }) {
         <Button variant="ghost" size="icon" aria-label="Tilbage" title="Tilbage" onClick={() => navigate(-1)}>
           <ArrowLeft size={18} aria-hidden />
         </Button>
-        <div className="note-topbar-crumbs">{place && <Breadcrumbs items={notePlaceCrumbs(place)} />}</div>
+        <div className="note-topbar-crumbs">
+          {placeError && !place ? (
+            <LoadError compact title="Notens placering kunne ikke indlæses" error={placeError} onRetry={reloadPlace} />
+          ) : (
+            place && <Breadcrumbs items={notePlaceCrumbs(place)} />
+          )}
+        </div>
         <SaveStatus status={status} />
         <Menu
           items={menuItems}
