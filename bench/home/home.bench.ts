@@ -26,6 +26,7 @@ import { bringUpToDate, migrate } from '../../ui/data/migrations';
 import { renameNote } from '../../ui/data/notes';
 import { loadHome } from '../../ui/pages/homeData';
 import { studyDataSql } from '../startup/seed.mjs';
+import { median, timed } from '../stats.mjs';
 
 globalThis.crypto ??= webcrypto as Crypto;
 
@@ -62,13 +63,8 @@ function runDirect(database: Database, statements: ReadonlyArray<readonly [strin
 
 async function medianMs(rounds: number, run: () => unknown): Promise<number> {
   const times: number[] = [];
-  for (let i = 0; i < rounds; i += 1) {
-    const start = performance.now();
-    await run();
-    times.push(performance.now() - start);
-  }
-  times.sort((a, b) => a - b);
-  return times[Math.floor(times.length / 2)];
+  for (let i = 0; i < rounds; i += 1) times.push(await timed(run));
+  return median(times);
 }
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
