@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
 // The note picker on a real database: the recent notes for a blank search
 // without the note being edited, keys and clicks, search results with their
-// place, and the empty list.
+// place, the empty list, and a failed read with its reason and retry.
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createFolder } from '../data/folders';
 import { createNote, saveNoteContent } from '../data/notes';
-import { useTestDatabase } from '../data/testing';
+import { damageTableForTesting, useTestDatabase } from '../data/testing';
 import { makeTree } from '../data/testTree';
 import { NotePicker } from './NotePicker';
 
@@ -54,5 +54,19 @@ describe('NotePicker', () => {
     expect(onPick.mock.calls[0][0]).toMatchObject({ id: second, title: 'Mitose' });
     fireEvent.change(field, { target: { value: 'zebra' } });
     await screen.findByText('Ingen noter matcher.');
+  });
+
+  it('says why the notes could not be read and lists them once "Prøv igen" reads them', async () => {
+    await notes();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const restore = await damageTableForTesting('note');
+    render(<NotePicker title="Link til en note" onPick={() => {}} onClose={() => {}} />);
+    await screen.findByText('Noterne kunne ikke hentes');
+    screen.getByText('Databasefilen er beskadiget, så dine data kunne ikke læses. Intet er slettet. Prøv at genstarte appen.');
+    expect(screen.queryByText('Ingen noter matcher.')).toBeNull();
+    restore();
+    fireEvent.click(screen.getByRole('button', { name: 'Prøv igen' }));
+    await waitFor(() => expect(rows().map(([title]) => title)).toEqual(['Mitose', 'Denne', 'Arv']));
+    vi.restoreAllMocks();
   });
 });

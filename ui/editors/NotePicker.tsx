@@ -3,6 +3,7 @@
 
 import { useEffect, useState, type KeyboardEvent } from 'react';
 import { classNames } from '../shell/kit/format';
+import { LoadError } from '../shell/kit/LoadError';
 import { Modal } from '../shell/kit/Modal';
 import { SearchField } from '../shell/kit/inputs';
 import { tintClass } from '../shell/kit/subjects';
@@ -22,7 +23,8 @@ export interface NotePickerProps {
 export function NotePicker({ title, excludeId, onPick, onClose }: NotePickerProps) {
   const [text, setText] = useState('');
   const [notes, setNotes] = useState<PickableNote[] | null>(null);
-  const [failed, setFailed] = useState(false);
+  const [failure, setFailure] = useState<{ error: unknown } | null>(null);
+  const [attempt, setAttempt] = useState(0);
   const [highlight, setHighlight] = useState(0);
 
   useEffect(() => {
@@ -32,12 +34,12 @@ export function NotePicker({ title, excludeId, onPick, onClose }: NotePickerProp
         (found) => {
           if (!current) return;
           setNotes(found.filter((note) => note.id !== excludeId));
-          setFailed(false);
+          setFailure(null);
           setHighlight(0);
         },
         (error: unknown) => {
           console.error(error);
-          if (current) setFailed(true);
+          if (current) setFailure({ error });
         },
       );
     const timer = text.trim() ? setTimeout(load, SEARCH_DELAY_MS) : (void load(), undefined);
@@ -45,7 +47,7 @@ export function NotePicker({ title, excludeId, onPick, onClose }: NotePickerProp
       current = false;
       clearTimeout(timer);
     };
-  }, [text, excludeId]);
+  }, [text, excludeId, attempt]);
 
   const list = notes ?? [];
   const onKeyDown = (event: KeyboardEvent) => {
@@ -66,9 +68,11 @@ export function NotePicker({ title, excludeId, onPick, onClose }: NotePickerProp
       <div className="note-picker" onKeyDown={onKeyDown}>
         <SearchField value={text} onChange={setText} placeholder="Søg efter en note…" />
         <div className="note-picker-list" role="listbox" aria-label="Noter">
-          {failed && <p className="note-picker-empty">Noterne kunne ikke hentes. Prøv at søge igen.</p>}
-          {!failed && notes && list.length === 0 && <p className="note-picker-empty">Ingen noter matcher.</p>}
-          {!failed &&
+          {failure && (
+            <LoadError title="Noterne kunne ikke hentes" error={failure.error} onRetry={() => setAttempt((n) => n + 1)} compact />
+          )}
+          {!failure && notes && list.length === 0 && <p className="note-picker-empty">Ingen noter matcher.</p>}
+          {!failure &&
             list.map((note, index) => (
               <button
                 key={note.id}
