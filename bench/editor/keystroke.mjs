@@ -16,6 +16,7 @@
 import { launchBrowser, DIST } from '../../tests/browser/harness.mjs';
 import { serveDirectory } from '../../tests/browser/server.mjs';
 import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
+import { percentile } from '../stats.mjs';
 import { bigDocument } from './bigDocument.mjs';
 
 const GROUPS = 40;
@@ -77,15 +78,10 @@ const MEASURE = `
   }
   done({ built, eager, floor, size: doc.content.size, chars: doc.textContent.length });`;
 
-function percentile(values, p) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
-}
-
 function report(where, result) {
-  const row = (name, values) => `${name.padEnd(28)} p50 ${percentile(values, 50).toFixed(2)} ms  p95 ${percentile(values, 95).toFixed(2)} ms`;
-  const builtP95 = percentile(result.built, 95);
-  const floorP95 = percentile(result.floor, 95);
+  const row = (name, values) => `${name.padEnd(28)} p50 ${percentile(values, 0.5).toFixed(2)} ms  p95 ${percentile(values, 0.95).toFixed(2)} ms`;
+  const builtP95 = percentile(result.built, 0.95);
+  const floorP95 = percentile(result.floor, 0.95);
   console.log(`\n${where}: ${result.chars.toLocaleString('da-DK')} characters of text, ${GROUPS} groups of ${PER_GROUP} keystrokes`);
   console.log(row('as built', result.built));
   console.log(row('eager serialisation', result.eager));
