@@ -2,9 +2,10 @@
 // The backup section as a student uses it, over a stand-in host: the listed
 // snapshots, "Tag en nu" claiming success only when a copy was made, the
 // running export disabling every button, cancelled confirmations and
-// dialogs doing nothing, and the preview's JSON-only form.
+// dialogs doing nothing, and the preview's JSON-only form with its download.
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { useTestDatabase } from '../data/testing';
 import { DialogProvider } from '../shell/kit/dialogs';
 import { installTestBridge as host, removeTestBridge } from '../shell/ipc/testBridge';
 import { ToastProvider } from '../shell/kit/toast';
@@ -18,6 +19,17 @@ function renderSection() {
       </DialogProvider>
     </ToastProvider>,
   );
+}
+
+useTestDatabase();
+
+// jsdom's Blob has no text().
+function blobText(blob: Blob): Promise<string> {
+  return new Promise((resolve) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(String(reader.result));
+    reader.readAsText(blob);
+  });
 }
 
 const SNAPSHOTS = [
@@ -132,5 +144,28 @@ describe('BackupSection in the preview', () => {
     renderSection();
     expect(screen.getByText(/findes i desktop-appen/)).toBeTruthy();
     expect(screen.getAllByRole('button').map((button) => button.textContent)).toEqual(['Eksportér som JSON']);
+  });
+
+  it('hands the export over as a download whose address outlives the click', async () => {
+    const made: Blob[] = [];
+    const downloads: string[] = [];
+    const revoke = vi.fn();
+    vi.stubGlobal('URL', { ...URL, createObjectURL: (blob: Blob) => (made.push(blob), 'blob:export'), revokeObjectURL: revoke });
+    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
+      downloads.push(this.download);
+    });
+    try {
+      renderSection();
+      fireEvent.click(screen.getByText('Eksportér som JSON'));
+      expect(await screen.findByText('Eksport hentet')).toBeTruthy();
+      expect(downloads).toEqual([expect.stringMatching(/^tavrun-data-\d{4}-\d{2}-\d{2}\.json$/)]);
+      expect(made[0].type).toBe('application/json');
+      expect(Object.keys(JSON.parse(await blobText(made[0])).data)).toHaveLength(18);
+      // Taken back at once, the address could be gone before the browser reads it.
+      expect(revoke).not.toHaveBeenCalled();
+    } finally {
+      vi.unstubAllGlobals();
+      vi.restoreAllMocks();
+    }
   });
 });

@@ -10,6 +10,7 @@ import { SCHEMA_VERSION } from '../data/schema';
 import { useLiveQuery } from '../data/useLiveQuery';
 import { invoke } from '../shell/ipc/ipc';
 import { APP_NAME } from '../shell/kit/brand';
+import { downloadInBrowser } from '../shell/kit/browserDownload';
 import { Button } from '../shell/kit/Button';
 import { useDialogs } from '../shell/kit/dialogs';
 import { errorText } from '../shell/kit/errorText';
@@ -34,17 +35,6 @@ import './backup.css';
 
 export const RESTORE_EXPLANATION = `${APP_NAME} genstarter og åbner de gendannede data. Det, du har nu, gemmes først som en sikkerhedskopi (“Før gendannelse”), så du kan fortryde.`;
 export const NO_DATABASE_YET = 'Der er endnu ingen data at tage en sikkerhedskopi af.';
-
-function downloadInBrowser(name: string, text: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  URL.revokeObjectURL(url);
-}
 
 export function BackupSection() {
   const supported = backupsSupported();
@@ -78,7 +68,7 @@ export function BackupSection() {
         await invoke('plugin:fs|write_text_file', { path: name, contents: text, baseDir: 'download' });
         toast(`Gemt i Overførsler: ${name}`);
       } else {
-        downloadInBrowser(name, text);
+        downloadInBrowser(new Blob([text], { type: 'application/json' }), name);
         toast('Eksport hentet');
       }
     });
