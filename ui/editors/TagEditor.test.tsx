@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
 // The tag editor on a real database: adding by comma and Enter (an existing
 // tag in another letter case is reused), removing by button and Backspace,
-// and suggestions from the tags in use.
+// suggestions from the tags in use, and a failed read with its reason.
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createNote } from '../data/notes';
 import { addTagToNote, listAllTags, listNoteTags } from '../data/tags';
-import { useTestDatabase } from '../data/testing';
+import { damageTableForTesting, useTestDatabase } from '../data/testing';
 import { makeTree } from '../data/testTree';
 import { TagEditor } from './TagEditor';
 
@@ -71,5 +71,20 @@ describe('TagEditor', () => {
     expect(options.map((option) => option.textContent)).toEqual(['#Biologi']);
     fireEvent.mouseDown(options[0]);
     await waitFor(async () => expect(await names(noteId)).toEqual(['Biokemi', 'Biologi']));
+  });
+
+  it('says why the note\'s tags could not be read, and shows them once "Prøv igen" reads them', async () => {
+    const { noteId } = await setUp();
+    await addTagToNote(noteId, 'Biologi');
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const restore = await damageTableForTesting('tag');
+    render(<TagEditor noteId={noteId} />);
+    await screen.findByText('Notens tags kunne ikke indlæses');
+    screen.getByText('Databasefilen er beskadiget, så dine data kunne ikke læses. Intet er slettet. Prøv at genstarte appen.');
+    restore();
+    fireEvent.click(screen.getByRole('button', { name: 'Prøv igen' }));
+    await screen.findByText('#Biologi');
+    expect(screen.queryByText('Notens tags kunne ikke indlæses')).toBeNull();
+    vi.restoreAllMocks();
   });
 });

@@ -5,6 +5,7 @@ import { useState, type KeyboardEvent } from 'react';
 import { Hash, X } from 'lucide-react';
 import { addTagToNote, listAllTags, listNoteTags, removeTagFromNote, TAG_NAME_MAX } from '../data/tags';
 import { useLiveQuery } from '../data/useLiveQuery';
+import { LoadError } from '../shell/kit/LoadError';
 import { useAction } from '../shell/kit/useAction';
 
 const SUGGESTION_COUNT = 5;
@@ -12,7 +13,8 @@ const SUGGESTION_COUNT = 5;
 export function TagEditor({ noteId }: { noteId: string }) {
   const [input, setInput] = useState('');
   const run = useAction();
-  const { data: tags = [] } = useLiveQuery(() => listNoteTags(noteId), [noteId]);
+  const noteTags = useLiveQuery(() => listNoteTags(noteId), [noteId]);
+  const tags = noteTags.data ?? [];
   const { data: allTags = [] } = useLiveQuery(() => listAllTags(), []);
 
   const typed = input.trim().replace(/^#/, '').toLocaleLowerCase('da');
@@ -39,6 +41,9 @@ export function TagEditor({ noteId }: { noteId: string }) {
 
   return (
     <div className="tag-editor">
+      {noteTags.error && (
+        <LoadError title="Notens tags kunne ikke indlæses" error={noteTags.error} onRetry={noteTags.reload} compact />
+      )}
       {tags.map((tag) => (
         <span key={tag.id} className="tag-chip">
           #{tag.name}
