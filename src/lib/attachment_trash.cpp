@@ -7,20 +7,13 @@ namespace tavrun::lib {
 
 namespace fs = std::filesystem;
 
-// One rule for every name from outside: the backup layer's.
-bool is_safe_file_name(std::string_view name) { return backup::is_safe_file_name(name); }
-
-fs::path attachment_trash_dir(const fs::path& data_dir) { return backup::attachment_trash_dir(data_dir); }
-
-std::uint64_t unix_now() { return backup::unix_now(); }
-
 std::optional<std::string> trash_attachment(const fs::path& data_dir, std::string_view name, std::uint64_t now) {
-  if (!is_safe_file_name(name)) return std::string(kInvalidFileName);
+  if (!backup::is_safe_file_name(name)) return std::string(kInvalidFileName);
   const fs::path source = data_dir / "attachments" / fs::path(std::string(name));
   std::error_code error;
   const auto status = fs::symlink_status(source, error);
   if (error || !fs::exists(status)) return std::nullopt;  // already gone
-  const fs::path trash = attachment_trash_dir(data_dir);
+  const fs::path trash = backup::attachment_trash_dir(data_dir);
   fs::create_directories(trash, error);
   if (error) return error.message();
   const fs::path target = trash / (std::to_string(now) + "__" + std::string(name));

@@ -5,6 +5,7 @@
 
 #include "db/db_batch.h"
 #include "backup/app_paths.h"
+#include "backup/file_names.h"
 #include "lib/attachment_trash.h"
 #include "lib/backup_commands.h"
 #include "lib/command_names.h"
@@ -53,7 +54,7 @@ CommandSpec attachment_trash() {
           .handler = [](const CommandContext& context) {
             auto paths = backup::app_paths(context.app());
             if (auto* error = std::get_if<std::string>(&paths)) return CommandResult::failure(*error);
-            if (auto error = trash_attachment(std::get<backup::AppPaths>(paths).data_dir, context.string("name"), unix_now())) {
+            if (auto error = trash_attachment(std::get<backup::AppPaths>(paths).data_dir, context.string("name"), backup::unix_now())) {
               return CommandResult::failure(*error);
             }
             return CommandResult::success();

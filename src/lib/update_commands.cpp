@@ -6,9 +6,9 @@
 #include <typeindex>
 
 #include "backup/app_paths.h"
+#include "backup/file_names.h"
 #include "backup/snapshots.h"
 #include "config/app_config.h"
-#include "lib/attachment_trash.h"
 #include "lib/close_guard.h"
 #include "lib/restart.h"
 #include "updates/update_install.h"
@@ -35,7 +35,7 @@ fs::path running_executable() {
 std::optional<std::string> pre_update_snapshot(const shell::AppHandle& app) {
   auto paths = backup::app_paths(app);
   if (auto* error = std::get_if<std::string>(&paths)) return *error;
-  auto outcome = backup::create_snapshot(std::get<backup::AppPaths>(paths), "pre-update", unix_now());
+  auto outcome = backup::create_snapshot(std::get<backup::AppPaths>(paths), "pre-update", backup::unix_now());
   if (auto* error = std::get_if<std::string>(&outcome)) return *error;
   return std::nullopt;
 }

@@ -11,7 +11,7 @@
 #include <condition_variable>
 #include <fstream>
 
-#include "lib/attachment_trash.h"
+#include "backup/file_names.h"
 #include "lib/command_names.h"
 #include "lib/close_guard.h"
 #include "lib/pending.h"
@@ -193,7 +193,7 @@ TEST_F(Dispatcher, AttachmentTrashMovesTheFileUnderItsRemovalTime) {
   ASSERT_NE(separator, std::string::npos);
   EXPECT_EQ(trashed[0].substr(separator + 2), "id-rapport.pdf");
   const auto seconds = std::stoull(trashed[0].substr(0, separator));
-  EXPECT_NEAR(static_cast<double>(seconds), static_cast<double>(unix_now()), 5.0);
+  EXPECT_NEAR(static_cast<double>(seconds), static_cast<double>(backup::unix_now()), 5.0);
 }
 
 }  // namespace
