@@ -3,7 +3,7 @@
 
 import { RejectedValue } from '../data/failures';
 import { Channel, inDesktopShell, invoke } from '../shell/ipc/ipc';
-import { errorText } from '../shell/kit/errorText';
+import { errorText, isCodeDetail } from '../shell/kit/errorText';
 
 /** Must match to_update_info in src/updates/update_check.cpp. */
 export interface UpdateInfo {
@@ -110,12 +110,8 @@ export function cleanNotes(text: string | null | undefined): string {
   return (text ?? '').replace(CONTROL, '').trim().slice(0, NOTES_LIMIT);
 }
 
-function hasCode(value: unknown): value is { code: string } {
-  return typeof value === 'object' && value !== null && typeof (value as { code?: unknown }).code === 'string';
-}
-
 /** The sentence for an update failure, by its code; the host's detail is never shown. */
 export function updateErrorMessage(failure: unknown): string {
   const value = failure instanceof RejectedValue ? failure.value : failure;
-  return errorText(hasCode(value) ? { code: value.code } : { code: 'failed' });
+  return errorText(isCodeDetail(value) ? { code: value.code } : { code: 'failed' });
 }

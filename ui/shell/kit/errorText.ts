@@ -142,7 +142,8 @@ function hostText(text: string): string {
   return first && first !== first.toLowerCase() ? trimmed : GENERAL_FAILURE;
 }
 
-function isCodeDetail(value: unknown): value is { code: string } {
+/** A `{code, detail}` failure of the update commands. */
+export function isCodeDetail(value: unknown): value is { code: string } {
   return typeof value === 'object' && value !== null && typeof (value as { code?: unknown }).code === 'string';
 }
 
