@@ -3,6 +3,7 @@
 // preview; and the toast says where they went.
 
 import { inDesktopShell, invoke, invokeRaw } from '../shell/ipc/ipc';
+import { downloadInBrowser } from '../shell/kit/browserDownload';
 
 export interface FileType {
   /** Without dot, lower case. */
@@ -10,8 +11,6 @@ export interface FileType {
   /** The type's name in the dialog's filter ("PDF", "Word-dokument"). */
   name: string;
 }
-
-const DOWNLOAD_RELEASE_MS = 10_000;
 
 /** The name offered to the dialog: characters no file system takes made one space, the extension added once. */
 export function suggestedFileName(name: string, type: FileType): string {
@@ -34,15 +33,7 @@ export async function saveBytes(bytes: Uint8Array, name: string, type: FileType)
       'x-label': encodeURIComponent(type.name),
     });
   }
-  const url = URL.createObjectURL(new Blob([bytes as Uint8Array<ArrayBuffer>]));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  link.style.display = 'none';
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_RELEASE_MS);
+  downloadInBrowser(new Blob([bytes as Uint8Array<ArrayBuffer>]), fileName);
   return fileName;
 }
 
