@@ -4,13 +4,13 @@
 #include <thread>
 #include <typeindex>
 
-#include "backup/app_paths.h"
 #include "backup/archive_export.h"
 #include "backup/file_names.h"
 #include "backup/restore_staging.h"
 #include "backup/snapshots.h"
 #include "lib/close_guard.h"
 #include "lib/restart.h"
+#include "lib/with_app_paths.h"
 
 namespace tavrun::lib {
 
@@ -23,13 +23,6 @@ using shell::CommandSpec;
 using shell::Runs;
 
 const shell::StateSpec kGuard{"guard", std::type_index(typeid(CloseGuard))};
-
-template <class Work>
-CommandResult with_paths(const CommandContext& context, Work work) {
-  auto paths = backup::app_paths(context.app());
-  if (auto* error = std::get_if<std::string>(&paths)) return CommandResult::failure(*error);
-  return work(std::get<backup::AppPaths>(paths));
-}
 
 CommandResult snapshot_answer(const backup::SnapshotOutcome& outcome) {
   if (auto* error = std::get_if<std::string>(&outcome)) return CommandResult::failure(*error);
@@ -48,7 +41,7 @@ CommandResult snapshot_answer(const backup::SnapshotOutcome& outcome) {
 std::vector<CommandSpec> backup_commands(const shell::ChosenPaths& chosen) {
   std::vector<CommandSpec> commands;
   commands.push_back({.name = "backup_snapshot", .runs = Runs::task, .handler = [](const CommandContext& context) {
-                        return with_paths(context, [](const backup::AppPaths& paths) {
+                        return with_app_paths(context, [](const backup::AppPaths& paths) {
                           return snapshot_answer(backup::create_snapshot(paths, "manual", backup::unix_now()));
                         });
                       }});
@@ -57,7 +50,7 @@ std::vector<CommandSpec> backup_commands(const shell::ChosenPaths& chosen) {
                       .args = {{"pendingMigration", ArgType::boolean}},
                       .handler = [](const CommandContext& context) {
                         const bool pending = context.boolean("pendingMigration");
-                        return with_paths(context, [pending](const backup::AppPaths& paths) {
+                        return with_app_paths(context, [pending](const backup::AppPaths& paths) {
                           return snapshot_answer(backup::backup_auto(paths, pending, backup::unix_now()));
                         });
                       }});
@@ -68,7 +61,7 @@ std::vector<CommandSpec> backup_commands(const shell::ChosenPaths& chosen) {
                         const std::string dest = context.string("dest");
                         if (!chosen.was_chosen(dest)) return CommandResult::failure(kPathNotChosen);
                         const std::string version = context.string("appVersion");
-                        return with_paths(context, [&](const backup::AppPaths& paths) {
+                        return with_app_paths(context, [&](const backup::AppPaths& paths) {
                           if (auto error = backup::export_backup(paths, dest, version, backup::unix_now())) {
                             return CommandResult::failure(*error);
                           }
@@ -80,7 +73,7 @@ std::vector<CommandSpec> backup_commands(const shell::ChosenPaths& chosen) {
                       .args = {{"name", ArgType::string}, {"maxSchema", ArgType::integer}},
                       .states = {kGuard},
                       .handler = [](const CommandContext& context) {
-                        return with_paths(context, [&](const backup::AppPaths& paths) {
+                        return with_app_paths(context, [&](const backup::AppPaths& paths) {
                           if (auto error = backup::stage_snapshot_restore(paths, context.string("name"),
                                                                           context.integer("maxSchema"))) {
                             return CommandResult::failure(*error);
@@ -95,7 +88,7 @@ std::vector<CommandSpec> backup_commands(const shell::ChosenPaths& chosen) {
                       .handler = [&chosen](const CommandContext& context) {
                         const std::string src = context.string("src");
                         if (!chosen.was_chosen(src)) return CommandResult::failure(kPathNotChosen);
-                        return with_paths(context, [&](const backup::AppPaths& paths) {
+                        return with_app_paths(context, [&](const backup::AppPaths& paths) {
                           if (auto error = backup::stage_archive_restore(paths, src, context.integer("maxSchema"))) {
                             return CommandResult::failure(*error);
                           }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "db/db_batch.h"
-#include "backup/app_paths.h"
 #include "backup/file_names.h"
 #include "lib/attachment_trash.h"
 #include "lib/backup_commands.h"
@@ -12,6 +11,7 @@
 #include "lib/exit_handshake.h"
 #include "lib/fatal.h"
 #include "lib/update_commands.h"
+#include "lib/with_app_paths.h"
 #include "backup/snapshots.h"
 
 namespace tavrun::lib {
@@ -40,11 +40,11 @@ CommandSpec update_available(std::string_view pubkey) {
 
 CommandSpec backup_list() {
   return {.name = "backup_list", .handler = [](const CommandContext& context) {
-            auto paths = backup::app_paths(context.app());
-            if (auto* error = std::get_if<std::string>(&paths)) return CommandResult::failure(*error);
-            shell::Json list = shell::Json::array();
-            for (const auto& entry : backup::list_backups(std::get<backup::AppPaths>(paths).data_dir)) list.push_back(to_json(entry));
-            return CommandResult::success(std::move(list));
+            return with_app_paths(context, [](const backup::AppPaths& paths) {
+              shell::Json list = shell::Json::array();
+              for (const auto& entry : backup::list_backups(paths.data_dir)) list.push_back(to_json(entry));
+              return CommandResult::success(std::move(list));
+            });
           }};
 }
 
@@ -52,12 +52,12 @@ CommandSpec attachment_trash() {
   return {.name = "attachment_trash",
           .args = {{"name", ArgType::string}},
           .handler = [](const CommandContext& context) {
-            auto paths = backup::app_paths(context.app());
-            if (auto* error = std::get_if<std::string>(&paths)) return CommandResult::failure(*error);
-            if (auto error = trash_attachment(std::get<backup::AppPaths>(paths).data_dir, context.string("name"), backup::unix_now())) {
-              return CommandResult::failure(*error);
-            }
-            return CommandResult::success();
+            return with_app_paths(context, [&context](const backup::AppPaths& paths) {
+              if (auto error = trash_attachment(paths.data_dir, context.string("name"), backup::unix_now())) {
+                return CommandResult::failure(*error);
+              }
+              return CommandResult::success();
+            });
           }};
 }
 
