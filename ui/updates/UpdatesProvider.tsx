@@ -3,6 +3,7 @@
 // with its progress. The banner, the dialog and the settings section read it.
 
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { nowIso } from '../data/db';
 import { getSetting, setSettings } from '../data/settings';
 import { flushAllAutosaves } from '../shell/autosave';
 import { errorText } from '../shell/kit/errorText';
@@ -89,7 +90,7 @@ export function UpdatesProvider({ children }: { children: ReactNode }) {
       if (manual) update({ kind: 'checking' });
       try {
         const info = await checkForUpdate();
-        const at = new Date().toISOString();
+        const at = nowIso();
         if (!mounted.current) return;
         setLastCheck(at);
         storeQuietly([[SETTING_LAST_CHECK, at]]);
