@@ -4,18 +4,18 @@
 
 import { useState } from 'react';
 import { ChevronLeft, ChevronRight, Plus, Route } from 'lucide-react';
-import { getPlanEvent, type AgendaItem, type PlanEventRow } from '../../data/planEvents';
+import { getPlanEvent, listAgenda, type AgendaItem, type PlanEventRow } from '../../data/planEvents';
 import { useLiveQuery } from '../../data/useLiveQuery';
 import { useActiveContext } from '../../shell/ActiveContext';
 import { longDateLabel, monthGrid, todayIso } from '../../shell/dates';
 import { Button } from '../../shell/kit/Button';
 import { LoadError } from '../../shell/kit/LoadError';
-import { Card, EmptyState, PageContainer, PageHeader, PageSpinner, SectionHeader } from '../../shell/kit/page';
+import { Card, EmptyState, PageContainer, PageHeader, PageSpinner, SectionHeader, Spinner } from '../../shell/kit/page';
 import { useAction } from '../../shell/kit/useAction';
 import { PlanItemRow } from '../../shell/PlanItemRow';
 import { MonthGrid } from './MonthGrid';
 import { PlanEventDialog } from './PlanEventDialog';
-import { loadPlanPage, monthHeading, relativeDayLabel } from './planPageData';
+import { besideChosenDay, loadPlanMonth, monthHeading, relativeDayLabel } from './planPageData';
 import { StudyPlanDialog } from './StudyPlanDialog';
 import '../../shell/rows.css';
 import './plan.css';
@@ -36,8 +36,13 @@ export default function PlanPage() {
   const lastDate = weeks[weeks.length - 1][6];
   const educationId = education?.id ?? null;
   const { data, error, reload } = useLiveQuery(
-    () => (educationId ? loadPlanPage({ educationId, firstDate, lastDate, chosen, today }) : Promise.resolve(null)),
-    [educationId, firstDate, lastDate, chosen, today],
+    () => (educationId ? loadPlanMonth({ educationId, firstDate, lastDate, today }) : Promise.resolve(null)),
+    [educationId, firstDate, lastDate, today],
+  );
+  // Read apart from the month, so choosing a day leaves the calendar (and the focused cell) in place.
+  const day = useLiveQuery(
+    () => (educationId ? listAgenda(educationId, chosen, chosen) : Promise.resolve([])),
+    [educationId, chosen],
   );
 
   if (loading) {
@@ -70,6 +75,7 @@ export default function PlanPage() {
     setChosen(today);
   };
   const heading = monthHeading(shown.year, shown.month);
+  const { coming, overdue } = data ? besideChosenDay(data, chosen) : { coming: [], overdue: [] };
 
   return (
     <PageContainer wide>
@@ -137,18 +143,22 @@ export default function PlanPage() {
                 {longDateLabel(chosen)}
               </SectionHeader>
               <Card className="row-card">
-                {data.day.length === 0 ? (
+                {day.error && !day.data ? (
+                  <LoadError compact title="Dagen kunne ikke indlæses" error={day.error} onRetry={day.reload} />
+                ) : !day.data ? (
+                  <Spinner />
+                ) : day.data.length === 0 ? (
                   <p className="row-card-note">Intet planlagt denne dag.</p>
                 ) : (
-                  data.day.map((item) => <PlanItemRow key={`${item.source}:${item.id}`} item={item} onEdit={editEvent} />)
+                  day.data.map((item) => <PlanItemRow key={`${item.source}:${item.id}`} item={item} onEdit={editEvent} />)
                 )}
               </Card>
             </section>
-            {data.overdue.length > 0 && (
+            {overdue.length > 0 && (
               <section>
                 <SectionHeader>Overskredne afleveringer</SectionHeader>
                 <Card className="row-card plan-overdue">
-                  {data.overdue.map((item) => (
+                  {overdue.map((item) => (
                     <PlanItemRow key={item.id} item={item} dateLabel={relativeDayLabel(item.date, today)} />
                   ))}
                 </Card>
@@ -157,10 +167,10 @@ export default function PlanPage() {
             <section>
               <SectionHeader>Kommende</SectionHeader>
               <Card className="row-card">
-                {data.coming.length === 0 ? (
+                {coming.length === 0 ? (
                   <p className="row-card-note">Intet på vej de næste 60 dage.</p>
                 ) : (
-                  data.coming.map((item) => (
+                  coming.map((item) => (
                     <PlanItemRow
                       key={`${item.source}:${item.id}`}
                       item={item}

@@ -7,25 +7,22 @@ import { createPlanEvent, setPlanEventDone } from '../../data/planEvents';
 import { useTestDatabase } from '../../data/testing';
 import { makeTree } from '../../data/testTree';
 import { isoWeek, monthGrid } from '../../shell/dates';
-import { loadPlanPage, monthHeading, relativeDayLabel } from './planPageData';
+import { besideChosenDay, loadPlanMonth, monthHeading, relativeDayLabel } from './planPageData';
 
 useTestDatabase();
 
 const TODAY = '2026-12-14';
-const scope = (educationId: string, chosen = TODAY) => ({
-  educationId, firstDate: '2026-11-30', lastDate: '2027-01-03', chosen, today: TODAY,
-});
+const scope = (educationId: string) => ({ educationId, firstDate: '2026-11-30', lastDate: '2027-01-03', today: TODAY });
 
-describe('loadPlanPage', () => {
+describe('the month and the side column', () => {
   it('keeps the chosen day out of "Kommende" and done items out of it', async () => {
     const { educationId } = await makeTree();
     await createPlanEvent({ educationId, kind: 'exam', title: 'Valgt dag', date: '2026-12-16' });
     await createPlanEvent({ educationId, kind: 'study', title: 'Senere', date: '2026-12-18' });
     const done = await createPlanEvent({ educationId, kind: 'study', title: 'Klaret', date: '2026-12-19' });
     await setPlanEventDone(done, true);
-    const data = await loadPlanPage(scope(educationId, '2026-12-16'));
-    expect(data.day.map((item) => item.title)).toEqual(['Valgt dag']);
-    expect(data.coming.map((item) => item.title)).toEqual(['Senere']);
+    const data = await loadPlanMonth(scope(educationId));
+    expect(besideChosenDay(data, '2026-12-16').coming.map((item) => item.title)).toEqual(['Senere']);
     expect(data.grid.map((item) => item.title)).toEqual(['Valgt dag', 'Senere', 'Klaret']);
   });
 
@@ -34,9 +31,11 @@ describe('loadPlanPage', () => {
     const late = await createAssignment({ subjectId, title: 'For sent', dueDate: '2026-12-10' });
     await createPlanEvent({ educationId, kind: 'exam', title: 'Gammel eksamen', date: '2026-12-09' });
     await createAssignment({ subjectId, title: 'Alt for gammel', dueDate: '2026-08-01' });
-    expect((await loadPlanPage(scope(educationId))).overdue.map((item) => item.title)).toEqual(['For sent']);
+    const overdue = async (chosen = TODAY) => besideChosenDay(await loadPlanMonth(scope(educationId)), chosen).overdue;
+    expect((await overdue()).map((item) => item.title)).toEqual(['For sent']);
+    expect(await overdue('2026-12-10')).toEqual([]);
     await updateAssignment(late, { status: 'done' });
-    expect((await loadPlanPage(scope(educationId))).overdue).toEqual([]);
+    expect(await overdue()).toEqual([]);
   });
 
   it('shows at most 12 coming items', async () => {
@@ -44,7 +43,7 @@ describe('loadPlanPage', () => {
     for (let day = 15; day < 30; day += 1) {
       await createPlanEvent({ educationId, kind: 'study', title: `Blok ${day}`, date: `2026-12-${day}` });
     }
-    const { coming } = await loadPlanPage(scope(educationId));
+    const { coming } = besideChosenDay(await loadPlanMonth(scope(educationId)), TODAY);
     expect(coming).toHaveLength(12);
     expect(coming[11].title).toBe('Blok 26');
   });

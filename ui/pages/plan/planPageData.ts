@@ -8,32 +8,38 @@ const COMING_DAYS = 60;
 const COMING_LIMIT = 12;
 const OVERDUE_DAYS = 120;
 
-export interface PlanPageData {
+export interface PlanMonthData {
   grid: AgendaItem[];
-  day: AgendaItem[];
+  /** Not done, from today to 60 days ahead. */
   coming: AgendaItem[];
+  /** Deadlines not handed in, from 120 days back to yesterday. */
   overdue: AgendaItem[];
 }
 
-export interface PlanPageScope {
+export interface PlanMonthScope {
   educationId: string;
   firstDate: string;
   lastDate: string;
-  chosen: string;
   today: string;
 }
 
-export async function loadPlanPage({ educationId, firstDate, lastDate, chosen, today }: PlanPageScope): Promise<PlanPageData> {
-  const [grid, day, ahead, past] = await Promise.all([
+/** The shown month's grid and the side column's lists; the chosen day is read on its own, so choosing one keeps all this. */
+export async function loadPlanMonth({ educationId, firstDate, lastDate, today }: PlanMonthScope): Promise<PlanMonthData> {
+  const [grid, ahead, past] = await Promise.all([
     listAgenda(educationId, firstDate, lastDate),
-    listAgenda(educationId, chosen, chosen),
     listAgenda(educationId, today, addDays(today, COMING_DAYS)),
     listAgenda(educationId, addDays(today, -OVERDUE_DAYS), addDays(today, -1)),
   ]);
-  // The chosen day's items stand in its own section, so they are not repeated.
-  const coming = withoutDate(ahead.filter((item) => !item.done), chosen).slice(0, COMING_LIMIT);
-  const overdue = withoutDate(past.filter((item) => item.source === 'deadline' && !item.done), chosen);
-  return { grid, day, coming, overdue };
+  return {
+    grid,
+    coming: ahead.filter((item) => !item.done),
+    overdue: past.filter((item) => item.source === 'deadline' && !item.done),
+  };
+}
+
+/** "Kommende" and the overdue hand-ins beside the chosen day, whose items stand in its own section and are not repeated. */
+export function besideChosenDay({ coming, overdue }: PlanMonthData, chosen: string): { coming: AgendaItem[]; overdue: AgendaItem[] } {
+  return { coming: withoutDate(coming, chosen).slice(0, COMING_LIMIT), overdue: withoutDate(overdue, chosen) };
 }
 
 const weekdayName = new Intl.DateTimeFormat('da-DK', { weekday: 'long' });
