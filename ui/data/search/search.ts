@@ -2,6 +2,7 @@
 // notes related to a text being written (the assignment editor). Both bring
 // the index up to date first, so a write shows in the very next search.
 
+import { wholeLimit } from '../sqlLimit';
 import { ensureIndex, type IndexedDoc, type SearchDoc, type SearchIndex } from './buildIndex';
 import { scoreDocuments, termIdf, type DocScore, type WeightedTerm } from './scoring';
 import { readFileTexts } from './searchSource';
@@ -29,11 +30,6 @@ export interface SearchOptions {
 
 export const DEFAULT_LIMIT = 30;
 export const ARCHIVED_FACTOR = 0.85;
-
-function wholeLimit(limit: number | undefined, fallback: number): number {
-  const n = Math.floor(Number(limit));
-  return Number.isFinite(n) && n > 0 ? n : fallback;
-}
 
 interface Ranked {
   entry: IndexedDoc;
@@ -92,7 +88,7 @@ export async function searchAll(queryText: string, options: SearchOptions = {}):
     if (item.entry.doc.archived) item.score *= ARCHIVED_FACTOR;
   }
   found.sort(byRank);
-  return withSnippets(found.slice(0, wholeLimit(options.limit, DEFAULT_LIMIT)));
+  return withSnippets(found.slice(0, wholeLimit(options.limit) ?? DEFAULT_LIMIT));
 }
 
 export interface RelatedRequest {
@@ -175,7 +171,7 @@ export async function findRelated(request: RelatedRequest): Promise<RelatedAnswe
     if (request.subjectId && item.entry.doc.subjectId === request.subjectId) item.score *= SAME_SUBJECT_FACTOR;
   }
   found.sort(byRank);
-  const limited = request.limit === undefined ? found : found.slice(0, wholeLimit(request.limit, found.length));
+  const limited = request.limit === undefined ? found : found.slice(0, wholeLimit(request.limit) ?? found.length);
   const matchedTerms = new Set(limited.flatMap((item) => item.matched));
   return {
     results: await withSnippets(limited),
