@@ -15,7 +15,7 @@ describe('deleteFolderBody', () => {
     [{ folders: 2, notes: 1, files: [] }, 'Mappen indeholder 2 undermapper og 1 note, som også slettes permanent.'],
     [
       { folders: 1, notes: 3, files: ['a.pdf', 'b.png'] },
-      'Mappen indeholder 1 undermappe, 3 noter og 2 filer, som også slettes permanent. Filerne: “a.pdf”, “b.png”.',
+      'Mappen indeholder 1 undermappe, 3 noter og 2 filer, som også slettes permanent. Filerne: “a.pdf” og “b.png”.',
     ],
     [
       { folders: 0, notes: 0, files: ['1', '2', '3', '4', '5', '6', '7', '8', '9', '10'] },

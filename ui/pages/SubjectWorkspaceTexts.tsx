@@ -4,8 +4,7 @@
 import { Fragment, type ReactNode } from 'react';
 import type { FolderContents } from '../data/folders';
 import { plural } from '../shell/kit/format';
-
-const NAMED_FILES_MAX = 8;
+import { namedFilesText } from './deleteTexts';
 
 function joined(parts: ReactNode[]): ReactNode {
   return parts.map((part, index) => (
@@ -23,18 +22,10 @@ export function deleteFolderBody({ folders, notes, files }: FolderContents): Rea
     parts.push(plural(folders, 'undermappe', 'undermapper'), <strong>{plural(notes, 'note', 'noter')}</strong>);
   }
   if (files.length > 0) parts.push(plural(files.length, 'fil', 'filer'));
-  const named = files.slice(0, NAMED_FILES_MAX).map((name) => `“${name}”`);
-  const rest = files.length - named.length;
   return (
     <>
       Mappen indeholder {joined(parts)}, som også slettes permanent.
-      {files.length > 0 && (
-        <>
-          {' '}
-          {files.length === 1 ? 'Filen' : 'Filerne'}: {named.join(', ')}
-          {rest > 0 ? ` og ${plural(rest, 'anden', 'andre')}` : ''}.
-        </>
-      )}
+      {files.length > 0 && ` ${namedFilesText(files)}`}
     </>
   );
 }
