@@ -1,14 +1,15 @@
 // @vitest-environment jsdom
 // Pictures in the text on a real database and an in-memory file store: an
-// attachment drawn from its stored bytes, its row gone, its bytes
-// unreadable, a picture the computer cannot decode, and one by address.
+// attachment drawn from its stored bytes, its row gone, its row unreadable,
+// its bytes unreadable, a picture the computer cannot decode, and one by
+// address.
 import { Editor } from '@tiptap/core';
 import { waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useTestDatabase } from '../data/testing';
+import { damageTableForTesting, useTestDatabase } from '../data/testing';
 import { useMemoryAttachmentStore } from '../data/testAttachments';
 import { editorExtensions } from './editorBehaviour';
-import { IMAGE_LOADING_TEXT, IMAGE_MISSING_TEXT, IMAGE_UNREADABLE_TEXT } from './imageView';
+import { IMAGE_LOADING_TEXT, IMAGE_LOOKUP_FAILED_TEXT, IMAGE_MISSING_TEXT, IMAGE_UNREADABLE_TEXT } from './imageView';
 import { parseContent } from './richDocument';
 
 const db = useTestDatabase();
@@ -65,6 +66,19 @@ describe('pictures in the text', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const shown = frame({ attachment: 'a-2' });
     await waitFor(() => expect(shown.textContent).toBe(text));
+  });
+
+  it('says why when its row cannot be read, rather than loading for ever', async () => {
+    await storedAttachment('a-3', true);
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const restore = await damageTableForTesting('attachment');
+    const shown = frame({ attachment: 'a-3' });
+    await waitFor(() =>
+      expect(shown.textContent).toBe(
+        `${IMAGE_LOOKUP_FAILED_TEXT}: Databasefilen er beskadiget, så dine data kunne ikke læses. Intet er slettet. Prøv at genstarte appen.`,
+      ),
+    );
+    restore();
   });
 
   it('draws a picture by its address', () => {

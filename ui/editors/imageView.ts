@@ -1,20 +1,30 @@
 // How pictures in the text are shown: one stored as an attachment is looked
 // up and drawn from the attachment store's shared address, with a line in
-// its place while it loads, when its file is gone, or when this computer
-// cannot draw it; one with an address is drawn from there.
+// its place while it loads, when its file is gone, when it could not be
+// looked up, or when this computer cannot draw it; one with an address is
+// drawn from there.
 
 import type { Node as PMNode } from '@tiptap/pm/model';
 import { getAttachment } from '../data/attachments';
 import { attachmentUrl } from '../data/attachmentStore';
+import { errorText } from '../shell/kit/errorText';
 import { AttachmentImage } from './richExtensions';
 
 export const IMAGE_LOADING_TEXT = 'Indlæser billede…';
 export const IMAGE_MISSING_TEXT = 'Billedet blev ikke fundet';
 export const IMAGE_UNREADABLE_TEXT = 'Billedet kan ikke vises på denne computer. Det ligger stadig under de vedhæftede filer.';
+export const IMAGE_LOOKUP_FAILED_TEXT = 'Billedet kunne ikke indlæses';
 
 /** The address to draw an attachment from, or the line to show instead. */
 async function attachmentSource(id: string): Promise<{ url: string } | { text: string }> {
-  const row = await getAttachment(id);
+  let row;
+  try {
+    row = await getAttachment(id);
+  } catch (error) {
+    // Not "missing": the row may well be there, the read failed.
+    console.error(error);
+    return { text: `${IMAGE_LOOKUP_FAILED_TEXT}: ${errorText(error)}` };
+  }
   if (!row) return { text: IMAGE_MISSING_TEXT };
   try {
     return { url: await attachmentUrl(row.storage_path, row.mime) };
