@@ -13,6 +13,7 @@
 #include "backup/file_names.h"
 #include "backup/manifest.h"
 #include "backup/snapshots.h"
+#include "shell/plugins/replace_file.h"
 
 namespace tavrun::backup {
 
@@ -130,7 +131,7 @@ std::optional<std::string> export_backup(const AppPaths& paths, const fs::path& 
   }
   // The entries are read from their files and compressed here, one at a time.
   if (zip_close(archive) != 0) return fail(zip_text(archive));
-  if (auto failed = commit_temporary(partial.path, dest)) return failed;
+  if (auto failed = shell::commit_temporary(partial.path, dest)) return failed;
   partial.path.clear();
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backup/durable_files.h"
+#include "shell/plugins/replace_file.h"
 
 namespace tavrun::backup {
 
@@ -106,7 +107,7 @@ std::optional<std::string> vacuum_into_file(const fs::path& source, const fs::pa
     fs::remove(temp, error);
     return text;
   }
-  return commit_temporary(temp, target);
+  return shell::commit_temporary(temp, target);
 }
 
 std::variant<std::int64_t, std::string> validate_backup_db(const fs::path& path, std::int64_t max_schema) {

@@ -1,6 +1,8 @@
 // Every file that becomes live is complete before anyone uses it: written
 // under a temporary name in its folder, flushed, renamed, and the folder
-// flushed, so a crash leaves the old file or the new one, never a part.
+// flushed, so a crash leaves the old file or the new one, never a part. The
+// flush and the rename are the shell's (shell/plugins/replace_file.h); here
+// are the backup layer's temporary names, copies and moves.
 #pragma once
 
 #include <filesystem>
@@ -13,13 +15,6 @@ namespace tavrun::backup {
 // A name beside `target` that no other writer in this or another process
 // uses: ".<file name>.<pid>-<counter>.tmp".
 std::filesystem::path temporary_beside(const std::filesystem::path& target);
-
-// fsync of one file or folder; answers the system's text on failure.
-std::optional<std::string> sync_path(const std::filesystem::path& path);
-
-// Renames `temp` over `target` and flushes the folder; on failure `temp` is
-// removed and `target` is as it was.
-std::optional<std::string> commit_temporary(const std::filesystem::path& temp, const std::filesystem::path& target);
 
 // Copies `source` into a temporary name beside `target`, flushes and renames
 // it over `target`. On failure nothing new is left and `target` is unchanged.

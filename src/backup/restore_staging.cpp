@@ -10,7 +10,6 @@
 
 #include "backup/crash_point.h"
 #include "backup/database_file.h"
-#include "backup/durable_files.h"
 #include "backup/file_names.h"
 #include "backup/manifest.h"
 #include "backup/snapshots.h"
@@ -168,14 +167,14 @@ std::optional<std::string> write_ready_marker(const fs::path& staging, const std
   std::error_code error;
   // Everything staged reaches the disk before the marker that vouches for it.
   for (const auto& item : fs::directory_iterator(staging / "attachments", error)) {
-    if (auto failed = sync_path(item.path())) return failed;
+    if (auto failed = shell::sync_path(item.path())) return failed;
   }
   if (error) return error.message();
   if (fs::exists(staging / kDatabaseFile, error)) {
-    if (auto failed = sync_path(staging / kDatabaseFile)) return failed;
+    if (auto failed = shell::sync_path(staging / kDatabaseFile)) return failed;
   }
-  if (auto failed = sync_path(staging / "attachments")) return failed;
-  if (auto failed = sync_path(staging)) return failed;
+  if (auto failed = shell::sync_path(staging / "attachments")) return failed;
+  if (auto failed = shell::sync_path(staging)) return failed;
   crash_point("stage-flushed");
 
   return shell::write_replacing(staging / kReadyMarker, kind);

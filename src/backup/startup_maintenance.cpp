@@ -152,12 +152,12 @@ std::optional<std::string> keep_current_database(const AppPaths& paths) {
   const std::uint64_t time = std::max(now, listed.empty() ? 0 : listed.front().created + 1);
   const fs::path target = folder / (std::to_string(time) + "-pre-restore.db");
   if (has_wal) {
-    if (auto failed = commit_temporary(wal_aside, with_suffix(target, "-wal"))) {
+    if (auto failed = shell::commit_temporary(wal_aside, with_suffix(target, "-wal"))) {
       drop_aside();
       return failed;
     }
   }
-  if (auto failed = commit_temporary(db_aside, target)) {
+  if (auto failed = shell::commit_temporary(db_aside, target)) {
     drop_aside();
     return failed;
   }

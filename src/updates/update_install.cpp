@@ -1,6 +1,5 @@
 #include "updates/update_install.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 
 #include "updates/minisign.h"
 #include "updates/probe.h"
+#include "shell/plugins/replace_file.h"
 
 namespace tavrun::updates {
 
@@ -68,14 +68,6 @@ class TempPackage {
   bool kept_ = false;
 };
 
-bool sync_folder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 // The old file stays beside the new one as "<name>.old": a hard link, so
 // the program's name never points at nothing.
 std::optional<UpdateError> replace_executable(const fs::path& fresh, const fs::path& target) {
@@ -88,7 +80,9 @@ std::optional<UpdateError> replace_executable(const fs::path& fresh, const fs::p
     if (ec) return UpdateError{ErrorCode::disk, "cannot keep the old program: " + ec.message()};
   }
   if (::rename(fresh.c_str(), target.c_str()) != 0) return disk("cannot put the new program in place");
-  if (!sync_folder(target.parent_path())) return disk("cannot flush " + target.parent_path().string());
+  if (auto failed = shell::sync_path(target.parent_path())) {
+    return UpdateError{ErrorCode::disk, "cannot flush " + target.parent_path().string() + ": " + *failed};
+  }
   return std::nullopt;
 }
 

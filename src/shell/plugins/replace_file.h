@@ -1,7 +1,7 @@
 // Writing a whole file so that it is never seen half written: the bytes go to
-// a temporary file beside the target, which is flushed and renamed over it.
-// The file-system plugin, the save command and the backup layer all write
-// this way.
+// a temporary file beside the target, which is flushed and renamed over it,
+// and the folder is flushed after the rename. The file-system plugin, the
+// save command, the backup layer and the updater all make files live this way.
 #pragma once
 
 #include <filesystem>
@@ -17,5 +17,13 @@ namespace tavrun::shell {
 // flushed after the rename is a failure too: the new file is in place, but
 // a power cut could still bring the old one back.
 std::optional<std::string> write_replacing(const std::filesystem::path& target, std::string_view bytes);
+
+// fsync of one file or folder; answers the system's text on failure.
+std::optional<std::string> sync_path(const std::filesystem::path& path);
+
+// Flushes the finished `temp`, renames it over `target` and flushes the
+// folder. Answers the system's text; `temp` is removed when it could not be
+// renamed, and `target` is then as it was.
+std::optional<std::string> commit_temporary(const std::filesystem::path& temp, const std::filesystem::path& target);
 
 }  // namespace tavrun::shell
