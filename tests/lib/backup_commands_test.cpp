@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <condition_variable>
 #include <fstream>
 
+#include "../shell/answer.h"
 #include "../shell/test_app.h"
 #include "lib/close_guard.h"
 
@@ -26,18 +26,9 @@ class BackupCommands : public ::testing::Test {
     for (auto& spec : backup_commands(chosen)) table.add(std::move(spec));
   }
   CommandResult call(const std::string& command, const std::string& body = "{}") {
-    std::mutex mutex;
-    std::condition_variable done;
-    std::optional<CommandResult> result;
-    shell::Responder respond([&](CommandResult r) {
-      std::lock_guard lock(mutex);
-      result.emplace(std::move(r));
-      done.notify_all();
-    });
-    table.dispatch(command, shell::Request{command, body, {}}, app, states, pool, respond);
-    std::unique_lock lock(mutex);
-    done.wait_for(lock, std::chrono::seconds(10), [&] { return result.has_value(); });
-    return result.value_or(CommandResult::failure("no answer"));
+    testing::Answer answer;
+    table.dispatch(command, shell::Request{command, body, {}}, app, states, pool, answer.responder());
+    return answer.wait();
   }
   void make_database() {
     fs::create_directories(data);

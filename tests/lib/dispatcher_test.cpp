@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <fstream>
 
 #include "backup/file_names.h"
 #include "lib/command_names.h"
 #include "lib/close_guard.h"
 #include "lib/pending.h"
+#include "../shell/answer.h"
 #include "../shell/test_app.h"
 
 namespace tavrun::lib {
@@ -27,21 +27,12 @@ using shell::Json;
 class Dispatcher : public ::testing::Test {
  protected:
   CommandResult call(const shell::CommandTable& table, const std::string& command, const std::string& body = "{}") {
-    std::mutex mutex;
-    std::condition_variable done;
-    std::optional<CommandResult> result;
-    shell::Responder respond([&](CommandResult r) {
-      std::lock_guard lock(mutex);
-      result.emplace(std::move(r));
-      done.notify_all();
-    });
-    if (table.dispatch(command, shell::Request{command, body, {}}, app, states, pool, respond) ==
+    testing::Answer answer;
+    if (table.dispatch(command, shell::Request{command, body, {}}, app, states, pool, answer.responder()) ==
         shell::Dispatch::unknown) {
       return CommandResult::failure("command " + command + " not found");
     }
-    std::unique_lock lock(mutex);
-    done.wait_for(lock, std::chrono::seconds(10), [&] { return result.has_value(); });
-    return result.value_or(CommandResult::failure("no answer"));
+    return answer.wait();
   }
   CommandResult call(const std::string& command, const std::string& body = "{}") {
     return call(table, command, body);

@@ -9,48 +9,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <future>
 #include <thread>
 
 #include "config/capabilities.h"
+#include "answer.h"
 #include "test_app.h"
 
 namespace tavrun::shell {
 namespace {
 
+using testing::Answer;
 using testing::TempDir;
 using testing::TestApp;
 
 struct Counter {
   int value = 0;
-};
-
-// Collects the answer of one message, from whatever thread it comes.
-class Answer {
- public:
-  Responder responder() {
-    return Responder([this](CommandResult result) {
-      std::lock_guard lock(mutex_);
-      result_.emplace(std::move(result));
-      done_.notify_all();
-    });
-  }
-  bool answered() {
-    std::lock_guard lock(mutex_);
-    return result_.has_value();
-  }
-  CommandResult wait() {
-    std::unique_lock lock(mutex_);
-    done_.wait_for(lock, std::chrono::seconds(10), [this] { return result_.has_value(); });
-    if (!result_) return CommandResult::failure("no answer");
-    return *result_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_;
-  std::optional<CommandResult> result_;
 };
 
 class Routing : public ::testing::Test {
