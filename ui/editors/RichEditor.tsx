@@ -19,7 +19,7 @@ import { modifierPrefix } from '../shell/shortcuts';
 import { textAroundCaret } from './caretText';
 import { editorExtensions, insertImage, OPEN_NOTE_EVENT, PICK_LINK_EVENT, type OpenNoteDetail } from './editorBehaviour';
 import type { ContentChange } from './editorProps';
-import { IMAGE_ACCEPT } from './imageFiles';
+import { IMAGE_ACCEPT } from '../shell/imageFiles';
 import { NotePicker } from './NotePicker';
 import { EDIT_CITATION_EVENT, insertCitation, updateCitation, type EditCitationDetail } from './citations';
 import { CitationPicker } from './sources/CitationPicker';
