@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backup/durable_files.h"
+#include "db/connection.h"
 #include "shell/plugins/replace_file.h"
 
 namespace tavrun::backup {
@@ -13,9 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string sql_text(sqlite3* db) {
-  return "(code: " + std::to_string(sqlite3_extended_errcode(db)) + ") " + sqlite3_errmsg(db);
-}
+// In the one form the interface reads SQLite's errors in.
+std::string sql_text(sqlite3* db) { return db::sql_error_text(sqlite3_extended_errcode(db), sqlite3_errmsg(db)); }
 
 // The tables each schema version holds; a file claiming version n must have
 // all of them, else the interface's migrations would meet a stranger.
@@ -81,7 +81,7 @@ std::variant<SqliteHandle, std::string> open_database_file(const fs::path& path,
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-  sqlite3_busy_timeout(raw, 5000);
+  sqlite3_busy_timeout(raw, db::kBusyTimeoutMs);
   return db;
 }
 
