@@ -1,8 +1,8 @@
 // The plan, the glossary and the archive in the real window, over the host's
 // SQLite, as a student uses them: a study plan laid towards an assignment's
 // due date and its blocks seen in the month grid; a term found in a note and
-// saved; the archive opened; after a new start the plan's blocks are still in
-// the grid.
+// saved; the archive listing the note's file under its subject; after a new
+// start the plan's blocks are still in the grid.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -75,7 +75,8 @@ test('a study plan laid, a term saved and the archive opened; the plan is there 
       const subject = await data.createSubject(year, 'Dansk', 'sky', 'book');
       await data.createAssignment({ subjectId: subject, title: 'Novelleanalyse', dueDate: ${JSON.stringify(isoDaysAhead(21))} });
       const note = await data.createNote(subject, null, 'note', 'Lyrik');
-      await data.saveNoteContent(note, '', 'Metafor: et billedligt udtryk');`,
+      await data.saveNoteContent(note, '', 'Metafor: et billedligt udtryk');
+      await data.addAttachment('note', note, new File(['%PDF-1.4\\n%%EOF\\n'], 'Digte.pdf', { type: 'application/pdf' }));`,
     );
 
     // The plan: a study plan of three blocks towards the due date.
@@ -108,10 +109,15 @@ test('a study plan laid, a term saved and the archive opened; the plan is there 
     assert.deepEqual(await read(first, cards('.glossary-card.is-found')), [], 'nothing found is left to save');
     console.log(`screenshot: ${await first.screenshot('plan-glossary')}`);
 
-    // The archive opens on its files.
+    // The archive opens on its files: the note's file under its subject, from the host's storage.
     await clickText(first, '.sidebar .nav-label', 'Arkiv');
     await waitFor(async () => (await pageTitle(first)) === 'Arkiv', { what: 'the archive page' });
     assert.equal(await read(first, 'document.querySelector(".archive-tab.is-active")?.textContent'), 'Filer');
+    await waitUntilEqual(
+      () => read(first, '[...document.querySelectorAll(".archive-file .row-title")].map((title) => title.textContent)'),
+      ['Digte.pdf'],
+      'the files in the archive',
+    );
 
     await first.stop();
     second = await startApp(shared.display, { dataHome });
