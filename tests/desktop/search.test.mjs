@@ -40,6 +40,7 @@ test('the palette finds a note by its text, sees a later save, and opens the not
     await xdotool(shared.display, ['key', 'ctrl+a', 'BackSpace']);
     await xdotool(shared.display, ['type', '--delay', '40', 'klorofyl']);
     await waitFor(async () => JSON.stringify(await rowTitles(app)) === '["Planter"]', { what: 'the saved text' });
+    assert.equal(await app.execute('return document.querySelector(".palette-row-snippet mark")?.textContent;'), 'Klorofyl');
 
     await xdotool(shared.display, ['key', 'Return']);
     await waitFor(async () => (await app.execute('return location.hash;')) === `#/notes/${noteId}`, { what: 'the note' });
