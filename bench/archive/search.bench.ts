@@ -12,7 +12,7 @@
 
 import type { FileWithPlace } from '../../ui/data/places';
 import { groupFiles } from '../../ui/pages/archive/fileGroups';
-import { percentile, printRow, seededRandom, timeSync } from '../stats.mjs';
+import { printRow, seededRandom, timeSync } from '../stats.mjs';
 
 const FILES = 1_000;
 const SEARCHES = 200;
