@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "lib/setup.h"
 #include "shell/window/application.h"
 #include "shell/plugins/core_plugins.h"
+#include "shell/process/command_line.h"
 #include "shell/process/data_dir.h"
 #include "shell/plugins/dialog_plugin.h"
 #include "shell/process/exit_requests.h"
@@ -33,13 +33,6 @@
 namespace tavrun::lib {
 
 namespace {
-
-bool has_flag(int argc, char** argv, const char* flag) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], flag) == 0) return true;
-  }
-  return false;
-}
 
 std::filesystem::path data_dir_or_die() {
   auto data_dir = shell::data_dir_for(std::string(config::kIdentifier));
@@ -80,7 +73,7 @@ shell::InstanceLock single_instance_or_exit(const std::filesystem::path& data_di
 void run(int argc, char** argv) {
   // Before anything touches the data folder: an update runs the new file
   // with --version beside the running program to see that it starts.
-  if (has_flag(argc, argv, "--version")) {
+  if (shell::has_argument(argc, argv, "--version")) {
     std::printf("%.*s\n", static_cast<int>(config::kVersion.size()), config::kVersion.data());
     std::exit(0);
   }
@@ -139,7 +132,7 @@ void run(int argc, char** argv) {
 
   // 8. The context, on a thread of its own with a large stack.
   std::variant<shell::AppContext, std::string> context = std::string("not built");
-  const bool automation = has_flag(argc, argv, "--automation");
+  const bool automation = shell::has_argument(argc, argv, shell::kAutomationFlag);
   if (dialog_answers.save) save_dialog.answer_for_tests(*dialog_answers.save);
   if (!run_on_thread_with_stack(kContextStackBytes, [&] { context = build_context(data_dir, automation); })) {
     die(no_context_thread());

@@ -11,6 +11,7 @@
 #include "config/app_config.h"
 #include "lib/close_guard.h"
 #include "lib/restart.h"
+#include "shell/process/command_line.h"
 #include "updates/update_install.h"
 
 namespace tavrun::lib {
@@ -47,18 +48,13 @@ updates::UpdaterSettings updater_settings_for_run(int argc, char** argv) {
   settings.pubkey = std::string(config::updater_pubkey());
   settings.feed_url = "https://" + std::string(config::update_host()) + std::string(updates::kFeedPath);
   settings.running_version = std::string(config::kVersion);
-  bool automation = false;
-  for (int i = 1; i < argc; ++i) automation = automation || std::string_view(argv[i]) == "--automation";
-  for (int i = 1; automation && i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const std::pair<std::string_view, std::string*> options[] = {
-        {"--test-update-feed=", &settings.feed_url},
-        {"--test-update-pubkey=", &settings.pubkey},
-        {"--test-update-ca=", &settings.http.ca_file},
-    };
-    for (const auto& [prefix, target] : options) {
-      if (arg.starts_with(prefix)) *target = std::string(arg.substr(prefix.size()));
-    }
+  const std::pair<std::string_view, std::string*> test_settings[] = {
+      {"--test-update-feed=", &settings.feed_url},
+      {"--test-update-pubkey=", &settings.pubkey},
+      {"--test-update-ca=", &settings.http.ca_file},
+  };
+  for (const auto& [prefix, target] : test_settings) {
+    if (auto value = shell::automation_setting(argc, argv, prefix)) *target = std::move(*value);
   }
   return settings;
 }
