@@ -143,6 +143,25 @@ std::variant<std::int64_t, std::string> validate_backup_db(const fs::path& path,
   return schema;
 }
 
+std::variant<std::vector<std::string>, std::string> stored_attachment_names(const fs::path& path) {
+  auto opened = open_database_file(path, OpenMode::read_only);
+  if (auto* failed = std::get_if<std::string>(&opened)) return *failed;
+  sqlite3* db = std::get<SqliteHandle>(opened).get();
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT storage_path FROM attachment", -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return sql_text(db);
+  }
+  std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, sqlite3_finalize);
+  std::vector<std::string> names;
+  int step;
+  while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+    if (sqlite3_column_type(raw, 0) == SQLITE_TEXT) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+  }
+  if (step != SQLITE_DONE) return sql_text(db);
+  return names;
+}
+
 bool has_sqlite_header(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   char header[16] = {};

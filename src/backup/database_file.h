@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace tavrun::backup {
 
@@ -43,6 +44,10 @@ std::optional<std::string> vacuum_into_file(const std::filesystem::path& source,
 // `max_schema`. Else one of the Danish texts above, in that order of checks,
 // or the SQL layer's text.
 std::variant<std::int64_t, std::string> validate_backup_db(const std::filesystem::path& path, std::int64_t max_schema);
+
+// The stored file names (attachment.storage_path) the database's attachment
+// table holds, text values only; the SQL layer's text when it cannot be read.
+std::variant<std::vector<std::string>, std::string> stored_attachment_names(const std::filesystem::path& path);
 
 // True when the file starts with SQLite's 16-byte header text.
 bool has_sqlite_header(const std::filesystem::path& path);

@@ -85,17 +85,8 @@ std::uint64_t written_at(const fs::path& file, std::uint64_t named) {
 std::set<std::string> names_kept_snapshots_refer_to(const fs::path& data_dir) {
   std::set<std::string> names;
   for (const auto& entry : list_backups(data_dir)) {
-    auto opened = open_database_file(data_dir / kBackupsFolder / entry.name, OpenMode::read_only);
-    if (!std::holds_alternative<SqliteHandle>(opened)) continue;
-    sqlite3* db = std::get<SqliteHandle>(opened).get();
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT storage_path FROM attachment", -1, &raw, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(raw) == SQLITE_ROW) {
-        if (sqlite3_column_type(raw, 0) != SQLITE_TEXT) continue;
-        names.emplace(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
-      }
-    }
-    sqlite3_finalize(raw);
+    auto stored = stored_attachment_names(data_dir / kBackupsFolder / entry.name);
+    if (auto* listed = std::get_if<std::vector<std::string>>(&stored)) names.insert(listed->begin(), listed->end());
   }
   return names;
 }

@@ -88,22 +88,9 @@ std::optional<std::string> recover_trashed_attachments(const AppPaths& paths) {
     if (split != std::string::npos) pairs.emplace_back(name.substr(split + 2), item.path());
   }
   if (pairs.empty()) return std::nullopt;
-  auto opened = open_database_file(paths.db_path, OpenMode::read_only);
-  if (auto* failed = std::get_if<std::string>(&opened)) return *failed;
-  sqlite3* db = std::get<SqliteHandle>(opened).get();
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT storage_path FROM attachment", -1, &raw, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(raw);
-    return std::string(sqlite3_errmsg(db));
-  }
-  std::vector<std::string> stored;
-  int step;
-  while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
-    if (sqlite3_column_type(raw, 0) == SQLITE_TEXT) stored.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
-  }
-  sqlite3_finalize(raw);
-  if (step != SQLITE_DONE) return std::string(sqlite3_errmsg(db));
-  for (const auto& name : stored) {
+  auto stored = stored_attachment_names(paths.db_path);
+  if (auto* failed = std::get_if<std::string>(&stored)) return *failed;
+  for (const auto& name : std::get<std::vector<std::string>>(stored)) {
     if (!is_safe_file_name(name)) continue;
     const fs::path target = paths.data_dir / "attachments" / name;
     if (fs::exists(fs::symlink_status(target, error))) continue;
