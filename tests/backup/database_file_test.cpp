@@ -88,7 +88,9 @@ TEST(ValidateBackupDb, RefusesInTheOrderOfItsChecks) {
     c.make(file);
     const std::string before = fs::exists(file) ? testing::read_bytes(file) : "";
     EXPECT_EQ(validate_backup_db(file, c.max_schema), c.expected) << c.what;
-    if (fs::exists(file)) EXPECT_EQ(testing::read_bytes(file), before) << c.what << ": the file was written";
+    if (fs::exists(file)) {
+      EXPECT_EQ(testing::read_bytes(file), before) << c.what << ": the file was written";
+    }
   }
 }
 
