@@ -6,6 +6,7 @@ import { FileDown } from 'lucide-react';
 import { useCallback } from 'react';
 import { downloadChoices, savedAs } from '../export/choices';
 import { savedWhere } from '../export/saveBytes';
+import { parseIsoDate } from '../shell/dates';
 import { useToast } from '../shell/kit/toast';
 import { useAction } from '../shell/kit/useAction';
 import type { MenuItem } from '../shell/Menu';
@@ -22,7 +23,7 @@ export function noteSubtitle(subjectName: string | null | undefined, today: Date
 
 /** The assignment page's subtitle: the subject and the due date, when there is one. */
 export function assignmentSubtitle(subjectName: string | null | undefined, dueIso: string | null | undefined): string {
-  const due = dueIso ? `Afleveres ${longDate.format(new Date(`${dueIso.slice(0, 10)}T12:00:00`))}` : '';
+  const due = dueIso ? `Afleveres ${longDate.format(parseIsoDate(dueIso.slice(0, 10)))}` : '';
   return [subjectName, due].filter(Boolean).join(' · ');
 }
 
