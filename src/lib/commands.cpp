@@ -33,7 +33,7 @@ void add_or_die(shell::CommandTable& table, CommandSpec spec) {
 }
 
 CommandSpec update_available(std::string_view pubkey) {
-  const bool available = !trimmed_pubkey(pubkey).empty();
+  const bool available = !updates::trimmed_pubkey(pubkey).empty();
   return {.name = "update_available",
           .handler = [available](const CommandContext&) { return CommandResult::success(available); }};
 }
@@ -88,13 +88,6 @@ CommandSpec save_file(files::SaveDialog& dialog) {
 }
 
 }  // namespace
-
-std::string_view trimmed_pubkey(std::string_view key) {
-  constexpr std::string_view space = " \t\n\r\f\v";
-  const auto first = key.find_first_not_of(space);
-  if (first == std::string_view::npos) return {};
-  return key.substr(first, key.find_last_not_of(space) - first + 1);
-}
 
 shell::CommandTable invoke_handler(const CommandDeps& deps) {
   shell::CommandTable table;

@@ -33,7 +33,4 @@ struct CommandDeps {
 // registered twice or is not one of the fourteen (a start-up fault).
 shell::CommandTable invoke_handler(const CommandDeps& deps);
 
-// The key without surrounding white space; empty: this build has updates off.
-std::string_view trimmed_pubkey(std::string_view key);
-
 }  // namespace tavrun::lib

@@ -103,7 +103,7 @@ void run(int argc, char** argv) {
   static const shell::DialogTestAnswers dialog_answers = shell::dialog_test_answers(argc, argv);
   builder.plugin([](shell::Application& app) { return shell::dialog_plugin(app, chosen_paths, dialog_answers); });
   builder.plugin([](shell::Application&) {
-    const auto pubkey = trimmed_pubkey(config::updater_pubkey());
+    const auto pubkey = updates::trimmed_pubkey(config::updater_pubkey());
     return updater_plugin(pubkey.empty() ? std::nullopt : std::optional<std::string>(pubkey));
   });
   // The shell's own path and window plugins.

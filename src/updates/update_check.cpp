@@ -2,6 +2,13 @@
 
 namespace tavrun::updates {
 
+std::string_view trimmed_pubkey(std::string_view key) {
+  constexpr std::string_view space = " \t\n\r\f\v";
+  const auto first = key.find_first_not_of(space);
+  if (first == std::string_view::npos) return {};
+  return key.substr(first, key.find_last_not_of(space) - first + 1);
+}
+
 shell::Json to_update_info(const FoundUpdate& update) {
   shell::Json info = shell::Json::object();
   info["version"] = update.release.version;
@@ -13,7 +20,7 @@ shell::Json to_update_info(const FoundUpdate& update) {
 
 std::variant<std::optional<FoundUpdate>, UpdateError> check_for_update(const UpdaterSettings& settings,
                                                                        Pending& pending) {
-  if (settings.pubkey.find_first_not_of(" \t\r\n\f\v") == std::string::npos) return UpdateError{ErrorCode::unavailable, std::string(kUnavailableDetail)};
+  if (trimmed_pubkey(settings.pubkey).empty()) return UpdateError{ErrorCode::unavailable, std::string(kUnavailableDetail)};
   const auto running = parse_version(settings.running_version);
   if (!running) return UpdateError{ErrorCode::failed, "the running version cannot be read"};
   if (!settings.feed_url.starts_with("https://")) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "shell/channel/command.h"
@@ -17,6 +18,9 @@ namespace tavrun::updates {
 
 // The feed's path on the update server; the host is a build setting.
 inline constexpr std::string_view kFeedPath = "/tavrun/updates/latest.json";
+
+// The key without surrounding white space; empty: this build has updates off.
+std::string_view trimmed_pubkey(std::string_view key);
 
 struct UpdaterSettings {
   std::string pubkey;  // empty or blank: updates are off in this build
