@@ -5,10 +5,11 @@
 
 import { exportDatabaseJson as exportTables } from '../data/backupData';
 import { inDesktopShell, invoke } from '../shell/ipc/ipc';
-import { APP_NAME } from '../shell/kit/brand';
+import { APP_NAME, APP_VERSION } from '../shell/kit/brand';
+
+export { APP_VERSION };
 
 export const BACKUP_EXTENSION = 'tavrun';
-export const APP_VERSION = '1.3.4';
 
 const BACKUP_FILTERS = [{ name: 'TAVRUN-backup', extensions: [BACKUP_EXTENSION] }];
 

@@ -5,7 +5,7 @@ import { classNames } from './format';
 
 /** The product name wherever a text names the product. */
 export const APP_NAME = 'TAVRUN';
-/** The interface's version. Must match kVersion in config/app_config.h. */
+/** The interface's version. Must match kVersion in config/app_config.h (brand.test.ts compares them). */
 export const APP_VERSION = '1.3.4';
 
 const SKY = '#55B4E8';
