@@ -1,8 +1,11 @@
 // @vitest-environment jsdom
 // The page's half of the exit handshake, against a fake host bridge.
-// Groups: installing (order, browser preview, failure); exiting (flush first,
-// once only, the 4 s limit, a failing flush).
+// Groups: the event names against the host's; installing (order, browser
+// preview, failure); exiting (flush first, once only, the 4 s limit, a failing flush).
 import { act, renderHook } from '@testing-library/react';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { AUTOSAVE_FLUSHERS, useAutosave } from './autosave';
@@ -45,6 +48,14 @@ afterEach(() => {
   vi.useRealTimers();
   delete window.__TAVRUN_IPC__;
   AUTOSAVE_FLUSHERS.clear();
+});
+
+describe('the event names', () => {
+  it('are the host’s', () => {
+    const header = readFileSync(path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../src/lib/close_guard.h'), 'utf8');
+    expect(/kFlushAndExitEvent = "([^"]+)"/.exec(header)?.[1]).toBe(FLUSH_AND_EXIT_EVENT);
+    expect(/kCloseRequestedEvent = "([^"]+)"/.exec(header)?.[1]).toBe(CLOSE_REQUESTED_EVENT);
+  });
 });
 
 describe('installing', () => {

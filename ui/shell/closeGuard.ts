@@ -5,7 +5,7 @@
 import { flushAllAutosaves } from './autosave';
 import { inDesktopShell, invoke, listen } from './ipc/ipc';
 
-// Must match src/shell/close_guard.h.
+// Must match src/lib/close_guard.h (closeGuard.test.ts compares them).
 export const FLUSH_AND_EXIT_EVENT = 'tavrun://flush-and-exit';
 export const CLOSE_REQUESTED_EVENT = 'tavrun://close-requested';
 
