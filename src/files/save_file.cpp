@@ -2,6 +2,7 @@
 
 #include "files/save_request.h"
 #include "shell/plugins/replace_file.h"
+#include "shell/channel/ascii_text.h"
 
 namespace tavrun::files {
 
@@ -14,13 +15,6 @@ bool is_raw_body(const shell::Request& request) {
   return type && type->starts_with("application/octet-stream");
 }
 
-std::string ascii_lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 }  // namespace
 
 CommandResult save_file(const shell::Request& request, SaveDialog& dialog) {
@@ -30,7 +24,7 @@ CommandResult save_file(const shell::Request& request, SaveDialog& dialog) {
   if (file_name.empty()) return CommandResult::failure("Mangler filnavn");
   const auto extension_text = decoded_header(request.header("x-ext"));
   if (!extension_text || extension_text->empty()) return CommandResult::failure("Mangler filtype");
-  const std::string extension = ascii_lower(*extension_text);
+  const std::string extension = shell::ascii_lower(*extension_text);
   auto label = decoded_header(request.header("x-label"));
   if (!label || label->empty()) label = extension;
   if (!is_saveable_extension(extension)) return CommandResult::failure("Filen kan ikke gemmes her.");

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "shell/channel/ascii_text.h"
+
 namespace tavrun::files {
 
 namespace {
@@ -14,12 +16,6 @@ int hex_value(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(g_ascii_tolower(c)); });
-  return out;
 }
 
 bool valid_utf8(std::string_view text) {
@@ -75,7 +71,7 @@ bool is_saveable_extension(std::string_view extension) {
 
 std::filesystem::path with_extension(const std::filesystem::path& chosen, std::string_view extension) {
   const std::string current = chosen.extension().string();  // ".pdf", or empty
-  const bool same = current.size() > 1 && valid_utf8(current) && ascii_lower(current.substr(1)) == ascii_lower(extension);
+  const bool same = current.size() > 1 && valid_utf8(current) && shell::ascii_lower(current.substr(1)) == shell::ascii_lower(extension);
   if (same) return chosen;
   return std::filesystem::path(chosen.string() + "." + std::string(extension));
 }

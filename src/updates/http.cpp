@@ -2,11 +2,11 @@
 
 #include <curl/curl.h>
 
-#include <cctype>
 #include <memory>
 #include <mutex>
 
 #include "backup/snapshots.h"
+#include "shell/channel/ascii_text.h"
 
 namespace tavrun::updates {
 
@@ -71,9 +71,7 @@ std::size_t header_line(char* data, std::size_t size, std::size_t count, void* u
   if (line.starts_with("HTTP/")) stream.content_length.reset();
   constexpr std::string_view name = "content-length:";
   if (line.size() > name.size()) {
-    std::string lower(line.substr(0, name.size()));
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == name) {
+    if (shell::ascii_lower(line.substr(0, name.size())) == name) {
       auto value = line.substr(name.size());
       while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
       while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);

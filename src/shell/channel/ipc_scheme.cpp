@@ -3,12 +3,12 @@
 #include <libsoup/soup.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "shell/channel/bridge_script.h"
 #include "shell/channel/invoke_key.h"
 #include "shell/channel/scheme_reply.h"
+#include "shell/channel/ascii_text.h"
 
 namespace tavrun::shell {
 
@@ -21,11 +21,6 @@ constexpr int kStatusRefused = 403;
 constexpr int kStatusWrongMethod = 405;
 constexpr int kStatusTooLarge = 413;
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 std::map<std::string, std::string> read_headers(WebKitURISchemeRequest* request) {
   std::map<std::string, std::string> headers;
   SoupMessageHeaders* soup_headers = webkit_uri_scheme_request_get_http_headers(request);
@@ -34,7 +29,7 @@ std::map<std::string, std::string> read_headers(WebKitURISchemeRequest* request)
   soup_message_headers_iter_init(&iter, soup_headers);
   const char* name = nullptr;
   const char* value = nullptr;
-  while (soup_message_headers_iter_next(&iter, &name, &value)) headers[lower(name)] = value;
+  while (soup_message_headers_iter_next(&iter, &name, &value)) headers[ascii_lower(name)] = value;
   return headers;
 }
 

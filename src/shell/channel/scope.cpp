@@ -1,9 +1,9 @@
 #include "shell/channel/scope.h"
 
-#include <algorithm>
-#include <cctype>
 #include <deque>
 #include <iterator>
+
+#include "shell/channel/ascii_text.h"
 
 namespace tavrun::shell {
 
@@ -62,12 +62,6 @@ std::optional<fs::path> resolve_links(const fs::path& absolute) {
 fs::path canonical_or_lexical(const fs::path& path) {
   auto resolved = resolve_links(path);
   return resolved ? *resolved : path.lexically_normal();
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
 }
 
 }  // namespace
@@ -144,7 +138,7 @@ bool Scope::allows_address(std::string_view address) const {
   const auto colon = address.find(':');
   if (colon == std::string_view::npos || colon == 0) return false;
   // Schemes are case-insensitive; the rest is compared as given.
-  const std::string normalised = lower(address.substr(0, colon)) + std::string(address.substr(colon));
+  const std::string normalised = ascii_lower(address.substr(0, colon)) + std::string(address.substr(colon));
   for (const auto& entry : entries_) {
     if (is_path_entry(entry) || !entry.ends_with('*')) continue;
     const std::string_view prefix(entry.data(), entry.size() - 1);

@@ -2,19 +2,14 @@
 
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <cctype>
 #include <string>
+
+#include "shell/channel/ascii_text.h"
 
 namespace tavrun::shell {
 
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
 
 std::optional<unsigned> modifier_for(const std::string& word) {
   // Command is the Mac name for what Linux does with Control.
@@ -41,7 +36,7 @@ std::optional<Accelerator> parse_accelerator(std::string_view text) {
     const auto plus = rest.find('+');
     // A final "+" alone is the plus key itself ("Ctrl++").
     if (plus == std::string_view::npos || plus + 1 == rest.size()) break;
-    auto modifier = modifier_for(lower(rest.substr(0, plus)));
+    auto modifier = modifier_for(ascii_lower(rest.substr(0, plus)));
     if (!modifier) return std::nullopt;
     modifiers |= *modifier;
     rest.remove_prefix(plus + 1);
