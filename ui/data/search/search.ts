@@ -10,8 +10,6 @@ import { makeSnippet, type Snippet } from './snippet';
 import { stem, tokenize, WORD_PATTERN } from './tokenize';
 
 export type { SearchDoc, SearchDocType } from './buildIndex';
-export type { Snippet } from './snippet';
-export { makeSnippet } from './snippet';
 
 export interface SearchResult {
   doc: SearchDoc;
