@@ -3,7 +3,7 @@
 // the file's place (a picture, a missing file, a kind that cannot be shown);
 // the text of other files, from "being read" to the text once the indexer
 // saves it, a failed read of the file and a failed read of its stored text;
-// opening outside the preview.
+// opening outside, and what a failure to open says.
 
 import 'fake-indexeddb/auto';
 import { File as NodeFile } from 'node:buffer';
@@ -104,16 +104,17 @@ describe('AttachmentViewer', () => {
     vi.restoreAllMocks();
   });
 
-  it('tells why the system could not open the file', async () => {
+  it.each([
+    // The host's answer when no program takes the file's type.
+    ['a reason in Danish', 'Der er intet program på computeren, som kan åbne denne filtype.', 'Filen kunne ikke åbnes: Der er intet program på computeren, som kan åbne denne filtype.'],
+    ['a technical text', 'refused: plugin:opener|open_path', 'Filen kunne ikke åbnes: Noget gik galt'],
+  ])('says the file could not be opened, given %s', async (_name, failure, toast) => {
     const row = await stored('Kilde.pdf', 'application/pdf');
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    // The host's answer when no program takes the file's type.
-    vi.spyOn(attachmentStore, 'openExternally').mockRejectedValueOnce(
-      'Der er intet program på computeren, som kan åbne denne filtype.',
-    );
+    vi.spyOn(attachmentStore, 'openExternally').mockRejectedValueOnce(failure);
     show(row);
     fireEvent.click(screen.getByRole('button', { name: 'Åbn i standardprogram' }));
-    await screen.findByText('Der er intet program på computeren, som kan åbne denne filtype.');
+    await screen.findByText(toast);
     vi.restoreAllMocks();
   });
 

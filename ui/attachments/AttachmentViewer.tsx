@@ -18,6 +18,7 @@ import './attachments.css';
 
 export const NOT_FOUND_MESSAGE = 'Filen blev ikke fundet i den lokale lagring.';
 export const UNSHOWABLE_MESSAGE = 'Denne filtype kan ikke vises inde i TAVRUN. Åbn den i dit standardprogram.';
+export const OPEN_FAILED_MESSAGE = 'Filen kunne ikke åbnes';
 
 const shownInside = (mime: string) => mime.startsWith('image/') || mime === 'application/pdf';
 
@@ -57,7 +58,8 @@ export function AttachmentViewer({ attachment, onClose, actions }: { attachment:
       window.open(made, '_blank', 'noopener');
     } catch (error) {
       console.error(error);
-      toast(errorText(error), 'error');
+      // What failed and why, as the search palette says it.
+      toast(`${OPEN_FAILED_MESSAGE}: ${errorText(error)}`, 'error');
     }
   };
 
