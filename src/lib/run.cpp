@@ -12,7 +12,6 @@
 #include "lib/context.h"
 #include "lib/exit_handshake.h"
 #include "lib/fatal.h"
-#include "lib/pending.h"
 #include "lib/restart.h"
 #include "lib/save_dialog.h"
 #include "lib/update_commands.h"
@@ -91,7 +90,7 @@ void run(int argc, char** argv) {
 
   // 2-3. Managed state, before anything that could run a command.
   builder.manage<CloseGuard>();
-  builder.manage<Pending>();
+  builder.manage<updates::Pending>();
 
   // 4. The plugins, in this order: SQL, file system, opener, dialog, updater.
   static db::SqlPlugin sql(data_dir);

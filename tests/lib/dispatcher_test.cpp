@@ -13,7 +13,7 @@
 #include "backup/file_names.h"
 #include "lib/command_names.h"
 #include "lib/close_guard.h"
-#include "lib/pending.h"
+#include "updates/update_check.h"
 #include "../shell/answer.h"
 #include "../shell/test_app.h"
 
@@ -123,7 +123,7 @@ TEST_F(Dispatcher, UpdateCommandsRejectWithCodeAndDetail) {
   updates::UpdaterSettings settings{.pubkey = " ", .feed_url = "https://127.0.0.1:1/tavrun/updates/latest.json",
                                     .running_version = "1.3.4"};
   const auto commands = invoke_handler({.updater_pubkey = settings.pubkey, .updater = &settings});
-  states.manage<Pending>();
+  states.manage<updates::Pending>();
   states.manage<CloseGuard>();
   auto check = call(commands, "update_check");
   EXPECT_FALSE(check.ok());
