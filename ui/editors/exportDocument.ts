@@ -7,13 +7,12 @@ import type { JSONContent } from '@tiptap/core';
 import type { ExportBlock, ExportDocument, ExportRun } from '../data/exportDocument';
 import type { SourceRow } from '../data/sources';
 import { parseContent } from './richDocument';
+import { isWebOrMailAddress } from './richExtensions';
 import { BIBLIOGRAPHY_TEXT, mathDisplayText } from './richNodes';
 import { inTextCitation, referenceRuns } from './sources/apa';
 import { citedInContent, citedSources } from './sources/sourceNodes';
 
 export const UNTITLED_EXPORT = 'Uden titel';
-
-const SAFE_LINK = /^(https?|mailto):/i;
 
 interface Context {
   sources: ReadonlyMap<string, SourceRow>;
@@ -35,7 +34,7 @@ function runsOf(nodes: readonly JSONContent[] | undefined, context: Context): Ex
             run[mark.type] = true;
           } else if (mark.type === 'link') {
             const href = text(mark.attrs?.href);
-            if (SAFE_LINK.test(href)) run.link = href;
+            if (isWebOrMailAddress(href)) run.link = href;
           }
         }
         runs.push(run);

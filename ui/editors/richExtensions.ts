@@ -26,10 +26,21 @@ const LINK_SCHEMES = new Set(['http', 'https', 'mailto']);
 const SCHEME = /^([a-z][a-z0-9+.-]*):/i;
 const INVISIBLE = /[\u0000-\u0020\u007f-\u00a0\u1680\u180e\u2000-\u2029\u205f\u3000\ufeff]/g;
 
+/** The address's scheme in lower case, invisible characters ignored; null for an address without one. */
+function schemeOf(address: string | null | undefined): string | null {
+  return SCHEME.exec((address ?? '').replace(INVISIBLE, ''))?.[1].toLowerCase() ?? null;
+}
+
 /** Whether a link address may be stored: http, https, mailto or relative. */
 export function isAllowedLinkAddress(address: string | null | undefined): boolean {
-  const scheme = SCHEME.exec((address ?? '').replace(INVISIBLE, ''));
-  return !scheme || LINK_SCHEMES.has(scheme[1].toLowerCase());
+  const scheme = schemeOf(address);
+  return scheme === null || LINK_SCHEMES.has(scheme);
+}
+
+/** Whether a link leads out of the program, to a web or mail address (http, https, mailto); exports and imports keep only these. */
+export function isWebOrMailAddress(address: string | null | undefined): boolean {
+  const scheme = schemeOf(address);
+  return scheme !== null && LINK_SCHEMES.has(scheme);
 }
 
 /** Whether a picture address from outside may be kept: https and object URLs only (never data: or asset:). */

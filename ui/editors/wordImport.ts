@@ -14,6 +14,7 @@ import { createNote, deleteNote, getNote, saveNoteContent } from '../data/notes'
 import type { AttachmentRow } from '../data/orphanAttachments';
 import { getSubject } from '../data/subjects';
 import { htmlBody, plainText, richSchema, serializeDocument } from './richDocument';
+import { isWebOrMailAddress } from './richExtensions';
 
 export const PLACE_GONE_MESSAGE = 'Filens placering findes ikke længere.';
 export const WORD_UNREADABLE_MESSAGE = 'Word-filen kunne ikke læses. Gem den eventuelt som .docx igen og prøv på ny.';
@@ -42,13 +43,10 @@ export async function placeFor(row: Pick<AttachmentRow, 'owner_type' | 'owner_id
   throw new UserFacingError(PLACE_GONE_MESSAGE);
 }
 
-const SAFE_LINK = /^(https?|mailto):/i;
-const INVISIBLE = /[\u0000-\u0020\u007f-\u00a0\ufeff]/g;
-
 /** The body with only safe links (others become their text) and only our own pictures. */
 export function cleanImportedHtml(body: HTMLElement, ownPictures: ReadonlySet<string>): HTMLElement {
   for (const link of [...body.querySelectorAll('a')]) {
-    if (!SAFE_LINK.test((link.getAttribute('href') ?? '').replace(INVISIBLE, ''))) link.replaceWith(...link.childNodes);
+    if (!isWebOrMailAddress(link.getAttribute('href'))) link.replaceWith(...link.childNodes);
   }
   for (const image of [...body.querySelectorAll('img')]) {
     if (!ownPictures.has(image.getAttribute('data-attachment') ?? '')) image.remove();
