@@ -1,0 +1,75 @@
+// Making a finished file live: the happy path (created, then replaced whole),
+// and failures before and at the rename, each leaving the old state and no
+// temporary file behind.
+#include "shell/plugins/replace_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "test_app.h"
+
+namespace tavrun::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(WriteReplacing, CreatesThenReplacesTheFileWhole) {
+  testing::TempDir root;
+  const fs::path target = root.path() / "noter.json";
+  ASSERT_EQ(write_replacing(target, "gammel"), std::nullopt);
+  ASSERT_EQ(write_replacing(target, "ny"), std::nullopt);
+  EXPECT_EQ(read(target), "ny");
+  EXPECT_EQ(names_in(root.path()), std::vector<std::string>{"noter.json"});
+}
+
+TEST(WriteReplacing, AFailedWriteNamesTheTargetAndLeavesNothingBehind) {
+  testing::TempDir root;
+  // A folder in the way: the bytes are written, the rename over it fails.
+  const fs::path folder_in_the_way = root.path() / "mappe";
+  fs::create_directories(folder_in_the_way / "indhold");
+  // No folder to write in: nothing can be created at all.
+  const fs::path no_folder = root.path() / "findes-ikke" / "fil.txt";
+  for (const fs::path& target : {folder_in_the_way, no_folder}) {
+    SCOPED_TRACE(target);
+    const auto error = write_replacing(target, "bytes");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find(target.string()), std::string::npos) << *error;
+  }
+  EXPECT_EQ(names_in(root.path()), std::vector<std::string>{"mappe"});
+  EXPECT_EQ(names_in(folder_in_the_way), std::vector<std::string>{"indhold"});
+}
+
+TEST(CommitTemporary, ATemporaryThatCannotBeRenamedIsRemoved) {
+  testing::TempDir root;
+  const fs::path temp = root.path() / ".copy.tmp";
+  std::ofstream(temp) << "new";
+  fs::create_directories(root.path() / "target" / "inside");
+  EXPECT_TRUE(commit_temporary(temp, root.path() / "target"));
+  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_TRUE(fs::is_directory(root.path() / "target" / "inside"));
+
+  std::ofstream(temp) << "new";
+  EXPECT_EQ(commit_temporary(temp, root.path() / "file"), std::nullopt);
+  EXPECT_EQ(read(root.path() / "file"), "new");
+  EXPECT_FALSE(fs::exists(temp));
+}
+
+}  // namespace
+}  // namespace tavrun::shell
