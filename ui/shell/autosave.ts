@@ -3,7 +3,8 @@
 // Saves of one autosave never overlap and run in the order of the changes; a
 // newer value wins over an older one that failed; and whatever is pending is
 // written when the editor closes, the page unloads or the program quits
-// (flushAllAutosaves, called by the exit handshake and before an update).
+// (flushAllAutosaves; the exit handshake and an update's installation wait
+// for it at most LEAVE_FLUSH_LIMIT_MS through flushAutosavesBeforeLeaving).
 import { useEffect, useRef, useState } from 'react';
 
 export type AutosaveStatus = 'idle' | 'pending' | 'saving' | 'saved' | 'error';
@@ -19,6 +20,24 @@ export const AUTOSAVE_FLUSHERS = new Set<() => Promise<void>>();
 /** Flushes every mounted autosave at once; settles when all have. Never fails. */
 export async function flushAllAutosaves(): Promise<void> {
   await Promise.allSettled([...AUTOSAVE_FLUSHERS].map((flush) => flush()));
+}
+
+/** How long leaving the program (a quit, an update's restart) waits for pending saves. */
+export const LEAVE_FLUSH_LIMIT_MS = 4000;
+
+/** flushAllAutosaves, given up after LEAVE_FLUSH_LIMIT_MS: a save that hangs must not keep the program from leaving. */
+export async function flushAutosavesBeforeLeaving(): Promise<void> {
+  let limit: ReturnType<typeof setTimeout> | undefined;
+  try {
+    await Promise.race([
+      flushAllAutosaves(),
+      new Promise<void>((resolve) => {
+        limit = setTimeout(resolve, LEAVE_FLUSH_LIMIT_MS);
+      }),
+    ]);
+  } finally {
+    clearTimeout(limit);
+  }
 }
 
 /**

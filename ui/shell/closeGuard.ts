@@ -2,15 +2,12 @@
 // ends the process on a quit or on the window's close button; it asks the page
 // instead, and the page writes every pending autosave and then asks the host
 // to exit. The host's watchdog ends the process if the page never answers.
-import { flushAllAutosaves } from './autosave';
+import { flushAutosavesBeforeLeaving } from './autosave';
 import { inDesktopShell, invoke, listen } from './ipc/ipc';
 
 // Must match src/lib/close_guard.h (closeGuard.test.ts compares them).
 export const FLUSH_AND_EXIT_EVENT = 'tavrun://flush-and-exit';
 export const CLOSE_REQUESTED_EVENT = 'tavrun://close-requested';
-
-/** How long the page waits for its autosaves before it exits regardless. */
-export const EXIT_FLUSH_LIMIT_MS = 4000;
 
 function makeFlushAndExit(): () => Promise<void> {
   let started = false;
@@ -18,18 +15,11 @@ function makeFlushAndExit(): () => Promise<void> {
     // The close button and the flush request may both arrive: exit once.
     if (started) return;
     started = true;
-    let limit: ReturnType<typeof setTimeout> | undefined;
     try {
-      await Promise.race([
-        flushAllAutosaves(),
-        new Promise<void>((resolve) => {
-          limit = setTimeout(resolve, EXIT_FLUSH_LIMIT_MS);
-        }),
-      ]);
+      await flushAutosavesBeforeLeaving();
     } catch (error) {
       console.error('Flush before exit failed', error);
     } finally {
-      clearTimeout(limit);
       // Should the call itself fail, the host's watchdog still ends the process.
       await invoke('exit_app').catch(() => {});
     }

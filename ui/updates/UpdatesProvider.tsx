@@ -5,13 +5,12 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { nowIso } from '../data/db';
 import { getSetting, setSettings } from '../data/settings';
-import { flushAllAutosaves } from '../shell/autosave';
+import { flushAutosavesBeforeLeaving } from '../shell/autosave';
 import { errorText } from '../shell/kit/errorText';
 import { useToast } from '../shell/kit/toast';
 import {
   AUTO_CHECK_DELAY,
   checkForUpdate,
-  INSTALL_FLUSH_LIMIT_MS,
   installUpdate,
   SETTING_AUTO,
   SETTING_LAST_CHECK,
@@ -46,21 +45,6 @@ const PHASE_OF: Partial<Record<UpdateProgress['event'], UpdatePhase>> = {
   installing: 'installing',
   restarting: 'restarting',
 };
-
-/** Pending saves first, but never longer than a quit waits for them. */
-async function flushBeforeInstall(): Promise<void> {
-  let limit: ReturnType<typeof setTimeout> | undefined;
-  try {
-    await Promise.race([
-      flushAllAutosaves(),
-      new Promise<void>((resolve) => {
-        limit = setTimeout(resolve, INSTALL_FLUSH_LIMIT_MS);
-      }),
-    ]);
-  } finally {
-    clearTimeout(limit);
-  }
-}
 
 function storeQuietly(pairs: ReadonlyArray<readonly [string, string | null]>) {
   // Not waited for and not reported: when the last check ran is a convenience.
@@ -146,7 +130,8 @@ export function UpdatesProvider({ children }: { children: ReactNode }) {
     let total: number | null = null;
     update({ kind: 'installing', info, phase: 'downloading', downloaded, total });
     try {
-      await flushBeforeInstall();
+      // Pending saves first, but never longer than a quit waits for them.
+      await flushAutosavesBeforeLeaving();
       await installUpdate((message) => {
         if (message.event === 'started') total = message.total;
         if (message.event === 'chunk') downloaded = message.downloaded;

@@ -32,8 +32,6 @@ export type UpdateState =
 
 export const AUTO_CHECK_INTERVAL = 24 * 3600 * 1000;
 export const AUTO_CHECK_DELAY = 8000;
-/** How long installing waits for pending saves, as quitting does. */
-export const INSTALL_FLUSH_LIMIT_MS = 4000;
 export const NOTES_LIMIT = 4000;
 
 export const SETTING_AUTO = 'updates.auto';
