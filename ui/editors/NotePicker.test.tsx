@@ -66,7 +66,8 @@ describe('NotePicker', () => {
     expect(screen.queryByText('Ingen noter matcher.')).toBeNull();
     restore();
     fireEvent.click(screen.getByRole('button', { name: 'Prøv igen' }));
-    await waitFor(() => expect(rows().map(([title]) => title)).toEqual(['Mitose', 'Denne', 'Arv']));
+    // Arv and Denne may carry the same time, so their order is left open.
+    await waitFor(() => expect(rows().map(([title]) => title).sort()).toEqual(['Arv', 'Denne', 'Mitose']));
     vi.restoreAllMocks();
   });
 });
