@@ -141,7 +141,8 @@ export function RichEditor({
     };
   }, [navigate, editor]);
 
-  // Pictures dropped anywhere in the window, dragged from the file list or chosen with the toolbar land here.
+  // Where pictures go: chosen with the toolbar, or, while this editor is the
+  // newest target, dropped anywhere in the window or dragged from the file list.
   const imageTarget: ImageDropTarget | null =
     canUpload && editor
       ? {
@@ -153,7 +154,6 @@ export function RichEditor({
           },
         }
       : null;
-  // While this editor is the newest, that is.
   useImageDropTarget(imageTarget);
 
   if (!editor) return null;
