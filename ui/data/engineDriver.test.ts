@@ -52,8 +52,9 @@ describe('batch', () => {
     'INSERT INTO parent (id) VALUES (1); DELETE FROM child',
   ])('refuses a text holding more than one statement before running any: %s', async (sql) => {
     const { driver } = await engineDriver();
-    await expect(driver.batch([[sql]])).rejects.toThrow(/mere end én sætning/);
-    await expect(driver.execute(sql)).rejects.toThrow(/mere end én sætning/);
+    const refusal = { message: 'SQL-teksten indeholder mere end én sætning' };
+    await expect(driver.batch([[sql]])).rejects.toMatchObject(refusal);
+    await expect(driver.execute(sql)).rejects.toMatchObject(refusal);
     expect(await ids(driver, 'parent')).toEqual([]);
   });
 

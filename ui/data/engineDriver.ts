@@ -97,7 +97,8 @@ function prepareSingle(db: Database, sql: string): Statement {
     count++;
     if (count > 1) {
       stmt.free();
-      throw new UserFacingError(`SQL-teksten indeholder mere end én sætning: ${sql}`);
+      // The host's words (kMoreThanOne in src/db/connection.cpp); the SQL itself is no text for the student.
+      throw new UserFacingError('SQL-teksten indeholder mere end én sætning');
     }
   }
   if (count === 0) throw new UserFacingError('SQL-teksten indeholder ingen sætning');
