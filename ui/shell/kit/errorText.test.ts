@@ -169,6 +169,16 @@ describe("the host's own texts", () => {
     ['the command ended without an answer', GENERAL_FAILURE],
     // A busy pool is a busy database.
     ['pool timed out while waiting for an open connection', BUSY],
+    // The system's and the archive library's own texts, passed on by the host.
+    ['No space left on device', 'Der er ikke plads nok på disken. Frigør plads, og prøv igen.'],
+    ['Write error: File too large', 'Der er ikke plads nok på disken. Frigør plads, og prøv igen.'],
+    ["Can't open file: Permission denied", 'TAVRUN må ikke læse eller skrive filen dér. Vælg en anden mappe, eller tjek rettighederne.'],
+    ['Read-only file system', 'TAVRUN må ikke læse eller skrive filen dér. Vælg en anden mappe, eller tjek rettighederne.'],
+    ['No such file or directory', 'Filen eller mappen findes ikke (længere).'],
+    ['Not a zip archive', 'Filen er beskadiget eller ikke et arkiv, TAVRUN kan læse.'],
+    ['CRC error', 'Filen er beskadiget eller ikke et arkiv, TAVRUN kan læse.'],
+    ['Read error: Input/output error', 'Filen kunne ikke læses eller skrives på disken. Prøv igen.'],
+    ['Seek error: Invalid argument', 'Filen kunne ikke læses eller skrives på disken. Prøv igen.'],
     // The request never reached the host.
     ['Load failed', 'Appen fik ikke svar fra sin database. Prøv igen, og genstart appen, hvis det bliver ved.'],
     ['', GENERAL_FAILURE],

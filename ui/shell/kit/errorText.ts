@@ -4,6 +4,9 @@
 //   - {code, detail} from the update commands: a sentence per code, the detail never shown;
 //   - an engine error (SQLite through the host as "(code: N) message", or the
 //     in-page engine's Error with SQLite's own message): a sentence of ours;
+//   - the system's and file libraries' English texts the host passes on:
+//     a sentence of ours by their kind (disk full, not allowed, missing,
+//     damaged archive, other file trouble);
 //   - any other host text: the host writes what a student may meet as a
 //     Danish sentence, and its technical texts in English starting in lower
 //     case ("invalid args …", "refused: …", "command … not found");
@@ -132,11 +135,43 @@ function engineText(message: string): string | null {
   return ruleFor(null, message)?.text ?? null;
 }
 
+// The host passes the system's and the file libraries' own English texts on
+// as they stand ("No space left on device", "Write error: File too large",
+// "CRC error"). They start with a capital like the host's Danish sentences,
+// so they are known by how they begin and told in Danish by their kind.
+const SYSTEM_TEXT_FORM =
+  /^(No space left on device|Disk quota exceeded|File too large|Permission denied|Operation not permitted|Read-only file system|No such file|Not a directory|Is a directory|Not a zip archive|CRC error|Zip archive inconsistent|Premature end of file|Compressed data invalid|Compression method not supported|Input\/output error|Read error|Write error|Seek error|Can't open file|Closing zip archive failed|Renaming temporary file failed|Failure to create temporary file|Too many open files|Resource temporarily unavailable)\b/;
+
+const SYSTEM_RULES: ReadonlyArray<{ message: RegExp; text: string }> = [
+  {
+    message: /No space left on device|Disk quota exceeded|File too large/,
+    text: 'Der er ikke plads nok på disken. Frigør plads, og prøv igen.',
+  },
+  {
+    message: /Permission denied|Operation not permitted|Read-only file system/,
+    text: `${APP_NAME} må ikke læse eller skrive filen dér. Vælg en anden mappe, eller tjek rettighederne.`,
+  },
+  { message: /No such file|Not a directory|Is a directory/, text: 'Filen eller mappen findes ikke (længere).' },
+  {
+    message: /Not a zip archive|CRC error|Zip archive inconsistent|Premature end of file|Compressed data invalid|Compression method not supported/,
+    text: `Filen er beskadiget eller ikke et arkiv, ${APP_NAME} kan læse.`,
+  },
+];
+
+const SYSTEM_FAILURE = 'Filen kunne ikke læses eller skrives på disken. Prøv igen.';
+
+function systemText(text: string): string | null {
+  if (!SYSTEM_TEXT_FORM.test(text)) return null;
+  return SYSTEM_RULES.find((rule) => rule.message.test(text))?.text ?? SYSTEM_FAILURE;
+}
+
 function hostText(text: string): string {
   const engine = engineText(text);
   if (engine) return engine;
   if (UNREACHABLE_FORM.test(text)) return HOST_UNREACHABLE;
   const trimmed = text.trim();
+  const system = systemText(trimmed);
+  if (system) return system;
   const first = trimmed.charAt(0);
   // A Danish sentence of the host starts with a capital; its technical texts do not.
   return first && first !== first.toLowerCase() ? trimmed : GENERAL_FAILURE;
