@@ -1,5 +1,6 @@
 #include "backup/startup_maintenance.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "backup/crash_point.h"
@@ -27,7 +28,10 @@ std::optional<std::string> move_staged_attachments(const AppPaths& paths, const 
   // No staged folder: the backup held no attachments. Any other failure must
   // not pass for that, or the restore would finish without its files.
   if (error == std::errc::no_such_file_or_directory) return std::nullopt;
-  if (error) return "cannot read the staged attachments: " + error.message();
+  if (error) {
+    std::fprintf(stderr, "TAVRUN: cannot read the staged attachments: %s\n", error.message().c_str());
+    return std::string(kStagedFilesUnreadableText);
+  }
   std::vector<fs::path> staged;
   for (const auto& item : it) staged.push_back(item.path());
   for (const auto& file : staged) {
@@ -47,7 +51,8 @@ std::optional<std::string> apply_staged_restore(const AppPaths& paths, const fs:
     if (auto damaged = check_database_whole(staged_db)) {
       // A staging that can never apply would be retried at every start.
       fs::remove_all(staging, error);
-      return "the staged database is damaged: " + *damaged;
+      std::fprintf(stderr, "TAVRUN: the staged database is damaged: %s\n", damaged->c_str());
+      return std::string(kStagedDatabaseDamagedText);
     }
     if (!fs::exists(staging / kSnapshotTakenMarker, error)) {
       if (auto kept = keep_current_database(paths)) return kept;

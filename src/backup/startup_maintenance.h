@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "backup/app_paths.h"
 
@@ -21,6 +22,10 @@ inline constexpr const char* kSnapshotTakenMarker = "SNAPSHOT-TAKEN";
 // start: data folder / restore-failed.txt holding the reason. Each start
 // removes the last one first.
 inline constexpr const char* kRestoreFailedNotice = "restore-failed.txt";
+// The reasons the student reads in that notice; the technical detail goes to the log.
+inline constexpr std::string_view kStagedDatabaseDamagedText = "Databasen i backuppen er beskadiget, så den blev ikke brugt.";
+inline constexpr std::string_view kStagedFilesUnreadableText =
+    "Backuppens filer kunne ikke læses. Gendannelsen prøves igen ved næste start.";
 
 // Runs to completion. Answers the error text when a staged restore could not
 // be applied (and leaves it in the notice); a staging still usable stays for

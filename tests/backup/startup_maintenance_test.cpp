@@ -117,6 +117,7 @@ TEST_F(StartupMaintenance, DamagedStagedDatabaseIsNotSwappedIn) {
   testing::write_bytes(staging() / "tavrun.db", bytes.substr(0, bytes.size() / 2 + 1));
   const auto failed = startup_maintenance(paths_);
   ASSERT_NE(failed, std::nullopt);
+  EXPECT_EQ(*failed, "Databasen i backuppen er beskadiget, så den blev ikke brugt.");
   // The page shows the reason on this start; the next start clears it.
   EXPECT_EQ(testing::read_bytes(paths_.data_dir / kRestoreFailedNotice), *failed);
   EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
@@ -132,7 +133,7 @@ TEST_F(StartupMaintenance, UnreadableStagedAttachmentsAreReportedNotSkipped) {
   testing::write_bytes(staging() / "attachments", "not a folder");
   const auto failed = startup_maintenance(paths_);
   ASSERT_NE(failed, std::nullopt);
-  EXPECT_NE(failed->find("staged attachments"), std::string::npos) << *failed;
+  EXPECT_EQ(*failed, "Backuppens filer kunne ikke læses. Gendannelsen prøves igen ved næste start.");
   EXPECT_EQ(testing::read_bytes(paths_.data_dir / kRestoreFailedNotice), *failed);
   EXPECT_TRUE(fs::exists(staging() / kReadyMarker));  // the next start tries the files again
 }

@@ -4,6 +4,7 @@
 
 import { useEffect } from 'react';
 import { inDesktopShell, invoke } from '../shell/ipc/ipc';
+import { errorText } from '../shell/kit/errorText';
 import { useToast } from '../shell/kit/toast';
 
 export const RESTORE_NOTICE_FILE = 'restore-failed.txt';
@@ -29,7 +30,10 @@ export function RestoreNotice() {
   useEffect(() => {
     let shown = false;
     readRestoreNotice().then((reason) => {
-      if (reason && !shown) toast(RESTORE_FAILED_TEXT + reason, 'error');
+      if (!reason || shown) return;
+      // The host words what a student meets; a system text is told in Danish, the raw one logged.
+      console.error('Restore failed at start', reason);
+      toast(RESTORE_FAILED_TEXT + errorText(reason), 'error');
     });
     return () => {
       shown = true;
