@@ -13,6 +13,7 @@ import { createNote, getNote } from '../data/notes';
 import { useTestDatabase } from '../data/testing';
 import { useMemoryAttachmentStore } from '../data/testAttachments';
 import { countRows, makeTree } from '../data/testTree';
+import { zipBomb } from '../shell/testZipBomb';
 import { docxToDocument, placeFor, wordTitle } from './wordImport';
 
 const db = useTestDatabase();
@@ -105,6 +106,16 @@ describe('docxToDocument', () => {
     await expect(docxToDocument(file)).rejects.toThrow('Word-filen kunne ikke læses. Gem den eventuelt som .docx igen og prøv på ny.');
     expect(await countRows(db(), 'note')).toBe(notesBefore);
     expect(await countRows(db(), 'attachment')).toBe(1);
+  });
+
+  it('refuses a file that would inflate to a gigabyte before making a note', async () => {
+    const { subjectId } = await makeTree();
+    const file = await stored('subject', subjectId, 'Bombe.docx', zipBomb('word/document.xml', 1024));
+    // Counts every note ever made, so one made and deleted again is seen too: that means the archive was inflated.
+    await db().execute('CREATE TABLE made (id TEXT)');
+    await db().execute('CREATE TRIGGER note_made AFTER INSERT ON note BEGIN INSERT INTO made VALUES (new.id); END');
+    await expect(docxToDocument(file)).rejects.toThrow('Word-filen kunne ikke læses. Gem den eventuelt som .docx igen og prøv på ny.');
+    expect(await countRows(db(), 'made')).toBe(0);
   });
 
   it('creates nothing when the file\'s folder is gone', async () => {

@@ -13,6 +13,7 @@ import { getFolder } from '../data/folders';
 import { createNote, deleteNote, getNote, saveNoteContent } from '../data/notes';
 import type { AttachmentRow } from '../data/orphanAttachments';
 import { getSubject } from '../data/subjects';
+import { checkZipSizes } from '../shell/zipSizes';
 import { htmlBody, plainText, richSchema, serializeDocument } from './richDocument';
 import { isWebOrMailAddress } from './richExtensions';
 
@@ -68,6 +69,13 @@ export async function docxToDocument(row: AttachmentRow): Promise<string> {
   const { default: mammoth } = await import('mammoth');
   const place = await placeFor(row);
   const bytes = await attachmentStore.read(row.storage_path);
+  try {
+    // mammoth inflates the whole archive; one that declares too much is refused before any note exists.
+    checkZipSizes(bytes);
+  } catch (error) {
+    console.error('Word import refused', error);
+    throw new UserFacingError(WORD_UNREADABLE_MESSAGE);
+  }
   const noteId = await createNote(place.subjectId, place.folderId, 'document', wordTitle(row.file_name), place.assignmentId);
   try {
     const pictures = new Set<string>();

@@ -2,14 +2,15 @@
 // reader gives for a small file made here; damaged and oversized archives;
 // PDF pages without text and the recognition limits; the text's shape.
 
-import { deflateRawSync, inflateRawSync } from 'node:zlib';
+import { inflateRawSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
 import { extractText } from './extractText';
 import { fileKind, type FileKind } from './fileKind';
 import { normalizeText } from './normalizeText';
 import { pdfText } from './pdfText';
 import { docxEntries, pdfOf, slideXml, zipOf } from './testFiles';
-import { ZIP_MAX_UNCOMPRESSED } from './zipArchive';
+import { ZIP_MAX_UNCOMPRESSED } from '../../shell/zipSizes';
+import { zipBomb } from '../../shell/testZipBomb';
 
 describe('fileKind', () => {
   it.each<[string, string, FileKind | null]>([
@@ -92,41 +93,6 @@ describe('the readers', () => {
     expect(await extractText('odf', bytes, '')).toBe('&lt; A &#x41; "\'');
   });
 });
-
-// A real zip bomb: one entry that inflates to 1 GiB of zeros from about a
-// megabyte. Once the window is all zeros, every further MiB deflates to the
-// same bytes (a zero dictionary stands for that window), so they repeat.
-function zipBomb(name: string, mebibytes: number): Uint8Array {
-  const mib = Buffer.alloc(1 << 20);
-  const first = deflateRawSync(mib, { finishFlush: 2 /* Z_SYNC_FLUSH */ });
-  const next = deflateRawSync(mib, { finishFlush: 2, dictionary: Buffer.alloc(32 * 1024) });
-  const data = Buffer.concat([first, ...Array(mebibytes - 1).fill(next), Buffer.from([0x03, 0x00])]);
-  const size = mebibytes * (1 << 20);
-  const fileName = Buffer.from(name);
-  const local = Buffer.alloc(30);
-  local.writeUInt32LE(0x04034b50, 0);
-  local.writeUInt16LE(20, 4);
-  local.writeUInt16LE(8, 8);
-  local.writeUInt32LE(data.length, 18);
-  local.writeUInt32LE(size >>> 0, 22);
-  local.writeUInt16LE(fileName.length, 26);
-  const central = Buffer.alloc(46);
-  central.writeUInt32LE(0x02014b50, 0);
-  central.writeUInt16LE(20, 4);
-  central.writeUInt16LE(20, 6);
-  central.writeUInt16LE(8, 10);
-  central.writeUInt32LE(data.length, 20);
-  central.writeUInt32LE(size >>> 0, 24);
-  central.writeUInt16LE(fileName.length, 28);
-  const directoryOffset = local.length + fileName.length + data.length;
-  const end = Buffer.alloc(22);
-  end.writeUInt32LE(0x06054b50, 0);
-  end.writeUInt16LE(1, 8);
-  end.writeUInt16LE(1, 10);
-  end.writeUInt32LE(central.length + fileName.length, 12);
-  end.writeUInt32LE(directoryOffset, 16);
-  return new Uint8Array(Buffer.concat([local, fileName, data, central, fileName, end]));
-}
 
 describe('damaged and oversized files', () => {
   it('the bomb helper makes a zip that really inflates that far', () => {
