@@ -63,7 +63,11 @@ describe('BackupSection on the desktop', () => {
       },
     });
     renderSection();
-    expect(await screen.findByText('Sikkerhedskopierne kunne ikke læses: Permission denied')).toBeTruthy();
+    expect(
+      await screen.findByText(
+        'Sikkerhedskopierne kunne ikke læses: TAVRUN har ikke lov til at læse eller skrive dér. Tjek rettighederne, eller vælg en anden mappe.',
+      ),
+    ).toBeTruthy();
   });
 
   it('"Tag en nu" reports success only when a snapshot was made', async () => {

@@ -172,8 +172,8 @@ describe("the host's own texts", () => {
     // The system's and the archive library's own texts, passed on by the host.
     ['No space left on device', 'Der er ikke plads nok på disken. Frigør plads, og prøv igen.'],
     ['Write error: File too large', 'Der er ikke plads nok på disken. Frigør plads, og prøv igen.'],
-    ["Can't open file: Permission denied", 'TAVRUN må ikke læse eller skrive filen dér. Vælg en anden mappe, eller tjek rettighederne.'],
-    ['Read-only file system', 'TAVRUN må ikke læse eller skrive filen dér. Vælg en anden mappe, eller tjek rettighederne.'],
+    ["Can't open file: Permission denied", 'TAVRUN har ikke lov til at læse eller skrive dér. Tjek rettighederne, eller vælg en anden mappe.'],
+    ['Read-only file system', 'TAVRUN har ikke lov til at læse eller skrive dér. Tjek rettighederne, eller vælg en anden mappe.'],
     ['No such file or directory', 'Filen eller mappen findes ikke (længere).'],
     ['Not a zip archive', 'Filen er beskadiget eller ikke et arkiv, TAVRUN kan læse.'],
     ['CRC error', 'Filen er beskadiget eller ikke et arkiv, TAVRUN kan læse.'],

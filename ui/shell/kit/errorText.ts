@@ -149,7 +149,7 @@ const SYSTEM_RULES: ReadonlyArray<{ message: RegExp; text: string }> = [
   },
   {
     message: /Permission denied|Operation not permitted|Read-only file system/,
-    text: `${APP_NAME} må ikke læse eller skrive filen dér. Vælg en anden mappe, eller tjek rettighederne.`,
+    text: `${APP_NAME} har ikke lov til at læse eller skrive dér. Tjek rettighederne, eller vælg en anden mappe.`,
   },
   { message: /No such file|Not a directory|Is a directory/, text: 'Filen eller mappen findes ikke (længere).' },
   {
