@@ -20,7 +20,7 @@ import path from 'node:path';
 import initSqlJs from 'sql.js';
 import { setDriverForTesting, type StatementPair } from '../../ui/data/driver';
 import { makeEngineDriver } from '../../ui/data/engineDriver';
-import { migrate } from '../../ui/data/migrations';
+import { bringUpToDate } from '../../ui/data/migrations';
 import { renameNote, saveNoteContent } from '../../ui/data/notes';
 import { addTagToNote } from '../../ui/data/tags';
 import { ensureIndex, resetSearchIndexForTesting } from '../../ui/data/search/buildIndex';
@@ -82,7 +82,9 @@ async function buildCorpus() {
   const SQL = await initSqlJs();
   const database = new SQL.Database();
   const driver = makeEngineDriver(database);
-  await migrate(driver);
+  // As every open does: the schema and the list indexes, among them the one
+  // the search reads the notes saved since its last build by.
+  await bringUpToDate(driver);
   setDriverForTesting(driver);
   const now = '2026-01-01T00:00:00.000Z';
   const docs: CorpusDoc[] = [];
