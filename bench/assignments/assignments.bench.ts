@@ -22,7 +22,7 @@ import initSqlJs from 'sql.js';
 import { listAssignmentTexts } from '../../ui/data/assignments';
 import { setDriverForTesting, type StatementPair } from '../../ui/data/driver';
 import { makeEngineDriver } from '../../ui/data/engineDriver';
-import { migrate } from '../../ui/data/migrations';
+import { bringUpToDate } from '../../ui/data/migrations';
 import { saveNoteContent } from '../../ui/data/notes';
 import { ensureIndex } from '../../ui/data/search/buildIndex';
 import { findRelated } from '../../ui/data/search/search';
@@ -77,7 +77,8 @@ async function buildData() {
   const SQL = await initSqlJs();
   const database = new SQL.Database();
   const driver = makeEngineDriver(database);
-  await migrate(driver);
+  // As every open does: the schema and the list indexes the reads rely on.
+  await bringUpToDate(driver);
   setDriverForTesting(driver);
   const now = '2026-12-01T00:00:00.000Z';
   const statements: StatementPair[] = [];
