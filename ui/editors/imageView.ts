@@ -34,7 +34,9 @@ async function attachmentSource(id: string): Promise<{ url: string } | { text: s
   }
 }
 
-function imageDom(node: PMNode): HTMLElement {
+/** The picture's frame, and the call that stops a late lookup from drawing into a view that is gone. */
+function imageDom(node: PMNode): { dom: HTMLElement; destroy: () => void } {
+  let live = true;
   const dom = document.createElement('span');
   dom.className = 'image-frame';
   const notice = (text: string) => {
@@ -55,15 +57,24 @@ function imageDom(node: PMNode): HTMLElement {
   };
   if (node.attrs.attachment) {
     notice(IMAGE_LOADING_TEXT);
-    void attachmentSource(node.attrs.attachment).then((found) => ('url' in found ? picture(found.url) : notice(found.text)));
+    void attachmentSource(node.attrs.attachment).then((found) => {
+      if (!live) return;
+      if ('url' in found) picture(found.url);
+      else notice(found.text);
+    });
   } else if (node.attrs.src) {
     picture(node.attrs.src);
   }
-  return dom;
+  return {
+    dom,
+    destroy: () => {
+      live = false;
+    },
+  };
 }
 
 export const ShownImage = AttachmentImage.extend({
   addNodeView() {
-    return ({ node }) => ({ dom: imageDom(node), ignoreMutation: () => true });
+    return ({ node }) => ({ ...imageDom(node), ignoreMutation: () => true });
   },
 });
