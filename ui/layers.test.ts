@@ -1,10 +1,11 @@
 // The interface's layers, lowest first: the host client (shell/ipc), the data
-// layer, the shell (kit, layout, routes), the feature modules (every other
-// top folder but pages), the pages, the entry (the files directly in ui/). An
-// import, static or dynamic, reaches its own layer and the layers below it;
-// feature modules do not import each other. Tests keep the rule too, except
-// that any test may use the test database helper.
-// Groups: the rule on small made-up trees; the real tree keeps it.
+// layer, the shell (kit, layout, routes), the feature rooms (every other top
+// folder but pages), the pages, the entry (the files directly in ui/). An
+// import, static or dynamic, reaches its own layer and the layers below it.
+// The feature rooms have an order of their own; a room beside the order
+// imports no other room. Tests keep the rules too, except that any test may
+// use the test database helper.
+// Groups: the rules on small made-up trees; the real tree keeps them.
 
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -13,6 +14,23 @@ import ts from 'typescript';
 import { describe, expect, it } from 'vitest';
 
 const LAYERS = ['shell/ipc', 'data', 'shell', 'feature', 'pages', 'entry'] as const;
+
+/**
+ * The feature rooms, lowest first: a room may import the rooms before it. A
+ * shared piece lives in the lowest room all its callers reach. Each room says
+ * why the rooms above it may lean on it.
+ */
+const FEATURE_ORDER: ReadonlyArray<readonly [room: string, why: string]> = [
+  ['export', 'the document writers, the save and the page split: they know no React, so every room may write a file'],
+  ['attachments', 'attachment views, picture addresses and the file readers with their zip check: editors show and read attachments'],
+  ['glossary', 'the term dialog, the note picker and term discovery: the editor opens the dialog and picks notes'],
+  ['editors', 'one folder per note kind, the registry that lists them, and the pieces the kinds share'],
+  ['import', 'folder import: it makes notes of every kind and stores files'],
+  ['onboarding', 'the first-start guide: it may import a folder for the student'],
+];
+/** Rooms beside the order: they import no other room; only pages and the entry reach them. */
+const STANDALONE_ROOMS: readonly string[] = ['backup', 'updates'];
+
 type LayerName = (typeof LAYERS)[number];
 const TEST_DATABASE = 'data/testing.ts';
 const CODE = /\.tsx?$/;
@@ -20,9 +38,26 @@ const TEST = /\.test\.tsx?$/;
 
 interface Layer {
   rank: number;
-  /** How a message names it: the layer, or the feature module's folder. */
+  /** How a message names it: the layer, or the feature room's folder. */
   name: string;
   feature?: string;
+}
+
+/** The place of a feature room in the order; null for a standalone room, undefined for one not listed. */
+function featureRank(room: string): number | null | undefined {
+  const at = FEATURE_ORDER.findIndex(([name]) => name === room);
+  if (at >= 0) return at;
+  return STANDALONE_ROOMS.includes(room) ? null : undefined;
+}
+
+/** Why an import from feature room `own` into feature room `their` breaks the order, or null when it keeps it. */
+function featureBreach(own: string, their: string): string | null {
+  if (own === their) return null;
+  const [ownRank, theirRank] = [featureRank(own), featureRank(their)];
+  if (ownRank === undefined) return `${own} is not in the order of feature rooms`;
+  if (theirRank === undefined) return `${their} is not in the order of feature rooms`;
+  if (ownRank === null || theirRank === null) return `${ownRank === null ? own : their} stands beside the feature rooms and imports none, nor is imported`;
+  return theirRank > ownRank ? `${their} is above ${own} among the feature rooms` : null;
 }
 
 /** The layer of a path inside ui/ ("data/notes.ts"). */
@@ -56,8 +91,9 @@ function breachesOf(file: string, text: string, files: ReadonlySet<string>): str
     const their = layerOf(target);
     const at = `${file}:${text.slice(0, pos).split('\n').length}: '${spec}'`;
     if (their.rank > own.rank) found.push(`${at}: ${their.name} is above ${own.name}`);
-    else if (own.feature && their.feature && own.feature !== their.feature) {
-      found.push(`${at}: feature modules ${own.feature} and ${their.feature} do not import each other`);
+    else if (own.feature && their.feature) {
+      const breach = featureBreach(own.feature, their.feature);
+      if (breach) found.push(`${at}: ${breach}`);
     }
   }
   return found;
@@ -71,7 +107,7 @@ function treeBreaches(tree: Record<string, string>): string[] {
     .flatMap(([file, text]) => breachesOf(file, text, files));
 }
 
-describe('the rule on small trees', () => {
+describe('the rules on small trees', () => {
   const BASE: Record<string, string> = {
     'shell/ipc/ipc.ts': '',
     'data/index.ts': '',
@@ -83,6 +119,10 @@ describe('the rule on small trees', () => {
     'editors/registry.tsx': '',
     'editors/rich/Editor.tsx': '',
     'export/pdf.ts': '',
+    'attachments/urls.ts': '',
+    'glossary/TermDialog.tsx': '',
+    'backup/backup.ts': '',
+    'updates/updates.ts': '',
     'pages/HomePage.tsx': '',
     'App.tsx': '',
   };
@@ -97,8 +137,15 @@ describe('the rule on small trees', () => {
     ['a re-export counts', 'shell/kit/index.ts', "export { HomePage } from '../../pages/HomePage';", ["shell/kit/index.ts:1: '../../pages/HomePage': pages is above shell"]],
     ['the shell into a feature module', 'shell/Layout.tsx', "import { registry } from '../editors/registry';", ["shell/Layout.tsx:1: '../editors/registry': editors is above shell"]],
     ['inside one feature module and down from it', 'editors/rich/Toolbar.tsx', "import { Editor } from './Editor';\nimport { registry } from '../registry';\nimport { Button } from '../../shell/kit/Button';", []],
-    ['one feature module into another', 'editors/rich/Editor.tsx', "import { toPdf } from '../../export/pdf';", ["editors/rich/Editor.tsx:1: '../../export/pdf': feature modules editors and export do not import each other"]],
-    ['pages reach feature modules, the entry reaches pages', 'App.tsx', "import HomePage from './pages/HomePage';\nimport { registry } from './editors/registry';", []],
+    ['a feature room reaches the rooms below it', 'editors/rich/Editor.tsx', "import { toPdf } from '../../export/pdf';\nimport { urls } from '../../attachments/urls';\nimport { TermDialog } from '../../glossary/TermDialog';", []],
+    ['a feature room into one above it', 'export/pdf.ts', "import { Editor } from '../editors/rich/Editor';", ["export/pdf.ts:1: '../editors/rich/Editor': editors is above export among the feature rooms"]],
+    ['a room just above counts too', 'attachments/urls.ts', "import { TermDialog } from '../glossary/TermDialog';", ["attachments/urls.ts:1: '../glossary/TermDialog': glossary is above attachments among the feature rooms"]],
+    ['a standalone room into an ordered one', 'backup/backup.ts', "import { saveBytes } from '../export/pdf';", ["backup/backup.ts:1: '../export/pdf': backup stands beside the feature rooms and imports none, nor is imported"]],
+    ['an ordered room into a standalone one', 'editors/registry.tsx', "import { check } from '../updates/updates';", ["editors/registry.tsx:1: '../updates/updates': updates stands beside the feature rooms and imports none, nor is imported"]],
+    ['two standalone rooms', 'updates/updates.ts', "import { backup } from '../backup/backup';", ["updates/updates.ts:1: '../backup/backup': updates stands beside the feature rooms and imports none, nor is imported"]],
+    ['a room not in the order', 'charts/Chart.tsx', "import { toPdf } from '../export/pdf';", ["charts/Chart.tsx:1: '../export/pdf': charts is not in the order of feature rooms"]],
+    ['pages reach every room', 'pages/HomePage.tsx', "import { backup } from '../backup/backup';\nimport { Editor } from '../editors/rich/Editor';", []],
+    ['pages reach feature rooms, the entry reaches pages', 'App.tsx', "import HomePage from './pages/HomePage';\nimport { registry } from './editors/registry';", []],
     ['a page into the entry', 'pages/HomePage.tsx', "import { App } from '../App';", ["pages/HomePage.tsx:1: '../App': the entry is above pages"]],
     ['packages do not count', 'shell/ipc/ipc.ts', "import { useState } from 'react';\nimport ts from 'typescript';", []],
     ['a test may use the test database from below it', 'shell/ipc/ipc.test.ts', "import { useTestDatabase } from '../../data/testing';", []],
@@ -110,7 +157,7 @@ describe('the rule on small trees', () => {
 });
 
 describe('the real tree', () => {
-  it('imports only down the layers', () => {
+  it('imports only down the layers and the order of rooms', () => {
     const root = fileURLToPath(new URL('.', import.meta.url));
     const tree: Record<string, string> = {};
     const walk = (folder: string) => {

@@ -28,8 +28,8 @@ import { ensureIndex } from '../../ui/data/search/buildIndex';
 import { findRelated } from '../../ui/data/search/search';
 import { tokenize } from '../../ui/data/search/tokenize';
 import { listAssignmentSources } from '../../ui/data/sources';
-import { textAroundCaret } from '../../ui/editors/caretText';
-import { documentFromContent, plainText, serializeDocument } from '../../ui/editors/richDocument';
+import { textAroundCaret } from '../../ui/editors/rich/caretText';
+import { documentFromContent, plainText, serializeDocument } from '../../ui/editors/rich/richDocument';
 import { loadSourcesTab } from '../../ui/pages/assignments/sourcesTabData';
 import { printRow, seededRandom, timed } from '../stats.mjs';
 

@@ -14,7 +14,7 @@
 // Each as p50 and p95 over 15 rounds. Goals: first run ≤ 300 ms, reload ≤ 50 ms (p95).
 // The page runs the same discovery in a worker, so these times never hold its thread.
 
-import { createGlossaryDiscovery, type DiscoveryNote } from '../../ui/pages/terms/discovery';
+import { createGlossaryDiscovery, type DiscoveryNote } from '../../ui/glossary/discovery';
 import { printRow, seededRandom, timeSync } from '../stats.mjs';
 
 const NOTES = 2_000;

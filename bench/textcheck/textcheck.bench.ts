@@ -13,7 +13,7 @@
 
 import { readFileSync } from 'node:fs';
 import { performance } from 'node:perf_hooks';
-import { richSchema } from '../../ui/editors/richDocument';
+import { richSchema } from '../../ui/editors/rich/richDocument';
 import type { Dictionary } from '../../ui/editors/check/dictionary';
 import { createHunspell } from '../../ui/editors/check/hunspell';
 import { blockCheckText, checkRichText, checkRichTextWithin } from '../../ui/editors/check/textCheck';

@@ -40,7 +40,12 @@ export const NOTE_KINDS: Readonly<Record<NoteKind, NoteKindInfo>> = {
   },
 };
 
+/** `kind` when this version knows it; any other kind counts as a plain note. */
+export function knownKind(kind: string | null | undefined): NoteKind {
+  return NOTE_KIND_LIST.find((name) => name === kind) ?? 'note';
+}
+
 /** The record of `kind`; a kind this version does not know counts as a plain note. */
 export function kindInfo(kind: string | null | undefined): NoteKindInfo {
-  return Object.prototype.hasOwnProperty.call(NOTE_KINDS, kind ?? '') ? NOTE_KINDS[kind as NoteKind] : NOTE_KINDS.note;
+  return NOTE_KINDS[knownKind(kind)];
 }

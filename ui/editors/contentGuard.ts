@@ -6,7 +6,7 @@
 
 import { Node as PMNode } from '@tiptap/pm/model';
 import { cutText } from '../data/textCut';
-import { richSchema } from './richDocument';
+import { richSchema } from './rich/richDocument';
 
 export type CheckKind = 'text' | 'sheet' | 'deck';
 

@@ -5,8 +5,8 @@
 import { UserFacingError } from '../data/failures';
 import { getNote } from '../data/notes';
 import { listSources } from '../data/sources';
-import { checkContent } from '../editors/contentGuard';
-import { toExportDocument } from '../editors/exportDocument';
+import { checkContent } from './contentGuard';
+import { toExportDocument } from './rich/exportDocument';
 import type { ExportFormat } from '../export/choices';
 import { exportDocument } from '../export/exportText';
 

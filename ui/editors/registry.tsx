@@ -21,8 +21,8 @@ export interface EditorEntry extends NoteKindInfo {
   Preview: LazyExoticComponent<ComponentType<PreviewProps>>;
 }
 
-const RichItemEditor = lazy(() => import('./RichItemEditor'));
-const NoteViewer = lazy(() => import('./NoteViewer'));
+const RichItemEditor = lazy(() => import('./rich/RichItemEditor'));
+const NoteViewer = lazy(() => import('./rich/NoteViewer'));
 // The sheet and presentation editors come later; until then their content is
 // shown as readable text, never in an editor that could save over it.
 const ReadableContentEditor = lazy(() => import('./ReadableContent'));
@@ -58,11 +58,6 @@ export const EDITOR_LIST: readonly EditorEntry[] = NOTE_KIND_LIST.map((kind) => 
 export function editorFor(kind: string | null | undefined): EditorEntry {
   const known = NOTE_KIND_LIST.find((name) => name === kind);
   return known ? EDITOR_REGISTRY[known] : EDITOR_REGISTRY.note;
-}
-
-export function KindIcon({ kind, size = 17, className }: { kind: string | null | undefined; size?: number; className?: string }) {
-  const Icon = editorFor(kind).icon;
-  return <Icon size={size} className={className} aria-hidden />;
 }
 
 /** The waiting frame around an editor or preview while its code loads. */

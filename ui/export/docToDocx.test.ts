@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import JSZip from 'jszip';
 import { afterAll, describe, expect, it } from 'vitest';
-import type { ExportBlock, ExportDocument } from '../data/exportDocument';
+import type { ExportBlock, ExportDocument } from './exportDocument';
 import { docToDocx, docxSafe } from './docToDocx';
 import { SAMPLE_DOCUMENT, pngOf } from './exportFixture';
 

@@ -24,7 +24,7 @@ import {
   type ParagraphChild,
 } from 'docx';
 import JSZip from 'jszip';
-import type { ExportBlock, ExportDocument, ExportPictures, ExportRun } from '../data/exportDocument';
+import type { ExportBlock, ExportDocument, ExportPictures, ExportRun } from './exportDocument';
 
 const CODE_FONT = 'Courier New';
 const HEADINGS = { 1: 'Heading1', 2: 'Heading2', 3: 'Heading3' } as const;

@@ -8,7 +8,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
-import type { ExportDocument } from '../data/exportDocument';
+import type { ExportDocument } from './exportDocument';
 import { docToPdf } from './docToPdf';
 import { SAMPLE_DOCUMENT, pngOf } from './exportFixture';
 

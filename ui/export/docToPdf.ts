@@ -3,7 +3,7 @@
 // tables, pictures and a page number on every page. Sizes are PDF points.
 
 import { jsPDF } from 'jspdf';
-import type { ExportBlock, ExportDocument, ExportPictures, ExportRun } from '../data/exportDocument';
+import type { ExportBlock, ExportDocument, ExportPictures, ExportRun } from './exportDocument';
 import { pdfSafe } from './pdfSafe';
 
 const PAGE_W = 595.28;

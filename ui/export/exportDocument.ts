@@ -1,6 +1,6 @@
 // The export document: a rich text flattened into the few block kinds both
-// document writers know. The editors make it, the export writes it; it sits
-// here so both can reach it.
+// document writers know. The editors make it, the writers write it; it sits
+// with the writers, which every editor may reach.
 
 export interface ExportRun {
   /** May hold "\n" (a line break). */

@@ -2,7 +2,7 @@
 // checks look at, and small real pictures made in memory.
 
 import { deflateSync } from 'node:zlib';
-import type { ExportDocument, ExportPicture } from '../data/exportDocument';
+import type { ExportDocument, ExportPicture } from './exportDocument';
 
 /** A valid RGB PNG of the given size, one colour. */
 export function pngOf(width: number, height: number): ExportPicture {

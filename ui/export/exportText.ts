@@ -1,8 +1,8 @@
 // A rich text's export document written as PDF or Word and handed to the
 // save. The writers are loaded on first use only.
 
-import type { ExportDocument } from '../data/exportDocument';
-import { collectImages } from '../data/exportDocument';
+import type { ExportDocument } from './exportDocument';
+import { collectImages } from './exportDocument';
 import { loadExportImages } from './loadExportImages';
 import { saveBytes } from './saveBytes';
 

@@ -5,7 +5,7 @@
 
 import { getAttachment } from '../data/attachments';
 import { attachmentStore } from '../data/attachmentStore';
-import type { ExportPicture } from '../data/exportDocument';
+import type { ExportPicture } from './exportDocument';
 
 const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 

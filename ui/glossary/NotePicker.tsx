@@ -8,7 +8,8 @@ import { Modal } from '../shell/kit/Modal';
 import { SearchField } from '../shell/kit/inputs';
 import { tintClass } from '../shell/kit/subjects';
 import { findNotes, recentNotes, type PickableNote } from './noteSearch';
-import { KindIcon } from './registry';
+import { KindIcon } from '../shell/kit/noteKindIcons';
+import './glossary.css';
 
 const SEARCH_DELAY_MS = 120;
 

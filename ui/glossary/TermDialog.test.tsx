@@ -6,13 +6,13 @@ import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-li
 import { useState } from 'react';
 import { MemoryRouter } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createNote } from '../../data/notes';
-import { createSubject, setSubjectArchived } from '../../data/subjects';
-import { createTerm, getTerm, listTermNotes, listTerms, type TermListRow } from '../../data/terms';
-import { damageTableForTesting, useTestDatabase } from '../../data/testing';
-import { makeTree } from '../../data/testTree';
-import { DialogProvider } from '../../shell/kit/dialogs';
-import { ToastProvider } from '../../shell/kit/toast';
+import { createNote } from '../data/notes';
+import { createSubject, setSubjectArchived } from '../data/subjects';
+import { createTerm, getTerm, listTermNotes, listTerms, type TermListRow } from '../data/terms';
+import { damageTableForTesting, useTestDatabase } from '../data/testing';
+import { makeTree } from '../data/testTree';
+import { DialogProvider } from '../shell/kit/dialogs';
+import { ToastProvider } from '../shell/kit/toast';
 import { TermDialog, type TermDialogProps } from './TermDialog';
 
 useTestDatabase();

@@ -5,22 +5,22 @@
 import { useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { EyeOff, FileText, Link2, Trash2, X } from 'lucide-react';
-import { UserFacingError } from '../../data/failures';
+import { UserFacingError } from '../data/failures';
 import {
   createTerm, deleteTerm, findTermByName, linkTermToNote, listTermNotes, unlinkTermFromNote, updateTerm,
   type TermFields, type TermListRow,
-} from '../../data/terms';
-import { useLiveQuery } from '../../data/useLiveQuery';
-import { NotePicker } from '../../editors/NotePicker';
-import { Button } from '../../shell/kit/Button';
-import { useDialogs } from '../../shell/kit/dialogs';
-import { classNames } from '../../shell/kit/format';
-import { Field, Select, TextArea, TextInput } from '../../shell/kit/inputs';
-import { LoadError } from '../../shell/kit/LoadError';
-import { Modal } from '../../shell/kit/Modal';
-import { useAction } from '../../shell/kit/useAction';
+} from '../data/terms';
+import { useLiveQuery } from '../data/useLiveQuery';
+import { NotePicker } from './NotePicker';
+import { Button } from '../shell/kit/Button';
+import { useDialogs } from '../shell/kit/dialogs';
+import { classNames } from '../shell/kit/format';
+import { Field, Select, TextArea, TextInput } from '../shell/kit/inputs';
+import { LoadError } from '../shell/kit/LoadError';
+import { Modal } from '../shell/kit/Modal';
+import { useAction } from '../shell/kit/useAction';
 import { loadTermSubjectChoices, relatedNames } from './termChoices';
-import './terms.css';
+import './glossary.css';
 
 export interface TermStart {
   name?: string;

@@ -4,8 +4,8 @@
 // yields is kept by its id and change time, so a reload after one note
 // changed reads only that note again.
 
-import { compareDanish } from '../../data/danishSort';
-import { cutText } from '../../data/textCut';
+import { compareDanish } from '../data/danishSort';
+import { cutText } from '../data/textCut';
 import { GLOSSARY_GENERIC_WORDS, GLOSSARY_STOPWORDS } from './glossaryWords';
 
 /** Words never counted as long words: the small and the everyday ones in one set. */

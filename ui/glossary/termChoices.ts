@@ -2,8 +2,8 @@
 // subject kept when it is no longer active (archived, or of a finished year),
 // so saving the term never drops its subject unasked.
 
-import { getSubject, listActiveSubjects } from '../../data/subjects';
-import { withCurrentOption, type SelectOption } from '../../shell/kit/selectOptions';
+import { getSubject, listActiveSubjects } from '../data/subjects';
+import { withCurrentOption, type SelectOption } from '../shell/kit/selectOptions';
 
 export async function loadTermSubjectChoices(currentSubjectId: string | null): Promise<SelectOption[]> {
   const label = (subject: { name: string; school_year_name: string }) => `${subject.name} · ${subject.school_year_name}`;

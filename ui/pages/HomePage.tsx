@@ -24,7 +24,7 @@ import { AssignmentRow } from './AssignmentRow';
 import { loadHomeOnce, prefetchedHome, type HomeData } from './homeData';
 import { NoteRow } from './NoteRow';
 import { shortDateLabel, todayIso } from '../shell/dates';
-import { PlanItemRow } from '../shell/PlanItemRow';
+import { PlanItemRow } from './plan/PlanItemRow';
 import { AddYearButton } from './AddYearButton';
 import './pages.css';
 

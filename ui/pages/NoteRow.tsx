@@ -4,24 +4,17 @@
 import { Clock } from 'lucide-react';
 import { useNavigate } from 'react-router-dom';
 import type { NoteListRow } from '../data/notes';
-import { NOTE_KINDS, type NoteKind } from '../data/noteKinds';
 import { classNames, relativeTime } from '../shell/kit/format';
-import { NOTE_KIND_ICONS } from '../shell/kit/noteKindIcons';
+import { KindIcon } from '../shell/kit/noteKindIcons';
 import { tintClass } from '../shell/kit/subjects';
 import '../shell/rows.css';
 
-/** A kind this version does not know draws as a plain note. */
-function kindIcon(kind: string) {
-  return NOTE_KIND_ICONS[Object.prototype.hasOwnProperty.call(NOTE_KINDS, kind) ? (kind as NoteKind) : 'note'];
-}
-
 export function NoteRow({ n, time }: { n: NoteListRow; time?: string | null }) {
   const navigate = useNavigate();
-  const Icon = kindIcon(n.kind);
   return (
     <button type="button" className="list-row list-row-main" onClick={() => navigate(`/notes/${n.id}`)}>
       <span className={classNames('row-tile', tintClass(n.subject_color), 'bg-tint', 'text-tint')}>
-        <Icon size={17} aria-hidden="true" />
+        <KindIcon kind={n.kind} />
       </span>
       <span className="row-text">
         <span className="row-title">{n.title}</span>

@@ -26,7 +26,7 @@ import { useCreateDialogs } from '../shell/kit/createDialogs';
 import { useDialogs } from '../shell/kit/dialogs';
 import { classNames, formatBytes, plural, relativeTime } from '../shell/kit/format';
 import { LoadError } from '../shell/kit/LoadError';
-import { NOTE_KIND_ICONS } from '../shell/kit/noteKindIcons';
+import { KindIcon, NOTE_KIND_ICONS } from '../shell/kit/noteKindIcons';
 import { Card, EmptyState, PageContainer, PageSpinner, SectionHeader } from '../shell/kit/page';
 import { SubjectBadge, tintClass } from '../shell/kit/subjects';
 import { useToast } from '../shell/kit/toast';
@@ -543,10 +543,9 @@ function RowMenu({ label, items }: { label: string; items: MenuItem[] }) {
 }
 
 function NoteKindTile({ kind, color }: { kind: string; color: string }) {
-  const Icon = NOTE_KIND_ICONS[(NOTE_KIND_LIST as readonly string[]).includes(kind) ? (kind as keyof typeof NOTE_KIND_ICONS) : 'note'];
   return (
     <span className={classNames('row-tile', tintClass(color), 'bg-tint', 'text-tint')}>
-      <Icon size={17} aria-hidden />
+      <KindIcon kind={kind} />
     </span>
   );
 }

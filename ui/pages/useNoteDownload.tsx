@@ -10,7 +10,7 @@ import { parseIsoDate } from '../shell/dates';
 import { useToast } from '../shell/kit/toast';
 import { useAction } from '../shell/kit/useAction';
 import type { MenuItem } from '../shell/Menu';
-import { exportNote, type ExportNoteRequest } from './exportNote';
+import { exportNote, type ExportNoteRequest } from '../editors/exportNote';
 
 export type DownloadRequest = Omit<ExportNoteRequest, 'format'>;
 

@@ -6,7 +6,7 @@ import { FileText } from 'lucide-react';
 import { useNavigate } from 'react-router-dom';
 import { moveAttachment } from '../data/attachments';
 import type { AttachmentRow } from '../data/orphanAttachments';
-import { docxToDocument } from '../editors/wordImport';
+import { docxToDocument } from '../editors/rich/wordImport';
 import { Button } from '../shell/kit/Button';
 import { plural } from '../shell/kit/format';
 import { useToast } from '../shell/kit/toast';

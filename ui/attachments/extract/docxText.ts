@@ -1,7 +1,7 @@
 // Word documents through mammoth's raw-text reading. mammoth opens the
 // archive itself, so its sizes are checked here first.
 
-import { checkZipSizes } from '../../shell/zipSizes';
+import { checkZipSizes } from '../zipSizes';
 
 /** The raw text of a .docx file; throws for an archive that is not one or is too large inside. */
 export async function docxText(bytes: Uint8Array): Promise<string> {

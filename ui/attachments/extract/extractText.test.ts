@@ -9,8 +9,8 @@ import { fileKind, type FileKind } from './fileKind';
 import { normalizeText } from './normalizeText';
 import { pdfText } from './pdfText';
 import { docxEntries, pdfOf, slideXml, zipOf } from './testFiles';
-import { ZIP_MAX_UNCOMPRESSED } from '../../shell/zipSizes';
-import { zipBomb } from '../../shell/testZipBomb';
+import { ZIP_MAX_UNCOMPRESSED } from '../zipSizes';
+import { zipBomb } from '../testZipBomb';
 
 describe('fileKind', () => {
   it.each<[string, string, FileKind | null]>([

@@ -3,7 +3,7 @@
 // about them still meets the indexer's time limit per file.
 
 import type JSZip from 'jszip';
-import { checkZipSizes } from '../../shell/zipSizes';
+import { checkZipSizes } from '../zipSizes';
 
 /** The archive opened after its sizes passed the check; throws for anything that is not one. */
 export async function openZip(bytes: Uint8Array): Promise<JSZip> {

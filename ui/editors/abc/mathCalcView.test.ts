@@ -6,7 +6,7 @@
 import { Editor } from '@tiptap/core';
 import { TextSelection } from '@tiptap/pm/state';
 import { afterEach, describe, expect, it } from 'vitest';
-import { editorExtensions } from '../editorBehaviour';
+import { editorExtensions } from '../rich/editorBehaviour';
 
 let editors: Editor[] = [];
 afterEach(() => {

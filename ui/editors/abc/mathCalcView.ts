@@ -6,7 +6,7 @@
 import type { Editor } from '@tiptap/core';
 import type { Node as PMNode } from '@tiptap/pm/model';
 import { Selection, TextSelection } from '@tiptap/pm/state';
-import { MathCalc } from '../richNodes';
+import { MathCalc } from '../rich/richNodes';
 import { calc } from './calc';
 import { liveSuperscript } from './superscript';
 import './mathCalc.css';

@@ -4,7 +4,7 @@
 
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { JSONContent } from '@tiptap/core';
-import { richSchema } from '../richDocument';
+import { richSchema } from '../rich/richDocument';
 import { localDictionary, sharedLoader, type Dictionary } from './dictionary';
 import { checkFields, checkRichText, checkRichTextWithin } from './textCheck';
 import { danishHunspell } from './testDictionary';

@@ -5,7 +5,7 @@ import { useEffect, useRef } from 'react';
 import { EditorContent, useEditor } from '@tiptap/react';
 import { useNavigate } from 'react-router-dom';
 import { OPEN_NOTE_EVENT, viewerExtensions, type OpenNoteDetail } from './editorBehaviour';
-import type { PreviewProps } from './editorProps';
+import type { PreviewProps } from '../editorProps';
 import { parseContent } from './richDocument';
 import './rich.css';
 

@@ -8,11 +8,11 @@ import { TextSelection } from '@tiptap/pm/state';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { useTestDatabase } from '../data/testing';
-import { currentImageTarget } from '../shell/imageDropTargets';
-import { DialogProvider } from '../shell/kit/dialogs';
-import { ToastProvider } from '../shell/kit/toast';
-import type { ContentChange } from './editorProps';
+import { useTestDatabase } from '../../data/testing';
+import { currentImageTarget } from '../../shell/imageDropTargets';
+import { DialogProvider } from '../../shell/kit/dialogs';
+import { ToastProvider } from '../../shell/kit/toast';
+import type { ContentChange } from '../editorProps';
 import { LINK_REFUSED_MESSAGE, RichEditor } from './RichEditor';
 import { serializeDocument } from './richDocument';
 

@@ -1,7 +1,7 @@
 // The registry's editor for notes and documents: the rich-text editor with
 // the note's placeholder and a toolbar that stays in view while scrolling.
 
-import type { EditorProps } from './editorProps';
+import type { EditorProps } from '../editorProps';
 import { RichEditor } from './RichEditor';
 
 export const NOTE_PLACEHOLDER = 'Skriv dine noter her… Brug værktøjslinjen til overskrifter, lister og billeder.';

@@ -10,10 +10,10 @@ import {
   ImagePlus, Italic, Library, Link2, List, ListChecks, ListOrdered, Minus, PanelTop, Pilcrow, Quote, Redo2, Rows2,
   Strikethrough, Table, TextQuote, Trash2, Underline, Undo2, type LucideIcon,
 } from 'lucide-react';
-import { modifierPrefix } from '../shell/shortcuts';
-import { classNames } from '../shell/kit/format';
-import { insertMathCalc } from './abc/mathCalcView';
-import { CheckToggle } from './check/CheckToggle';
+import { modifierPrefix } from '../../shell/shortcuts';
+import { classNames } from '../../shell/kit/format';
+import { insertMathCalc } from '../abc/mathCalcView';
+import { CheckToggle } from '../check/CheckToggle';
 
 export interface ToolbarActions {
   onLink: () => void;

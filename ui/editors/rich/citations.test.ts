@@ -7,7 +7,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { EDIT_CITATION_EVENT, insertCitation, updateCitation } from './citations';
 import { editorExtensions, viewerExtensions } from './editorBehaviour';
 import { parseContent, serializeDocument } from './richDocument';
-import { useTestDatabase } from '../data/testing';
+import { useTestDatabase } from '../../data/testing';
 
 // The citation views read the source library.
 useTestDatabase();

@@ -12,11 +12,11 @@ import { htmlToSlice } from './richDocument';
 import { DEFAULT_PLACEHOLDER, richExtensions } from './richExtensions';
 import { NoteLink } from './richNodes';
 import { LiveBibliography, LiveCitation } from './sources/sourceNodes';
-import { isImageFile } from '../shell/imageFiles';
+import { isImageFile } from '../../shell/imageFiles';
 import { ShownImage } from './imageView';
-import { MathCalcWithView } from './abc/mathCalcView';
+import { MathCalcWithView } from '../abc/mathCalcView';
 import { watchNoteTitle } from './noteTitles';
-import { openLink } from './openLink';
+import { openLink } from '../openLink';
 
 export const PICK_LINK_EVENT = 'tavrun:pick-link';
 export const OPEN_NOTE_EVENT = 'tavrun:open-note';

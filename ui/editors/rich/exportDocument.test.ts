@@ -3,8 +3,8 @@
 // (collected in order, also nested), titles.
 
 import { describe, expect, it } from 'vitest';
-import { collectImages } from '../data/exportDocument';
-import type { SourceRow } from '../data/sources';
+import { collectImages } from '../../export/exportDocument';
+import type { SourceRow } from '../../data/sources';
 import { toExportDocument } from './exportDocument';
 
 function source(id: string, authors: string, year: string, title: string): SourceRow {

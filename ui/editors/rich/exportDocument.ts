@@ -4,8 +4,8 @@
 // its sorted entries. Pure: the sources are passed in.
 
 import type { JSONContent } from '@tiptap/core';
-import type { ExportBlock, ExportDocument, ExportRun } from '../data/exportDocument';
-import type { SourceRow } from '../data/sources';
+import type { ExportBlock, ExportDocument, ExportRun } from '../../export/exportDocument';
+import type { SourceRow } from '../../data/sources';
 import { parseContent } from './richDocument';
 import { isWebOrMailAddress } from './richExtensions';
 import { BIBLIOGRAPHY_TEXT, mathDisplayText } from './richNodes';

@@ -3,10 +3,10 @@
 // by it (linked to the note) or not found.
 import { Editor } from '@tiptap/core';
 import { afterEach, describe, expect, it } from 'vitest';
-import { createNote } from '../data/notes';
-import { createTerm, listNoteTerms } from '../data/terms';
-import { useTestDatabase } from '../data/testing';
-import { makeTree } from '../data/testTree';
+import { createNote } from '../../data/notes';
+import { createTerm, listNoteTerms } from '../../data/terms';
+import { useTestDatabase } from '../../data/testing';
+import { makeTree } from '../../data/testTree';
 import { lookUpTerm, lookupName } from './glossaryLookup';
 import { parseContent } from './richDocument';
 import { richExtensions } from './richExtensions';

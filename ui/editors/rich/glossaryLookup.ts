@@ -2,8 +2,8 @@
 // term of exactly that name, linked to the note being edited when found.
 
 import type { EditorState } from '@tiptap/pm/state';
-import { cutText } from '../data/textCut';
-import { findTermByName, linkTermToNote, type TermRow } from '../data/terms';
+import { cutText } from '../../data/textCut';
+import { findTermByName, linkTermToNote, type TermRow } from '../../data/terms';
 
 const NAME_MAX = 100;
 

@@ -6,8 +6,8 @@
 import { Editor } from '@tiptap/core';
 import { waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { damageTableForTesting, useTestDatabase } from '../data/testing';
-import { useMemoryAttachmentStore } from '../data/testAttachments';
+import { damageTableForTesting, useTestDatabase } from '../../data/testing';
+import { useMemoryAttachmentStore } from '../../data/testAttachments';
 import { editorExtensions } from './editorBehaviour';
 import { IMAGE_LOADING_TEXT, IMAGE_LOOKUP_FAILED_TEXT, IMAGE_MISSING_TEXT, IMAGE_UNREADABLE_TEXT } from './imageView';
 import { parseContent } from './richDocument';

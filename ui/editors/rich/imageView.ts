@@ -5,9 +5,9 @@
 // drawn from there.
 
 import type { Node as PMNode } from '@tiptap/pm/model';
-import { getAttachment } from '../data/attachments';
-import { attachmentUrl } from '../data/attachmentStore';
-import { errorText } from '../shell/kit/errorText';
+import { getAttachment } from '../../data/attachments';
+import { attachmentUrl } from '../../data/attachmentStore';
+import { errorText } from '../../shell/kit/errorText';
 import { AttachmentImage } from './richExtensions';
 
 export const IMAGE_LOADING_TEXT = 'Indlæser billede…';

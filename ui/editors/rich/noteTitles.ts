@@ -2,8 +2,8 @@
 // same store; one query reads the titles of all watched notes, again only
 // when notes change (not on content saves, which publish "note.content").
 
-import { matchesChange, subscribeChanges } from '../data/changes';
-import { listNoteTitles } from '../data/noteLinks';
+import { matchesChange, subscribeChanges } from '../../data/changes';
+import { listNoteTitles } from '../../data/noteLinks';
 
 /** A note's title, or null when the note does not exist (any more). */
 export type TitleListener = (title: string | null) => void;

@@ -4,11 +4,11 @@
 // text, HTML from outside (what is kept, what is dropped) and unreadable text.
 import { Editor } from '@tiptap/core';
 import { afterEach, describe, expect, it } from 'vitest';
-import { listBacklinks } from '../data/noteLinks';
-import { createNote, saveNoteContent } from '../data/notes';
-import { useTestDatabase } from '../data/testing';
-import { makeTree } from '../data/testTree';
-import { cutText } from '../data/textCut';
+import { listBacklinks } from '../../data/noteLinks';
+import { createNote, saveNoteContent } from '../../data/notes';
+import { useTestDatabase } from '../../data/testing';
+import { makeTree } from '../../data/testTree';
+import { cutText } from '../../data/textCut';
 import {
   documentFromContent,
   EMPTY_DOCUMENT_JSON,

@@ -15,7 +15,7 @@ import TaskList from '@tiptap/extension-task-list';
 import Underline from '@tiptap/extension-underline';
 import StarterKit from '@tiptap/starter-kit';
 import { Bibliography, Citation, MathCalc, NoteLink } from './richNodes';
-import { Exponents } from './abc/exponents';
+import { Exponents } from '../abc/exponents';
 
 export const DEFAULT_PLACEHOLDER = 'Begynd at skrive…';
 

@@ -7,13 +7,13 @@
 import { Document, ExternalHyperlink, HeadingLevel, ImageRun, Packer, Paragraph, Table, TableCell, TableRow, TextRun } from 'docx';
 import { File as NodeFile } from 'node:buffer';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { addAttachment, listAttachments } from '../data/attachments';
-import { createFolder } from '../data/folders';
-import { createNote, getNote } from '../data/notes';
-import { useTestDatabase } from '../data/testing';
-import { useMemoryAttachmentStore } from '../data/testAttachments';
-import { countRows, makeTree } from '../data/testTree';
-import { zipBomb } from '../shell/testZipBomb';
+import { addAttachment, listAttachments } from '../../data/attachments';
+import { createFolder } from '../../data/folders';
+import { createNote, getNote } from '../../data/notes';
+import { useTestDatabase } from '../../data/testing';
+import { useMemoryAttachmentStore } from '../../data/testAttachments';
+import { countRows, makeTree } from '../../data/testTree';
+import { zipBomb } from '../../attachments/testZipBomb';
 import { docxToDocument, placeFor, wordTitle } from './wordImport';
 
 const db = useTestDatabase();

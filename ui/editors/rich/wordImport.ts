@@ -5,15 +5,15 @@
 // and mail links and the pictures we stored; it never enters the live page.
 
 import { DOMParser as SchemaParser } from '@tiptap/pm/model';
-import { addAttachment, type AttachmentOwnerType } from '../data/attachments';
-import { attachmentStore } from '../data/attachmentStore';
-import { getAssignment } from '../data/assignments';
-import { UserFacingError } from '../data/failures';
-import { getFolder } from '../data/folders';
-import { createNote, deleteNote, getNote, saveNoteContent } from '../data/notes';
-import type { AttachmentRow } from '../data/orphanAttachments';
-import { getSubject } from '../data/subjects';
-import { checkZipSizes } from '../shell/zipSizes';
+import { addAttachment, type AttachmentOwnerType } from '../../data/attachments';
+import { attachmentStore } from '../../data/attachmentStore';
+import { getAssignment } from '../../data/assignments';
+import { UserFacingError } from '../../data/failures';
+import { getFolder } from '../../data/folders';
+import { createNote, deleteNote, getNote, saveNoteContent } from '../../data/notes';
+import type { AttachmentRow } from '../../data/orphanAttachments';
+import { getSubject } from '../../data/subjects';
+import { checkZipSizes } from '../../attachments/zipSizes';
 import { htmlBody, plainText, richSchema, serializeDocument } from './richDocument';
 import { isWebOrMailAddress } from './richExtensions';
 

@@ -22,7 +22,7 @@ import { getSubject } from '../../data/subjects';
 import { useLiveQuery } from '../../data/useLiveQuery';
 import { AttachmentList } from '../../attachments/AttachmentList';
 import type { ContentChange } from '../../editors/editorProps';
-import { KindIcon } from '../../editors/registry';
+import { KindIcon } from '../../shell/kit/noteKindIcons';
 import { combineSaveStatus, SaveStatus } from '../../editors/SaveStatus';
 import { useAutosave, type AutosaveStatus } from '../../shell/autosave';
 import { DateField } from '../../shell/DateField';

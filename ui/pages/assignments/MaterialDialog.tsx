@@ -7,7 +7,7 @@ import { useEffect, useState } from 'react';
 import { Link2 } from 'lucide-react';
 import { listNotes } from '../../data/notes';
 import { searchAll } from '../../data/search/search';
-import { KindIcon } from '../../editors/registry';
+import { KindIcon } from '../../shell/kit/noteKindIcons';
 import { Button } from '../../shell/kit/Button';
 import { classNames } from '../../shell/kit/format';
 import { SearchField } from '../../shell/kit/inputs';

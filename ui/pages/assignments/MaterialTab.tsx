@@ -6,7 +6,7 @@ import type { AssignmentItemRow } from '../../data/assignments';
 import { unlinkNoteFromAssignment } from '../../data/assignments';
 import { NOTE_KIND_LIST, NOTE_KINDS, type NoteKind } from '../../data/noteKinds';
 import { deleteNote, moveNote, setNoteArchived } from '../../data/notes';
-import { KindIcon } from '../../editors/registry';
+import { KindIcon } from '../../shell/kit/noteKindIcons';
 import { Button } from '../../shell/kit/Button';
 import { useDialogs } from '../../shell/kit/dialogs';
 import { classNames, relativeTime } from '../../shell/kit/format';

@@ -11,7 +11,7 @@ import { getNote, saveNoteContent, type NoteRow } from '../../data/notes';
 import { ContentGuard } from '../../editors/ContentGuard';
 import type { ContentChange } from '../../editors/editorProps';
 import { editorFor, EditorSuspense } from '../../editors/registry';
-import { RichEditor } from '../../editors/RichEditor';
+import { RichEditor } from '../../editors/rich/RichEditor';
 import { TagEditor } from '../../editors/TagEditor';
 import { useAutosave, type AutosaveStatus } from '../../shell/autosave';
 import { Button } from '../../shell/kit/Button';

@@ -6,7 +6,8 @@ import { ArrowLeft, Check, ExternalLink, Folder, Info, Link2, PanelRightClose, S
 import { linkNoteToAssignment } from '../../data/assignments';
 import { getNote, type NoteRow } from '../../data/notes';
 import type { SearchDoc } from '../../data/search/search';
-import { editorFor, EditorSuspense, KindIcon } from '../../editors/registry';
+import { editorFor, EditorSuspense } from '../../editors/registry';
+import { KindIcon } from '../../shell/kit/noteKindIcons';
 import { Button } from '../../shell/kit/Button';
 import { classNames } from '../../shell/kit/format';
 import { Highlight } from '../../shell/kit/Highlight';

@@ -3,8 +3,8 @@
 
 import { listAssignmentTexts } from '../../data/assignments';
 import { listAssignmentSources, type SourceRow } from '../../data/sources';
-import { sortSources } from '../../editors/sources/apa';
-import { citedInStoredContent } from '../../editors/sources/sourceNodes';
+import { sortSources } from '../../editors/rich/sources/apa';
+import { citedInStoredContent } from '../../editors/rich/sources/sourceNodes';
 
 export interface SourcesTabData {
   sources: SourceRow[];

@@ -16,7 +16,7 @@ import { LoadError } from '../../shell/kit/LoadError';
 import { Modal } from '../../shell/kit/Modal';
 import { withCurrentOption } from '../../shell/kit/selectOptions';
 import { useAction } from '../../shell/kit/useAction';
-import { PLAN_KIND_LABELS } from '../../shell/planKinds';
+import { PLAN_KIND_LABELS } from './planKinds';
 import { loadEventChoices } from './eventChoices';
 
 const EVENT_KINDS = (['exam', 'study', 'other'] as const).map((kind) => ({ value: kind, label: PLAN_KIND_LABELS[kind] }));

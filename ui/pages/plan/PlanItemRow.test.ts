@@ -2,7 +2,7 @@
 // only when present.
 
 import { describe, expect, it } from 'vitest';
-import type { AgendaItem } from '../data/planEvents';
+import type { AgendaItem } from '../../data/planEvents';
 import { agendaLine } from './PlanItemRow';
 
 const base: AgendaItem = {

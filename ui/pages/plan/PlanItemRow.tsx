@@ -4,13 +4,13 @@
 
 import { Check } from 'lucide-react';
 import { useNavigate } from 'react-router-dom';
-import { updateAssignment } from '../data/assignments';
-import { setPlanEventDone, type AgendaItem } from '../data/planEvents';
-import { classNames } from './kit/format';
-import { tintClass } from './kit/subjects';
-import { useAction } from './kit/useAction';
+import { updateAssignment } from '../../data/assignments';
+import { setPlanEventDone, type AgendaItem } from '../../data/planEvents';
+import { classNames } from '../../shell/kit/format';
+import { tintClass } from '../../shell/kit/subjects';
+import { useAction } from '../../shell/kit/useAction';
 import { planKindIcon, planKindLabel } from './planKinds';
-import './rows.css';
+import '../../shell/rows.css';
 
 /** "kl. 09:00–10:30", "kl. 09:00", or nothing for an untimed item. */
 function timeText(item: Pick<AgendaItem, 'start_time' | 'end_time'>): string | null {

@@ -12,7 +12,7 @@ import { Button } from '../../shell/kit/Button';
 import { LoadError } from '../../shell/kit/LoadError';
 import { Card, EmptyState, PageContainer, PageHeader, PageSpinner, SectionHeader, Spinner } from '../../shell/kit/page';
 import { useAction } from '../../shell/kit/useAction';
-import { PlanItemRow } from '../../shell/PlanItemRow';
+import { PlanItemRow } from './PlanItemRow';
 import { MonthGrid } from './MonthGrid';
 import { PlanEventDialog } from './PlanEventDialog';
 import { besideChosenDay, loadPlanMonth, monthHeading, relativeDayLabel } from './planPageData';

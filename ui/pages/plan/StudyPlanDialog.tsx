@@ -14,7 +14,7 @@ import { LoadError } from '../../shell/kit/LoadError';
 import { Modal } from '../../shell/kit/Modal';
 import { Spinner } from '../../shell/kit/page';
 import { useAction } from '../../shell/kit/useAction';
-import { planKindLabel } from '../../shell/planKinds';
+import { planKindLabel } from './planKinds';
 import {
   blockCount, blockDuration, blockEndTime, loadStudyTargets, spreadDates, studyPlanEvents,
 } from './studyPlan';

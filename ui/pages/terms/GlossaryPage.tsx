@@ -14,9 +14,9 @@ import { LoadError } from '../../shell/kit/LoadError';
 import { Card, EmptyState, PageContainer, PageHeader, PageSpinner } from '../../shell/kit/page';
 import { tintClass } from '../../shell/kit/subjects';
 import { compareDanish } from '../../data/danishSort';
-import type { DiscoveredTerm } from './discovery';
+import type { DiscoveredTerm } from '../../glossary/discovery';
 import { groupEntries, hideSuggestion, loadGlossary, type GlossaryEntry } from './glossaryData';
-import { TermDialog } from './TermDialog';
+import { TermDialog } from '../../glossary/TermDialog';
 import './terms.css';
 
 type Open = { kind: 'new' } | { kind: 'found'; found: DiscoveredTerm } | null;

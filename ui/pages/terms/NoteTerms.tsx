@@ -7,7 +7,7 @@ import { BookA, Plus } from 'lucide-react';
 import { listNoteTerms, listTerms, type TermListRow } from '../../data/terms';
 import { useLiveQuery } from '../../data/useLiveQuery';
 import { LoadError } from '../../shell/kit/LoadError';
-import { TermDialog } from './TermDialog';
+import { TermDialog } from '../../glossary/TermDialog';
 
 type Open = { kind: 'term'; term: TermListRow } | { kind: 'new' } | null;
 

@@ -11,7 +11,7 @@ import { createTerm, linkTermToNote } from '../../data/terms';
 import { useTestDatabase } from '../../data/testing';
 import { makeTree } from '../../data/testTree';
 import { groupEntries, hideSuggestion, loadGlossary, parseHiddenKeys, type GlossaryEntry } from './glossaryData';
-import { loadTermSubjectChoices, relatedNames } from './termChoices';
+import { loadTermSubjectChoices, relatedNames } from '../../glossary/termChoices';
 
 useTestDatabase();
 

@@ -5,8 +5,8 @@ import { compareDanish } from '../../data/danishSort';
 import { listNotesWithPlace, GENERAL_TOPIC, type NoteWithPlace } from '../../data/places';
 import { getSetting, setSetting } from '../../data/settings';
 import { listTermNoteLinks, listTerms, type TermListRow, type TermNoteLink } from '../../data/terms';
-import type { DiscoveredTerm, DiscoveryNote } from './discovery';
-import { runDiscovery } from './runDiscovery';
+import type { DiscoveredTerm, DiscoveryNote } from '../../glossary/discovery';
+import { runDiscovery } from '../../glossary/runDiscovery';
 
 export const HIDDEN_TERMS_KEY = 'terms.hidden';
 export const NO_SUBJECT_NAME = 'Uden fag';

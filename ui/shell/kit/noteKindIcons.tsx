@@ -1,9 +1,9 @@
-// The icon of each note kind, for the kind cards of the new-note dialog. The
-// editor registry draws the same icons; the kit cannot import it (editors sit
-// above the kit), so the four icons are named here too.
+// The icon of each note kind, drawn by note lists, pickers and the kind
+// cards of the new-note dialog. It sits in the kit so that everything below
+// the editors can draw a kind; the editor registry lists the same icons.
 
 import { FileText, Presentation, ScrollText, Table2, type LucideIcon } from 'lucide-react';
-import type { NoteKind } from '../../data/noteKinds';
+import { knownKind, type NoteKind } from '../../data/noteKinds';
 
 export const NOTE_KIND_ICONS: Readonly<Record<NoteKind, LucideIcon>> = {
   note: FileText,
@@ -11,3 +11,9 @@ export const NOTE_KIND_ICONS: Readonly<Record<NoteKind, LucideIcon>> = {
   sheet: Table2,
   presentation: Presentation,
 };
+
+/** The icon of `kind`; a kind this version does not know is drawn as a plain note. */
+export function KindIcon({ kind, size = 17, className }: { kind: string | null | undefined; size?: number; className?: string }) {
+  const Icon = NOTE_KIND_ICONS[knownKind(kind)];
+  return <Icon size={size} className={className} aria-hidden />;
+}

@@ -3,13 +3,13 @@
 
 import { useEffect, useMemo, useState } from 'react';
 import { Plus } from 'lucide-react';
-import { listAssignmentSources, listSources, type SourceRow } from '../../data/sources';
-import { Button } from '../../shell/kit/Button';
-import { classNames } from '../../shell/kit/format';
-import { Field, SearchField, TextInput } from '../../shell/kit/inputs';
-import { LoadError } from '../../shell/kit/LoadError';
-import { Modal } from '../../shell/kit/Modal';
-import { Spinner } from '../../shell/kit/page';
+import { listAssignmentSources, listSources, type SourceRow } from '../../../data/sources';
+import { Button } from '../../../shell/kit/Button';
+import { classNames } from '../../../shell/kit/format';
+import { Field, SearchField, TextInput } from '../../../shell/kit/inputs';
+import { LoadError } from '../../../shell/kit/LoadError';
+import { Modal } from '../../../shell/kit/Modal';
+import { Spinner } from '../../../shell/kit/page';
 import { inTextCitation, NO_TITLE, referenceText } from './apa';
 import { SourceDialog } from './SourceDialog';
 import './sources.css';

@@ -3,14 +3,14 @@
 // stays selected as it is, so saving never changes it silently.
 
 import { useState, type FormEvent } from 'react';
-import { createSource, updateSource, type SourceFields, type SourceRow } from '../../data/sources';
-import { todayIso } from '../../shell/dates';
-import { DateField } from '../../shell/DateField';
-import { Button } from '../../shell/kit/Button';
-import { Field, Select, TextArea, TextInput } from '../../shell/kit/inputs';
-import { Modal } from '../../shell/kit/Modal';
-import { withCurrentOption } from '../../shell/kit/selectOptions';
-import { useAction } from '../../shell/kit/useAction';
+import { createSource, updateSource, type SourceFields, type SourceRow } from '../../../data/sources';
+import { todayIso } from '../../../shell/dates';
+import { DateField } from '../../../shell/DateField';
+import { Button } from '../../../shell/kit/Button';
+import { Field, Select, TextArea, TextInput } from '../../../shell/kit/inputs';
+import { Modal } from '../../../shell/kit/Modal';
+import { withCurrentOption } from '../../../shell/kit/selectOptions';
+import { useAction } from '../../../shell/kit/useAction';
 import { inTextCitation, SOURCE_KINDS, type ApaSource } from './apa';
 import { ReferenceEntry } from './ReferenceEntry';
 import './sources.css';

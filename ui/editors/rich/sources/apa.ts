@@ -2,8 +2,8 @@
 // assignment's sources tab and the exports all format through these
 // functions, so a reference reads the same everywhere. Pure: no database.
 
-import { compareDanish } from '../../data/danishSort';
-import type { SourceRow } from '../../data/sources';
+import { compareDanish } from '../../../data/danishSort';
+import type { SourceRow } from '../../../data/sources';
 
 /** The columns the formatting reads. */
 export type ApaSource = Pick<SourceRow, 'kind' | 'title' | 'authors' | 'year' | 'publisher' | 'container' | 'url' | 'pages' | 'accessed'>;

@@ -3,8 +3,8 @@
 // load completes. Every view shares one load; a change of sources published
 // while a load runs asks for one more, so the newest rows always win.
 
-import { matchesChange, subscribeChanges } from '../../data/changes';
-import { listSources, type SourceRow } from '../../data/sources';
+import { matchesChange, subscribeChanges } from '../../../data/changes';
+import { listSources, type SourceRow } from '../../../data/sources';
 
 type Listener = () => void;
 

@@ -5,12 +5,12 @@
 // order, and a new source made from it chosen at once.
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createAssignment } from '../../data/assignments';
-import { createSource, linkSourceToAssignment, listAssignmentSources, listSources, type SourceRow } from '../../data/sources';
-import { useTestDatabase } from '../../data/testing';
-import { makeTree } from '../../data/testTree';
-import { todayIso } from '../../shell/dates';
-import { ToastProvider } from '../../shell/kit/toast';
+import { createAssignment } from '../../../data/assignments';
+import { createSource, linkSourceToAssignment, listAssignmentSources, listSources, type SourceRow } from '../../../data/sources';
+import { useTestDatabase } from '../../../data/testing';
+import { makeTree } from '../../../data/testTree';
+import { todayIso } from '../../../shell/dates';
+import { ToastProvider } from '../../../shell/kit/toast';
 import { CitationPicker, pickerList } from './CitationPicker';
 import { SourceDialog } from './SourceDialog';
 

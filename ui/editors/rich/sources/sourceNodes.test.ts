@@ -5,8 +5,8 @@
 // document.
 import { Editor } from '@tiptap/core';
 import { afterEach, describe, expect, it } from 'vitest';
-import { createSource, deleteSource, updateSource } from '../../data/sources';
-import { useTestDatabase } from '../../data/testing';
+import { createSource, deleteSource, updateSource } from '../../../data/sources';
+import { useTestDatabase } from '../../../data/testing';
 import { editorExtensions } from '../editorBehaviour';
 import { parseContent } from '../richDocument';
 import { loadSources, resetSourceCacheForTesting } from './sourceCache';

@@ -7,7 +7,7 @@ import type { Editor } from '@tiptap/core';
 import type { Node as PMNode } from '@tiptap/pm/model';
 import { EDIT_CITATION_EVENT, type EditCitationDetail } from '../citations';
 import { Bibliography, BIBLIOGRAPHY_TEXT, Citation } from '../richNodes';
-import type { SourceRow } from '../../data/sources';
+import type { SourceRow } from '../../../data/sources';
 import { inTextCitation, referenceRuns, referenceText, sortSources } from './apa';
 import { loadSources, sourceCache } from './sourceCache';
 import './sources.css';
