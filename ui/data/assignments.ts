@@ -5,6 +5,7 @@
 import { nowIso, newId, query, queryOne, writeBatch, writeContent, type SqlValue, type StatementPair } from './db';
 import { UserFacingError } from './failures';
 import { insertNoteStmt, NOTE_LIST_COLUMNS, NOTE_LIST_JOINS, type NoteListRow } from './notes';
+import { RICH_TEXT_KINDS } from './noteKinds';
 import { cleanupOrphanAttachments } from './orphanAttachments';
 import { limitClause } from './sqlLimit';
 
@@ -239,11 +240,11 @@ export interface AssignmentText {
   content_json: string;
 }
 
-/** The stored rich texts the assignment owns (kinds note and document, not archived), for the citations in them. */
+/** The stored rich texts the assignment owns (not archived), for the citations in them. */
 export function listAssignmentTexts(assignmentId: string): Promise<AssignmentText[]> {
   return query<AssignmentText>(
-    "SELECT id, content_json FROM note WHERE assignment_id = ? AND archived_at IS NULL AND kind IN ('note', 'document')",
-    [assignmentId],
+    `SELECT id, content_json FROM note WHERE assignment_id = ? AND archived_at IS NULL AND kind IN (${RICH_TEXT_KINDS.map(() => '?').join(', ')})`,
+    [assignmentId, ...RICH_TEXT_KINDS],
   );
 }
 

@@ -6,10 +6,11 @@ import { useMemo, type ReactNode } from 'react';
 import { TriangleAlert } from 'lucide-react';
 import { Button } from '../shell/kit/Button';
 import { useToast } from '../shell/kit/toast';
-import { checkContent, rawText, type CheckKind } from './contentGuard';
+import { rawText, type CheckResult } from './contentGuard';
 
-export function ContentGuard({ kind, json, children }: { kind: CheckKind; json: string; children: ReactNode }) {
-  const result = useMemo(() => checkContent(kind, json), [kind, json]);
+/** `check` is the kind's content check (its registry entry's `checkContent`). */
+export function ContentGuard({ check, json, children }: { check: (json: string) => CheckResult; json: string; children: ReactNode }) {
+  const result = useMemo(() => check(json), [check, json]);
   const toast = useToast();
   if (result.ok) return <>{children}</>;
 

@@ -1,12 +1,15 @@
 // @vitest-environment jsdom
-// The content guard: which stored texts an editor may open (table by kind),
+// The content guard: which stored texts each kind's editor may open (a table
+// through the registry's records),
 // the notice shown in place of the editor with nothing written, and the
 // readable text offered for copying.
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ToastProvider } from '../shell/kit/toast';
-import { checkContent, rawText, type CheckKind } from './contentGuard';
+import type { NoteKind } from '../data/noteKinds';
+import { rawText } from './contentGuard';
 import { ContentGuard } from './ContentGuard';
+import { editorFor } from './registry';
 
 afterEach(cleanup);
 
@@ -20,31 +23,31 @@ const newer = (detail: string) =>
   `Teksten indeholder elementer, denne version af TAVRUN ikke kender (${detail}). Den er måske lavet i en nyere version.`;
 
 describe('checkContent', () => {
-  it.each<[string, CheckKind, string, string | null]>([
-    ['a new note', 'text', '', null],
+  it.each<[string, NoteKind, string, string | null]>([
+    ['a new note', 'note', '', null],
     ['blanks', 'sheet', '   ', null],
-    ['a document', 'text', '{"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Hej"}]}]}', null],
-    ['an attribute this version does not know', 'text', withUnknownAttribute, null],
-    ['a node of a newer version', 'text', fancy, newer('Unknown node type: fancyWidget')],
-    ['a mark of a newer version', 'text', unknownMark, newer('There is no mark type glitter in this schema')],
-    ['a list item outside a list', 'text', misplaced, newer('Invalid content for node doc: <listItem(paragraph)>')],
-    ['a mark where none is allowed', 'text', codeWithBold, newer('Invalid content for node codeBlock: <bold("x")>')],
-    ['a paragraph as the root', 'text', '{"type":"paragraph"}', newer('Expected a doc at the root, got paragraph')],
+    ['a document', 'document', '{"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Hej"}]}]}', null],
+    ['an attribute this version does not know', 'note', withUnknownAttribute, null],
+    ['a node of a newer version', 'note', fancy, newer('Unknown node type: fancyWidget')],
+    ['a mark of a newer version', 'note', unknownMark, newer('There is no mark type glitter in this schema')],
+    ['a list item outside a list', 'note', misplaced, newer('Invalid content for node doc: <listItem(paragraph)>')],
+    ['a mark where none is allowed', 'note', codeWithBold, newer('Invalid content for node codeBlock: <bold("x")>')],
+    ['a paragraph as the root', 'note', '{"type":"paragraph"}', newer('Expected a doc at the root, got paragraph')],
     ['an array as a sheet', 'sheet', '[]', 'Regnearket har et ukendt format.'],
     ['a sheet', 'sheet', '{"rows":[["a"]]}', null],
-    ['a deck without slides', 'deck', '{"rows":[]}', 'Præsentationen har et ukendt format.'],
-    ['a deck', 'deck', '{"slides":[]}', null],
-    ['a number', 'text', '42', 'Indholdet har et ukendt format.'],
-    ['null', 'deck', 'null', 'Indholdet har et ukendt format.'],
-    ['a string', 'text', '"tekst"', 'Indholdet har et ukendt format.'],
-    ['damaged JSON', 'text', '{bad', 'Indholdet er beskadiget og kan ikke læses som JSON.'],
+    ['a deck without slides', 'presentation', '{"rows":[]}', 'Præsentationen har et ukendt format.'],
+    ['a deck', 'presentation', '{"slides":[]}', null],
+    ['a number', 'note', '42', 'Indholdet har et ukendt format.'],
+    ['null', 'presentation', 'null', 'Indholdet har et ukendt format.'],
+    ['a string', 'note', '"tekst"', 'Indholdet har et ukendt format.'],
+    ['damaged JSON', 'note', '{bad', 'Indholdet er beskadiget og kan ikke læses som JSON.'],
   ])('%s', (_name, kind, json, reason) => {
-    expect(checkContent(kind, json)).toEqual(reason === null ? { ok: true } : { ok: false, reason });
+    expect(editorFor(kind).checkContent(json)).toEqual(reason === null ? { ok: true } : { ok: false, reason });
   });
 
   it('cuts the schema message to 120 characters without splitting a character', () => {
     const name = `${'x'.repeat(100)}😀tail`;
-    const result = checkContent('text', `{"type":"doc","content":[{"type":"${name}"}]}`);
+    const result = editorFor('note').checkContent(`{"type":"doc","content":[{"type":"${name}"}]}`);
     // "Unknown node type: " is 19 units, so unit 120 is the first half of the emoji.
     expect(result).toEqual({ ok: false, reason: newer(`Unknown node type: ${'x'.repeat(100)}`) });
   });
@@ -67,7 +70,7 @@ describe('ContentGuard', () => {
   const editor = <div>editoren</div>;
 
   it('mounts the editor for content it accepts', () => {
-    render(<ContentGuard kind="text" json="">{editor}</ContentGuard>);
+    render(<ContentGuard check={editorFor('note').checkContent} json="">{editor}</ContentGuard>);
     expect(screen.getByText('editoren')).toBeTruthy();
   });
 
@@ -78,7 +81,7 @@ describe('ContentGuard', () => {
     Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
     render(
       <ToastProvider>
-        <ContentGuard kind="text" json={stored}>
+        <ContentGuard check={editorFor('note').checkContent} json={stored}>
           {editor}
         </ContentGuard>
       </ToastProvider>,
@@ -97,7 +100,7 @@ describe('ContentGuard', () => {
     Object.defineProperty(navigator, 'clipboard', { value: { writeText: vi.fn().mockRejectedValue(new Error('nej')) }, configurable: true });
     render(
       <ToastProvider>
-        <ContentGuard kind="sheet" json="[]">
+        <ContentGuard check={editorFor('sheet').checkContent} json="[]">
           {editor}
         </ContentGuard>
       </ToastProvider>,

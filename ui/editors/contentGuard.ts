@@ -2,37 +2,19 @@
 // Content written by a newer version, damaged or of another format would be
 // rewritten by the editor on the first keystroke, and whatever it could not
 // read would be lost; so such content is refused and only its readable text
-// is offered.
-
-import { Node as PMNode } from '@tiptap/pm/model';
-import { cutText } from '../data/textCut';
-import { richSchema } from './rich/richDocument';
-
-export type CheckKind = 'text' | 'sheet' | 'deck';
+// is offered. What each kind accepts is its own check; this is the part all
+// kinds share.
 
 export type CheckResult = { ok: true } | { ok: false; reason: string };
 
+/** A kind's look at its parsed content: null when its editor can open it, else the reason. */
+export type StructureCheck = (value: Record<string, unknown>) => string | null;
+
 export const DAMAGED_JSON_REASON = 'Indholdet er beskadiget og kan ikke læses som JSON.';
 export const UNKNOWN_FORMAT_REASON = 'Indholdet har et ukendt format.';
-export const UNKNOWN_SHEET_REASON = 'Regnearket har et ukendt format.';
-export const UNKNOWN_DECK_REASON = 'Præsentationen har et ukendt format.';
-const REASON_DETAIL_MAX = 120;
 
-function unknownElementsReason(detail: string): string {
-  const inner = detail ? ` (${cutText(detail, REASON_DETAIL_MAX)})` : '';
-  return `Teksten indeholder elementer, denne version af TAVRUN ikke kender${inner}. Den er måske lavet i en nyere version.`;
-}
-
-/** Builds the document of the schema and checks every node's content and marks; throws on the first misfit. */
-function checkRichDocument(value: unknown): void {
-  const schema = richSchema();
-  const doc = PMNode.fromJSON(schema, value);
-  if (doc.type !== schema.topNodeType) throw new RangeError(`Expected a ${schema.topNodeType.name} at the root, got ${doc.type.name}`);
-  doc.check();
-}
-
-/** Whether `json` may be opened by the editor of `kind`; blank text is a new note and fine. */
-export function checkContent(kind: CheckKind, json: string | null | undefined): CheckResult {
+/** Whether `json` passes `structure`: blank text is a new note and fine; text that is not a JSON object never is. */
+export function checkContent(structure: StructureCheck, json: string | null | undefined): CheckResult {
   if (!json || !json.trim()) return { ok: true };
   let value: unknown;
   try {
@@ -41,15 +23,8 @@ export function checkContent(kind: CheckKind, json: string | null | undefined): 
     return { ok: false, reason: DAMAGED_JSON_REASON };
   }
   if (value === null || typeof value !== 'object') return { ok: false, reason: UNKNOWN_FORMAT_REASON };
-  const record = value as Record<string, unknown>;
-  if (kind === 'sheet') return Array.isArray(record.rows) ? { ok: true } : { ok: false, reason: UNKNOWN_SHEET_REASON };
-  if (kind === 'deck') return Array.isArray(record.slides) ? { ok: true } : { ok: false, reason: UNKNOWN_DECK_REASON };
-  try {
-    checkRichDocument(value);
-    return { ok: true };
-  } catch (error) {
-    return { ok: false, reason: unknownElementsReason(error instanceof Error ? error.message : '') };
-  }
+  const reason = structure(value as Record<string, unknown>);
+  return reason === null ? { ok: true } : { ok: false, reason };
 }
 
 function collectText(value: unknown, out: string[]): void {

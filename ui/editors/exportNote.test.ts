@@ -40,8 +40,8 @@ const DOC = JSON.stringify({ type: 'doc', content: [{ type: 'paragraph', content
 describe('the guards', () => {
   it.each([
     ['a gone note', null, 'pdf', 'Teksten findes ikke længere.'],
-    ['a sheet as Word', ['sheet', '{"rows":[]}'], 'docx', 'Arket kan ikke downloades sådan.'],
-    ['a damaged sheet', ['sheet', '{"cells":1}'], 'pdf', 'Arket kan ikke downloades sådan.'],
+    ['a sheet, until its writers come', ['sheet', '{"rows":[]}'], 'pdf', 'Denne slags note kan ikke downloades i denne version af TAVRUN.'],
+    ['a presentation', ['presentation', '{"slides":[]}'], 'pdf', 'Denne slags note kan ikke downloades i denne version af TAVRUN.'],
     ['a text as Excel', ['document', DOC], 'xlsx', 'Kun regneark kan gemmes til Excel.'],
     ['a text as CSV', ['note', DOC], 'csv', 'Kun regneark kan gemmes til Excel.'],
     [

@@ -1,21 +1,33 @@
 // @vitest-environment jsdom
-// The editor registry: kind order, frames and guard kinds per kind, unknown
-// kinds, and the stand-in for kinds whose editor is not built yet, which
-// shows the readable text and never reports a change.
+// The editor registry: kind order, each kind's record (frame, rich text,
+// downloads), unknown kinds, and the stand-in for kinds whose editor is not
+// built yet, which shows the readable text and never reports a change.
 import { cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { EDITOR_LIST, editorFor, EditorSuspense } from './registry';
+import { downloadChoices, EDITOR_LIST, editorFor, EditorSuspense } from './registry';
 
 afterEach(cleanup);
 
 describe('editor registry', () => {
-  it('lists the kinds in picker order with their frames, guard kinds and texts', () => {
-    expect(EDITOR_LIST.map((entry) => [entry.kind, entry.frame, entry.checkKind, entry.newLabel])).toEqual([
-      ['note', 'plain', 'text', 'Ny note'],
-      ['document', 'paper', 'text', 'Nyt dokument'],
-      ['sheet', 'full', 'sheet', 'Nyt ark'],
-      ['presentation', 'full', 'deck', 'Ny præsentation'],
+  it('lists the kinds in picker order with their frames, rich text and texts', () => {
+    expect(EDITOR_LIST.map((entry) => [entry.kind, entry.frame, entry.richText, entry.newLabel])).toEqual([
+      ['note', 'plain', true, 'Ny note'],
+      ['document', 'paper', true, 'Nyt dokument'],
+      ['sheet', 'full', false, 'Nyt ark'],
+      ['presentation', 'full', false, 'Ny præsentation'],
     ]);
+  });
+
+  // Sheets offer no download until their writers come with the sheet editor.
+  it.each([
+    ['note', ['pdf:Download som PDF', 'docx:Download som Word (.docx)']],
+    ['document', ['pdf:Download som PDF', 'docx:Download som Word (.docx)']],
+    ['sheet', []],
+    ['presentation', []],
+    ['fancy', []],
+    ['', []],
+  ])('offers %j these downloads', (kind, expected) => {
+    expect(downloadChoices(kind).map((choice) => `${choice.format}:${choice.label}`)).toEqual(expected);
   });
 
   it.each(['fancy', '', null, 'toString'])('opens the kind %j as a plain note', (kind) => {

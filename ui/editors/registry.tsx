@@ -1,54 +1,32 @@
-// The editor registry: for each note kind its texts, icon, page frame, the
-// editor that opens it and the read-only preview. Editors and previews are
-// loaded on first use.
+// The editor registry: for each note kind its texts and icon with the record
+// its folder gives (frame, content check, editor, preview, download). A new
+// kind is its folder and one line here.
 
-import { lazy, Suspense, type ComponentType, type LazyExoticComponent, type ReactNode } from 'react';
+import { Suspense, type ReactNode } from 'react';
 import type { LucideIcon } from 'lucide-react';
-import { NOTE_KIND_LIST, NOTE_KINDS, type NoteKind, type NoteKindInfo } from '../data/noteKinds';
+import { knownKind, NOTE_KIND_LIST, NOTE_KINDS, type NoteKind, type NoteKindInfo } from '../data/noteKinds';
+import { downloadLabel, type DownloadChoice } from '../export/choices';
 import { NOTE_KIND_ICONS } from '../shell/kit/noteKindIcons';
-import type { CheckKind } from './contentGuard';
-import type { EditorProps, PreviewProps } from './editorProps';
+import type { KindRecord } from './kindRecord';
+import { DECK_STAND_IN, SHEET_STAND_IN } from './readableKinds';
+import { richKind } from './rich/richKind';
 
-export type EditorFrame = 'plain' | 'paper' | 'full';
+export type { EditorFrame } from './kindRecord';
 
-export interface EditorEntry extends NoteKindInfo {
+export interface EditorEntry extends NoteKindInfo, KindRecord {
   kind: NoteKind;
   icon: LucideIcon;
-  frame: EditorFrame;
-  /** What the content guard checks this kind's content as. */
-  checkKind: CheckKind;
-  Editor: LazyExoticComponent<ComponentType<EditorProps>>;
-  Preview: LazyExoticComponent<ComponentType<PreviewProps>>;
 }
 
-const RichItemEditor = lazy(() => import('./rich/RichItemEditor'));
-const NoteViewer = lazy(() => import('./rich/NoteViewer'));
-// The sheet and presentation editors come later; until then their content is
-// shown as readable text, never in an editor that could save over it.
-const ReadableContentEditor = lazy(() => import('./ReadableContent'));
-const ReadableContentPreview = lazy(() => import('./ReadableContent').then((module) => ({ default: module.ReadableText })));
-
-const FRAMES: Record<NoteKind, EditorFrame> = { note: 'plain', document: 'paper', sheet: 'full', presentation: 'full' };
-const CHECK_KINDS: Record<NoteKind, CheckKind> = { note: 'text', document: 'text', sheet: 'sheet', presentation: 'deck' };
-
-function entry(kind: NoteKind): EditorEntry {
-  const rich = kind === 'note' || kind === 'document';
-  return {
-    kind,
-    ...NOTE_KINDS[kind],
-    icon: NOTE_KIND_ICONS[kind],
-    frame: FRAMES[kind],
-    checkKind: CHECK_KINDS[kind],
-    Editor: rich ? RichItemEditor : ReadableContentEditor,
-    Preview: rich ? NoteViewer : ReadableContentPreview,
-  };
+function entry(kind: NoteKind, record: KindRecord): EditorEntry {
+  return { kind, ...NOTE_KINDS[kind], icon: NOTE_KIND_ICONS[kind], ...record };
 }
 
 export const EDITOR_REGISTRY: Readonly<Record<NoteKind, EditorEntry>> = {
-  note: entry('note'),
-  document: entry('document'),
-  sheet: entry('sheet'),
-  presentation: entry('presentation'),
+  note: entry('note', richKind('plain')),
+  document: entry('document', richKind('paper')),
+  sheet: entry('sheet', SHEET_STAND_IN),
+  presentation: entry('presentation', DECK_STAND_IN),
 };
 
 /** The registry in kind order, for kind pickers and rows of create buttons. */
@@ -56,8 +34,14 @@ export const EDITOR_LIST: readonly EditorEntry[] = NOTE_KIND_LIST.map((kind) => 
 
 /** The entry of `kind`; a kind this version does not know opens as a plain note. */
 export function editorFor(kind: string | null | undefined): EditorEntry {
+  return EDITOR_REGISTRY[knownKind(kind)];
+}
+
+/** The download entries of a note of `kind`, in menu order; none for a kind this version does not know. */
+export function downloadChoices(kind: string): DownloadChoice[] {
   const known = NOTE_KIND_LIST.find((name) => name === kind);
-  return known ? EDITOR_REGISTRY[known] : EDITOR_REGISTRY.note;
+  const formats = known ? (EDITOR_REGISTRY[known].download?.formats ?? []) : [];
+  return formats.map((format) => ({ format, label: downloadLabel(format) }));
 }
 
 /** The waiting frame around an editor or preview while its code loads. */

@@ -1,17 +1,15 @@
-// The formats each kind offers and the saved toasts' type texts.
+// The menu text of each format and the saved toasts' type texts.
 
 import { describe, expect, it } from 'vitest';
-import { downloadChoices, savedAs } from './choices';
+import { downloadLabel, savedAs } from './choices';
 
-describe('downloadChoices', () => {
+describe('downloadLabel', () => {
   it.each([
-    ['note', ['pdf:Download som PDF', 'docx:Download som Word (.docx)']],
-    ['document', ['pdf:Download som PDF', 'docx:Download som Word (.docx)']],
-    ['sheet', ['pdf:Download som PDF', 'xlsx:Download til Excel (.xlsx)', 'csv:Download som CSV (kun tal og tekst)']],
-    ['presentation', []],
-  ])('%s', (kind, expected) => {
-    expect(downloadChoices(kind).map((choice) => `${choice.format}:${choice.label}`)).toEqual(expected);
-  });
+    ['pdf', 'Download som PDF'],
+    ['docx', 'Download som Word (.docx)'],
+    ['xlsx', 'Download til Excel (.xlsx)'],
+    ['csv', 'Download som CSV (kun tal og tekst)'],
+  ] as const)('%s', (format, text) => expect(downloadLabel(format)).toBe(text));
 });
 
 describe('savedAs', () => {

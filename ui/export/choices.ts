@@ -1,4 +1,5 @@
-// What each note kind can be downloaded as, and the toast after a save.
+// The formats a note can be downloaded as, their menu texts and the toast
+// after a save. Which kind offers which is the kind's own record.
 
 export type ExportFormat = 'pdf' | 'docx' | 'xlsx' | 'csv';
 
@@ -7,21 +8,15 @@ export interface DownloadChoice {
   label: string;
 }
 
-export function downloadChoices(kind: string): DownloadChoice[] {
-  if (kind === 'note' || kind === 'document') {
-    return [
-      { format: 'pdf', label: 'Download som PDF' },
-      { format: 'docx', label: 'Download som Word (.docx)' },
-    ];
-  }
-  if (kind === 'sheet') {
-    return [
-      { format: 'pdf', label: 'Download som PDF' },
-      { format: 'xlsx', label: 'Download til Excel (.xlsx)' },
-      { format: 'csv', label: 'Download som CSV (kun tal og tekst)' },
-    ];
-  }
-  return [];
+const DOWNLOAD_LABELS: Record<ExportFormat, string> = {
+  pdf: 'Download som PDF',
+  docx: 'Download som Word (.docx)',
+  xlsx: 'Download til Excel (.xlsx)',
+  csv: 'Download som CSV (kun tal og tekst)',
+};
+
+export function downloadLabel(format: ExportFormat): string {
+  return DOWNLOAD_LABELS[format];
 }
 
 const SAVED_AS: Record<ExportFormat, string> = {

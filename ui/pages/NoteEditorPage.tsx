@@ -198,7 +198,7 @@ function NoteEditor({ note }: { note: NoteRow }) {
         <TagEditor noteId={note.id} />
         <div className="note-editor-area">
           <EditorSuspense>
-            <ContentGuard kind={entry.checkKind} json={note.content_json}>
+            <ContentGuard check={entry.checkContent} json={note.content_json}>
               <entry.Editor
                 itemId={note.id}
                 title={title}

@@ -4,13 +4,14 @@
 
 import { FileDown } from 'lucide-react';
 import { useCallback } from 'react';
-import { downloadChoices, savedAs } from '../export/choices';
+import { exportNote, type ExportNoteRequest } from '../editors/exportNote';
+import { downloadChoices } from '../editors/registry';
+import { savedAs } from '../export/choices';
 import { savedWhere } from '../export/saveBytes';
 import { parseIsoDate } from '../shell/dates';
 import { useToast } from '../shell/kit/toast';
 import { useAction } from '../shell/kit/useAction';
 import type { MenuItem } from '../shell/Menu';
-import { exportNote, type ExportNoteRequest } from '../editors/exportNote';
 
 export type DownloadRequest = Omit<ExportNoteRequest, 'format'>;
 
@@ -40,9 +41,7 @@ export function useDownloadItems(kind: string, request: () => DownloadRequest, f
       })(),
     [action, toast, flush, request],
   );
-  // The sheet writers come with the sheet editor; until then a sheet offers no download.
-  const choices = kind === 'sheet' ? [] : downloadChoices(kind);
-  return choices.map((choice) => ({
+  return downloadChoices(kind).map((choice) => ({
     label: choice.label,
     icon: <FileDown size={16} />,
     onSelect: () => void download(choice.format),

@@ -15,7 +15,8 @@ import {
   markAssignmentOpened, moveNoteIntoAssignment, updateAssignment, type AssignmentRow,
 } from '../../data/assignments';
 import { isContentOnly, subscribeChanges } from '../../data/changes';
-import { NOTE_KIND_LIST, NOTE_KINDS, type NoteKind } from '../../data/noteKinds';
+import { kindInfo, NOTE_KIND_LIST, NOTE_KINDS, type NoteKind } from '../../data/noteKinds';
+import { editorFor } from '../../editors/registry';
 import { createNote } from '../../data/notes';
 import { findRelated } from '../../data/search/search';
 import { getSubject } from '../../data/subjects';
@@ -262,7 +263,7 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
   const combined = combineSaveStatus(partStatus, fieldsSave.status);
   const textShown = tab === 'text' && shownNoteId !== null;
   const panelShown = textShown && panelOpen && subject !== null;
-  const wide = tab === 'text' && (shownKind === 'sheet' || shownKind === 'presentation');
+  const wide = tab === 'text' && editorFor(shownKind).frame === 'full';
   const due = status === 'active' ? dueLabel(fields.dueDate, { relative: true }) : null;
 
   // The text shown is the one downloaded, under the assignment's title.
@@ -291,7 +292,7 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
   // Moving offers the linked notes too: a linked note may become an own part.
   if (materialMode === 'move') for (const item of linked) leftOut.delete(item.id);
 
-  const textTabName = mainKind === 'sheet' ? 'Regneark' : mainKind === 'presentation' ? 'Præsentation' : 'Tekst';
+  const textTabName = kindInfo(mainKind).assignmentLabel ?? 'Tekst';
 
   return (
     <div className="assignment-page">

@@ -8,7 +8,7 @@ import { useNavigate, useSearchParams } from 'react-router-dom';
 import { ArrowLeft, Paperclip, PenLine, X } from 'lucide-react';
 import { MAX_ATTACHMENT_BYTES } from '../../data/attachments';
 import { createAssignment } from '../../data/assignments';
-import type { NoteKind } from '../../data/noteKinds';
+import { isRichText, NOTE_KIND_LIST, NOTE_KINDS, type NoteKind } from '../../data/noteKinds';
 import { listActiveSubjects } from '../../data/subjects';
 import { useLiveQuery } from '../../data/useLiveQuery';
 import { attachFiles } from '../../attachments/attachFiles';
@@ -28,11 +28,11 @@ import './assignments.css';
 export const TOO_LARGE_MESSAGE = 'Filer over 50 MB kan ikke vedhæftes';
 const TITLE_MAX = 140;
 
-const KINDS: ReadonlyArray<{ kind: NoteKind; label: string }> = [
-  { kind: 'document', label: 'Tekst' },
-  { kind: 'sheet', label: 'Regneark' },
-  { kind: 'presentation', label: 'Præsentation' },
-];
+/** The kinds an assignment can start as, with what its main text is then called. */
+const KINDS = NOTE_KIND_LIST.flatMap((kind) => {
+  const label = NOTE_KINDS[kind].assignmentLabel;
+  return label ? [{ kind, label }] : [];
+});
 
 export default function NewAssignmentPage() {
   const navigate = useNavigate();
@@ -133,7 +133,7 @@ function NewAssignmentForm({ subjects }: { subjects: Subjects }) {
       description,
       dueDate: dueDate || null,
       kind,
-      contentJson: kind === 'document' && structure ? structureJson(structure) : undefined,
+      contentJson: isRichText(kind) && structure ? structureJson(structure) : undefined,
     });
     // Files that fail are named with their reason; the assignment opens either way.
     await action(attachFiles)('assignment', newId, files);
@@ -229,7 +229,7 @@ function NewAssignmentForm({ subjects }: { subjects: Subjects }) {
           <span className="field-hint">Du kan altid tilføje flere dele til opgaven bagefter.</span>
         </div>
 
-        {kind === 'document' && (
+        {isRichText(kind) && (
           <Field label="Startstruktur" hint={structure ? structure.description : NO_STRUCTURE_HINT}>
             <Select className="structure-select" value={structureId} onChange={(event) => setStructureId(event.target.value)}>
               <option value="">Tom opgave</option>

@@ -70,7 +70,6 @@ function LoadedPart({ note, assignmentId, title, onFlush, onStatus, onChange, on
   const navigate = useNavigate();
   const save = useAutosave((change: ContentChange) => saveNoteContent(note.id, change.json, change.text));
   const entry = editorFor(note.kind);
-  const rich = note.kind === 'note' || note.kind === 'document';
 
   useEffect(() => {
     onFlush(save.flush);
@@ -87,8 +86,8 @@ function LoadedPart({ note, assignmentId, title, onFlush, onStatus, onChange, on
   return (
     <div className="part-editor">
       <EditorSuspense>
-        <ContentGuard kind={entry.checkKind} json={note.content_json}>
-          {rich ? (
+        <ContentGuard check={entry.checkContent} json={note.content_json}>
+          {entry.richText ? (
             <RichEditor
               initialJson={note.content_json}
               onChange={change}

@@ -2,6 +2,7 @@
 // the notes, each with a subject and a topic, filtered and grouped.
 
 import { compareDanish } from '../../data/danishSort';
+import { isRichText } from '../../data/noteKinds';
 import { listNotesWithPlace, GENERAL_TOPIC, type NoteWithPlace } from '../../data/places';
 import { getSetting, setSetting } from '../../data/settings';
 import { listTermNoteLinks, listTerms, type TermListRow, type TermNoteLink } from '../../data/terms';
@@ -11,7 +12,6 @@ import { runDiscovery } from '../../glossary/runDiscovery';
 export const HIDDEN_TERMS_KEY = 'terms.hidden';
 export const NO_SUBJECT_NAME = 'Uden fag';
 const NO_SUBJECT_COLOR = 'lavender';
-const EMPHASIS_KINDS = new Set(['note', 'document']);
 
 export type GlossaryEntry =
   | { kind: 'saved'; term: TermListRow; subjectId: string; subjectName: string; subjectColor: string; topic: string }
@@ -68,7 +68,7 @@ export function discoveryInput(note: NoteWithPlace): DiscoveryNote {
     id: note.id,
     title: note.title,
     text: note.content_text,
-    json: EMPHASIS_KINDS.has(note.kind) ? note.content_json : '',
+    json: isRichText(note.kind) ? note.content_json : '',
     subjectId: note.place.subjectId,
     subjectName: note.place.subjectName,
     subjectColor: note.place.subjectColor,
