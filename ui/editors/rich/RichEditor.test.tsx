@@ -1,14 +1,17 @@
 // @vitest-environment jsdom
 // The editor component: the change report after an edit (never at mount),
 // the statistics line, the link prompt's rules (remove, insert as text,
-// refuse a script address), the toolbar's titles, and where pictures from the
-// file chooser and the file list go.
+// refuse a script address), the toolbar's titles, where pictures from the
+// file chooser and the file list go, and the glossary lookup of a selection.
 import type { Editor } from '@tiptap/core';
 import { TextSelection } from '@tiptap/pm/state';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createNote } from '../../data/notes';
+import { createTerm, listNoteTerms, listTerms } from '../../data/terms';
 import { useTestDatabase } from '../../data/testing';
+import { makeTree } from '../../data/testTree';
 import { currentImageTarget } from '../../shell/imageDropTargets';
 import { DialogProvider } from '../../shell/kit/dialogs';
 import { ToastProvider } from '../../shell/kit/toast';
@@ -24,7 +27,7 @@ const doc = (...blocks: string[]) => `{"type":"doc","content":[${blocks.join(','
 const linked = (text: string, href: string) =>
   `{"type":"text","marks":[{"type":"link","attrs":{"href":"${href}","target":null,"rel":"noopener noreferrer","class":null}}],"text":"${text}"}`;
 
-async function mount(initialJson: string, onUploadImage?: (file: File) => Promise<string>) {
+async function mount(initialJson: string, onUploadImage?: (file: File) => Promise<string>, noteId: string | null = null) {
   let editor: Editor | null = null;
   const changes: ContentChange[] = [];
   render(
@@ -36,6 +39,7 @@ async function mount(initialJson: string, onUploadImage?: (file: File) => Promis
             onChange={(change) => changes.push(change)}
             onEditor={(e) => (editor = e)}
             onUploadImage={onUploadImage}
+            noteId={noteId}
           />
         </DialogProvider>
       </ToastProvider>
@@ -124,5 +128,40 @@ describe('pictures put in at the caret', () => {
     expect(serializeDocument(editor().state.doc)).toBe(
       doc('{"type":"paragraph","content":[{"type":"text","text":"abc"}]}', image('a.png'), image('b.png')),
     );
+  });
+});
+
+describe('the glossary button', () => {
+  const paragraph = (text: string) => doc(`{"type":"paragraph","content":[{"type":"text","text":"${text}"}]}`);
+  const nameField = () => screen.getByRole('textbox', { name: /^Begreb/ }) as HTMLInputElement;
+  const lookUp = () => fireEvent.click(screen.getByRole('button', { name: 'Fagordbog — markér et ord for at slå det op eller gemme det som begreb' }));
+
+  async function noteWith(text: string) {
+    const { subjectId } = await makeTree();
+    const noteId = await createNote(subjectId, null, 'note', 'Planter');
+    const { editor } = await mount(paragraph(text), undefined, noteId);
+    act(() => void editor().commands.setTextSelection({ from: 1, to: text.length + 1 }));
+    return noteId;
+  }
+
+  it('opens the saved term of the selected word and links it to the note', async () => {
+    const termId = await createTerm({ name: 'Fotosyntese', definition: 'Planters brug af lys' });
+    const noteId = await noteWith('fotosyntese.');
+    lookUp();
+    await screen.findByRole('heading', { name: 'Begreb' });
+    expect(nameField().value).toBe('Fotosyntese');
+    expect((await listNoteTerms(noteId)).map((term) => term.id)).toEqual([termId]);
+  });
+
+  it('offers a word the glossary lacks as a new term, saved linked to the note', async () => {
+    const noteId = await noteWith('Respiration');
+    lookUp();
+    await screen.findByRole('heading', { name: 'Nyt begreb' });
+    expect(nameField().value).toBe('Respiration');
+    fireEvent.click(screen.getByRole('button', { name: 'Gem' }));
+    await screen.findByText('Begrebet er gemt i fagordbogen');
+    expect(screen.queryByRole('heading', { name: 'Nyt begreb' })).toBeNull();
+    expect((await listTerms()).map((term) => term.name)).toEqual(['Respiration']);
+    expect((await listNoteTerms(noteId)).map((term) => term.name)).toEqual(['Respiration']);
   });
 });

@@ -28,6 +28,8 @@ import { linkSourceToAssignment, type SourceRow } from '../../data/sources';
 import type { PickableNote } from '../../glossary/noteSearch';
 import { parseContent, plainText, serializeDocument } from './richDocument';
 import { DEFAULT_PLACEHOLDER, isAllowedLinkAddress } from './richExtensions';
+import { lookUpTerm, lookupName } from './glossaryLookup';
+import { TermLookup, type LookedUp } from './TermLookup';
 import { textStatsLine } from './textStats';
 import { Toolbar } from './Toolbar';
 import { RichCheckPanel } from '../check/RichCheckPanel';
@@ -85,6 +87,7 @@ export function RichEditor({
   const latest = useLatest({ onChange, onUploadImage, onEditor, onSelectionText });
   const [stats, setStats] = useState('');
   const [pickerOpen, setPickerOpen] = useState(false);
+  const [lookedUp, setLookedUp] = useState<LookedUp | null>(null);
   const [checkOn, setCheckOn] = useCheckOn();
   // The citation being chosen: a new one at the caret, or the one double-clicked.
   const [citing, setCiting] = useState<{ edit: EditCitationDetail | null } | null>(null);
@@ -193,6 +196,11 @@ export function RichEditor({
       .run();
   };
 
+  const lookUpSelection = action(async () => {
+    const name = lookupName(editor.state);
+    setLookedUp({ term: await lookUpTerm(name, noteId), name });
+  });
+
   const placeCitation = (source: SourceRow, page: string) => {
     const edit = citing?.edit ?? null;
     setCiting(null);
@@ -210,6 +218,7 @@ export function RichEditor({
           actions={{
             onLink: () => void editLink(),
             onNoteLink: () => setPickerOpen(true),
+            onGlossary: () => void lookUpSelection(),
             onCitation: () => setCiting({ edit: null }),
             onImage: canUpload ? () => fileInput.current?.click() : undefined,
             check: { on: checkOn, onToggle: () => setCheckOn(!checkOn) },
@@ -250,6 +259,16 @@ export function RichEditor({
           onInsert={placeCitation}
           onClose={() => {
             setCiting(null);
+            editor.commands.focus();
+          }}
+        />
+      )}
+      {lookedUp && (
+        <TermLookup
+          found={lookedUp}
+          noteId={noteId}
+          onClose={() => {
+            setLookedUp(null);
             editor.commands.focus();
           }}
         />

@@ -6,7 +6,7 @@ import type { ReactNode } from 'react';
 import type { Editor } from '@tiptap/core';
 import { useEditorState } from '@tiptap/react';
 import {
-  BetweenHorizontalEnd, BetweenVerticalEnd, Bold, Code, Columns2, FileSymlink, Heading1, Heading2, Heading3,
+  BetweenHorizontalEnd, BetweenVerticalEnd, BookA, Bold, Code, Columns2, FileSymlink, Heading1, Heading2, Heading3,
   ImagePlus, Italic, Library, Link2, List, ListChecks, ListOrdered, Minus, PanelTop, Pilcrow, Quote, Redo2, Rows2,
   Strikethrough, Table, TextQuote, Trash2, Underline, Undo2, type LucideIcon,
 } from 'lucide-react';
@@ -18,6 +18,8 @@ import { CheckToggle } from '../check/CheckToggle';
 export interface ToolbarActions {
   onLink: () => void;
   onNoteLink: () => void;
+  /** Looks the selected text up in the glossary. */
+  onGlossary: () => void;
   /** Absent where citations cannot be chosen. */
   onCitation?: () => void;
   /** Absent while pictures cannot be stored. */
@@ -128,6 +130,11 @@ export function Toolbar({ editor, actions }: { editor: Editor; actions: ToolbarA
         <ToolButton title="Indsæt billede (eller indsæt/træk et billede direkte ind)" icon={ImagePlus} onPress={actions.onImage} />
       )}
       <ToolButton title="Link til en anden note (eller skriv [[)" icon={FileSymlink} onPress={actions.onNoteLink} />
+      <ToolButton
+        title="Fagordbog — markér et ord for at slå det op eller gemme det som begreb"
+        icon={BookA}
+        onPress={actions.onGlossary}
+      />
       {actions.onCitation && (
         <ToolButton title="Kildehenvisning — henvis til en kilde, fx (Hansen, 2020, s. 12)" icon={TextQuote} onPress={actions.onCitation} />
       )}

@@ -1,9 +1,10 @@
 // The glossary lookup of the selected text: the name looked for, and the
-// term of exactly that name, linked to the note being edited when found.
+// term of exactly that name, linked to the note being edited when found and
+// read again with its subject for the term dialog.
 
 import type { EditorState } from '@tiptap/pm/state';
 import { cutText } from '../../data/textCut';
-import { findTermByName, linkTermToNote, type TermRow } from '../../data/terms';
+import { findTermByName, getTerm, linkTermToNote, type TermListRow } from '../../data/terms';
 
 const NAME_MAX = 100;
 
@@ -15,9 +16,10 @@ export function lookupName(state: EditorState): string {
 }
 
 /** The term named `name` (any letter case), linked to `noteId` when both exist; null when there is none. */
-export async function lookUpTerm(name: string, noteId: string | null): Promise<TermRow | null> {
+export async function lookUpTerm(name: string, noteId: string | null): Promise<TermListRow | null> {
   if (!name) return null;
   const term = await findTermByName(name);
-  if (term && noteId) await linkTermToNote(term.id, noteId);
-  return term;
+  if (!term) return null;
+  if (noteId) await linkTermToNote(term.id, noteId);
+  return getTerm(term.id);
 }
