@@ -7,7 +7,7 @@ import { ImagePlus, Paperclip, X } from 'lucide-react';
 import { deleteAttachment, listAttachments, type AttachmentOwnerType } from '../data/attachments';
 import type { AttachmentRow } from '../data/orphanAttachments';
 import { useLiveQuery } from '../data/useLiveQuery';
-import { ATTACHMENT_DRAG_TYPE, currentImageTarget } from '../shell/imageDropTargets';
+import { ATTACHMENT_DRAG_TYPE, currentImageTarget } from './imageDropTargets';
 import { Button } from '../shell/kit/Button';
 import { useDialogs } from '../shell/kit/dialogs';
 import { classNames, formatBytes } from '../shell/kit/format';

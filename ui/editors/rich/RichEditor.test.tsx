@@ -12,7 +12,7 @@ import { createNote } from '../../data/notes';
 import { createTerm, listNoteTerms, listTerms } from '../../data/terms';
 import { useTestDatabase } from '../../data/testing';
 import { makeTree } from '../../data/testTree';
-import { currentImageTarget } from '../../shell/imageDropTargets';
+import { currentImageTarget } from '../../attachments/imageDropTargets';
 import { DialogProvider } from '../../shell/kit/dialogs';
 import { ToastProvider } from '../../shell/kit/toast';
 import type { ContentChange } from '../editorProps';

@@ -12,7 +12,7 @@ import { htmlToSlice } from './richDocument';
 import { DEFAULT_PLACEHOLDER, richExtensions } from './richExtensions';
 import { NoteLink } from './richNodes';
 import { LiveBibliography, LiveCitation } from './sources/sourceNodes';
-import { isImageFile } from '../../shell/imageFiles';
+import { isImageFile } from '../../attachments/imageFiles';
 import { ShownImage } from './imageView';
 import { MathCalcWithView } from '../abc/mathCalcView';
 import { watchNoteTitle } from './noteTitles';
