@@ -50,6 +50,10 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file, 
   // and the like). VACUUM INTO attaches its target, so refusing ATTACH and
   // allowing no attached database at all stops it too.
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  // The two-argument fts3_tokenizer() takes a raw function pointer from its
+  // caller and the one-argument form answers one: off, and refused below too,
+  // because a bound parameter passes this switch.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
   sqlite3_set_authorizer(db, &Connection::authorize, connection.get());
@@ -64,11 +68,17 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file, 
 
 Connection::~Connection() { sqlite3_close_v2(db_); }
 
-int Connection::authorize(void* self, int action, const char*, const char*, const char*, const char*) {
+int Connection::authorize(void* self, int action, const char*, const char* detail, const char*, const char*) {
   switch (action) {
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
       return SQLITE_DENY;
+    // Our schema has no virtual table, and a module's arguments (an FTS
+    // tokenizer, say) reach code that trusts them.
+    case SQLITE_CREATE_VTABLE:
+      return SQLITE_DENY;
+    case SQLITE_FUNCTION:
+      return detail && sqlite3_stricmp(detail, "fts3_tokenizer") == 0 ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_TRANSACTION:
       return static_cast<Connection*>(self)->transaction_control_refused_ ? SQLITE_DENY : SQLITE_OK;
     default:

@@ -1,7 +1,8 @@
 // One SQLite connection of the SQL plugin, opened with the settings every
 // connection that runs the page's SQL must have: foreign keys on, a busy
-// timeout, no extension loading, and no way to reach any file but its own
-// (ATTACH, DETACH and so VACUUM INTO are refused).
+// timeout, no extension loading, no way to reach any file but its own
+// (ATTACH, DETACH and so VACUUM INTO are refused), no virtual tables and no
+// fts3_tokenizer(), whose arguments are raw pointers.
 #pragma once
 
 #include <sqlite3.h>

@@ -144,6 +144,40 @@ TEST_F(PageSqlSafety, CannotReachOtherFilesOrLoadCode) {
   EXPECT_FALSE(fs::exists(other));
 }
 
+// fts3_tokenizer() hands out and takes raw function pointers: registering
+// one and then using it in a virtual table would call into any address.
+TEST_F(PageSqlSafety, CannotReachFunctionPointersOrMakeVirtualTables) {
+  struct Case {
+    const char* sql;
+    Json values;
+    const char* refusal;
+  };
+  const char* kFunction = "(code: 1) not authorized to use function: fts3_tokenizer";
+  const char* kVirtualTable = "(code: 23) not authorized";
+  const Case cases[] = {
+      {"SELECT hex(fts3_tokenizer('simple'))", Json::array(), kFunction},
+      {"SELECT FTS3_TOKENIZER('simple') AS p", Json::array(), "(code: 1) not authorized to use function: FTS3_TOKENIZER"},
+      {"SELECT fts3_tokenizer('bogus', x'4141414141414141')", Json::array(), kFunction},
+      // A bound value passes SQLite's own switch for the two-argument form.
+      {"SELECT fts3_tokenizer('bogus', ?)", Json::array({"AAAAAAAA"}), kFunction},
+      {"CREATE VIRTUAL TABLE t USING fts3(x, tokenize=bogus)", Json::array(), kVirtualTable},
+      {"CREATE VIRTUAL TABLE t USING fts3(x)", Json::array(), kVirtualTable},
+      {"CREATE VIRTUAL TABLE t USING fts5(x)", Json::array(), kVirtualTable},
+      {"CREATE VIRTUAL TABLE t USING fts3tokenize(bogus)", Json::array(), kVirtualTable},
+      {"CREATE VIRTUAL TABLE temp.t USING rtree(id, a, b)", Json::array(), kVirtualTable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(execute(c.sql, c.values).value(), c.refusal);
+    EXPECT_EQ(select(c.sql, c.values).value(), c.refusal);
+    EXPECT_EQ(batch(Json::array({{{"sql", c.sql}, {"params", c.values}}})).value(), c.refusal);
+  }
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM sqlite_schema"), Json::parse(R"j([{"n":0}])j"));
+  // Table-valued functions the page may use stay open.
+  ASSERT_TRUE(execute("CREATE TABLE kept (a)").ok());
+  EXPECT_EQ(rows("SELECT name FROM pragma_table_info('kept')"), Json::parse(R"j([{"name":"a"}])j"));
+}
+
 TEST_F(PageSqlSafety, CannotWriteTheSchemaTableDirectly) {
   ASSERT_TRUE(execute("CREATE TABLE t (a)").ok());
   auto result = batch(Json::array({{{"sql", "PRAGMA writable_schema = ON"}},
