@@ -8,11 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "backup/compressed_formats.h"
+#include "backup/crash_point.h"
 #include "backup/database_file.h"
 #include "backup/durable_files.h"
 #include "backup/file_names.h"
 #include "backup/manifest.h"
 #include "backup/snapshots.h"
+#include "backup/stale_files.h"
 #include "shell/plugins/replace_file.h"
 
 namespace tavrun::backup {
@@ -37,7 +40,8 @@ struct RemoveOnExit {
   }
 };
 
-std::optional<std::string> add_entry(zip_t* archive, const std::string& name, zip_source_t* source) {
+std::optional<std::string> add_entry(zip_t* archive, const std::string& name, zip_source_t* source,
+                                     zip_int32_t method = ZIP_CM_DEFLATE) {
   if (!source) return zip_text(archive);
   const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
@@ -45,7 +49,7 @@ std::optional<std::string> add_entry(zip_t* archive, const std::string& name, zi
     return zip_text(archive);
   }
   const auto at = static_cast<zip_uint64_t>(index);
-  if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 0) != 0 ||
+  if (zip_set_file_compression(archive, at, method, 0) != 0 ||
       zip_file_set_dostime(archive, at, kDosTimeMidnight, kDosDate1980, 0) != 0 ||
       zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_DOS, 0) != 0) {
     return zip_text(archive);
@@ -54,7 +58,14 @@ std::optional<std::string> add_entry(zip_t* archive, const std::string& name, zi
 }
 
 std::optional<std::string> add_file(zip_t* archive, const std::string& name, const fs::path& file) {
-  return add_entry(archive, name, zip_source_file(archive, file.c_str(), 0, -1));
+  const zip_int32_t method = is_compressed_already(file) ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+  return add_entry(archive, name, zip_source_file(archive, file.c_str(), 0, -1), method);
+}
+
+// Called while the archive is written out, so a test can stop the process
+// with the zip writer's temporary file half written.
+void on_progress(zip_t*, double done, void*) {
+  if (done > 0.0) crash_point("export-writing");
 }
 
 // The attachment files worth keeping: plain files, safe names, not hidden.
@@ -97,12 +108,19 @@ std::optional<std::string> export_backup(const AppPaths& paths, const fs::path& 
   if (error) return error.message();
 
   // Each export copies into a name of its own, so two at once never meet.
-  RemoveOnExit copy{temporary_beside(backups / ".export.tmp")};
+  RemoveOnExit copy{shell::temporary_beside(backups / ".export.tmp")};
   if (auto failed = vacuum_into_file(paths.db_path, copy.path)) return failed;
   auto schema = header_schema_version(copy.path);
   if (auto* text = std::get_if<std::string>(&schema)) return *text;
 
-  RemoveOnExit partial{temporary_beside(dest)};
+  // The archive grows beside `dest` (a rename there is all or nothing) and
+  // a record in backups/ names it, so the next start removes what a crash
+  // left in the student's folder.
+  const fs::path partial_path = shell::temporary_beside(fs::absolute(dest));
+  auto recorded = record_temporary_elsewhere(paths.data_dir, partial_path);
+  if (auto* text = std::get_if<std::string>(&recorded)) return *text;
+  RemoveOnExit record{std::get<fs::path>(recorded)};
+  RemoveOnExit partial{partial_path};
   int code = 0;
   zip_t* archive = zip_open(partial.path.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
   if (!archive) {
@@ -130,6 +148,7 @@ std::optional<std::string> export_backup(const AppPaths& paths, const fs::path& 
     if (auto failed = add_file(archive, "attachments/" + name, attachments / name)) return fail(*failed);
   }
   // The entries are read from their files and compressed here, one at a time.
+  zip_register_progress_callback_with_state(archive, 0.01, on_progress, nullptr, nullptr);
   if (zip_close(archive) != 0) return fail(zip_text(archive));
   if (auto failed = shell::commit_temporary(partial.path, dest)) return failed;
   partial.path.clear();

@@ -2,6 +2,8 @@
 // the database as tavrun.db and every attachment file as attachments/<name>.
 // The archive is written under a temporary name beside `dest`, flushed and
 // renamed, so a failed export leaves whatever was at `dest` as it was.
+// Files compressed already (compressed_formats.h) are stored, the rest
+// deflated.
 #pragma once
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "backup/crash_point.h"
 #include "backup/durable_files.h"
 #include "db/connection.h"
 #include "shell/plugins/replace_file.h"
@@ -87,7 +88,7 @@ std::variant<SqliteHandle, std::string> open_database_file(const fs::path& path,
 
 std::optional<std::string> vacuum_into_file(const fs::path& source, const fs::path& target) {
   std::error_code error;
-  const fs::path temp = temporary_beside(target);
+  const fs::path temp = shell::temporary_beside(target);
   auto opened = open_database_file(source, OpenMode::read_write);
   if (auto* text = std::get_if<std::string>(&opened)) return *text;
   sqlite3* db = std::get<SqliteHandle>(opened).get();
@@ -107,6 +108,7 @@ std::optional<std::string> vacuum_into_file(const fs::path& source, const fs::pa
     fs::remove(temp, error);
     return text;
   }
+  crash_point("vacuum-written");
   return shell::commit_temporary(temp, target);
 }
 

@@ -1,8 +1,5 @@
 #include "backup/durable_files.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <system_error>
 
 #include "shell/plugins/replace_file.h"
@@ -11,15 +8,8 @@ namespace tavrun::backup {
 
 namespace fs = std::filesystem;
 
-fs::path temporary_beside(const fs::path& target) {
-  static std::atomic<unsigned> counter{0};
-  const std::string name = "." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                           std::to_string(counter.fetch_add(1)) + ".tmp";
-  return target.parent_path() / name;
-}
-
 std::optional<std::string> copy_file_durably(const fs::path& source, const fs::path& target) {
-  const fs::path temp = temporary_beside(target);
+  const fs::path temp = shell::temporary_beside(target);
   std::error_code error;
   fs::copy_file(source, temp, fs::copy_options::overwrite_existing, error);
   if (error) {

@@ -1,8 +1,8 @@
 // Every file that becomes live is complete before anyone uses it: written
 // under a temporary name in its folder, flushed, renamed, and the folder
 // flushed, so a crash leaves the old file or the new one, never a part. The
-// flush and the rename are the shell's (shell/plugins/replace_file.h); here
-// are the backup layer's temporary names, copies and moves.
+// temporary names, the flush and the rename are the shell's
+// (shell/plugins/replace_file.h); here are the backup layer's copies and moves.
 #pragma once
 
 #include <filesystem>
@@ -11,10 +11,6 @@
 #include <string_view>
 
 namespace tavrun::backup {
-
-// A name beside `target` that no other writer in this or another process
-// uses: ".<file name>.<pid>-<counter>.tmp".
-std::filesystem::path temporary_beside(const std::filesystem::path& target);
 
 // Copies `source` into a temporary name beside `target`, flushes and renames
 // it over `target`. On failure nothing new is left and `target` is unchanged.

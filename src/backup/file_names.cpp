@@ -9,8 +9,14 @@ bool is_safe_file_name(std::string_view name) {
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+namespace {
+constexpr std::string_view kTrashFolder = ".trash";
+}  // namespace
+
+bool is_attachment_file_name(std::string_view name) { return is_safe_file_name(name) && name != kTrashFolder; }
+
 std::filesystem::path attachment_trash_dir(const std::filesystem::path& data_dir) {
-  return data_dir / "attachments" / ".trash";
+  return data_dir / "attachments" / std::string(kTrashFolder);
 }
 
 std::uint64_t unix_now() {

@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -129,11 +130,14 @@ std::optional<std::string> stage_archive(const fs::path& staging, const fs::path
     fs::path path;
     if (name == kDatabaseFile) {
       path = staging / kDatabaseFile;
-    } else if (name.starts_with(prefix) && is_safe_file_name(std::string_view(name).substr(prefix.size()))) {
+    } else if (name.starts_with(prefix) && is_attachment_file_name(std::string_view(name).substr(prefix.size()))) {
       path = staging / "attachments" / name.substr(prefix.size());
     } else {
       continue;
     }
+    // Declared sizes are the archive's word: a sum that wraps would pass
+    // any check of free space.
+    if (stat.size > std::numeric_limits<zip_uint64_t>::max() - total) return std::string(kBackupTooLarge);
     total += stat.size;
     targets.push_back({i, stat.size, std::move(path)});
   }

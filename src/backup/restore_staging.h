@@ -39,7 +39,9 @@ std::optional<std::string> stage_snapshot_restore(const AppPaths& paths, const s
                                                   std::int64_t max_schema);
 
 // Stages a full backup archive at `src`, extracting only tavrun.db and
-// attachments/<safe name>, counted against the sizes the archive declares.
+// attachments/<plain file name> (never a folder of ours such as the trash),
+// counted against the sizes the archive declares; a sum of sizes beyond any
+// disk is refused with kBackupTooLarge.
 // nullopt: staged with READY. Else the text; nothing stays staged.
 std::optional<std::string> stage_archive_restore(const AppPaths& paths, const std::filesystem::path& src,
                                                  std::int64_t max_schema);

@@ -9,6 +9,7 @@
 #include "backup/file_names.h"
 #include "backup/restore_staging.h"
 #include "backup/snapshots.h"
+#include "backup/stale_files.h"
 #include "shell/plugins/replace_file.h"
 
 namespace tavrun::backup {
@@ -19,21 +20,38 @@ namespace {
 
 fs::path with_suffix(const fs::path& path, const char* suffix) { return fs::path(path.string() + suffix); }
 
-std::optional<std::string> move_staged_attachments(const AppPaths& paths, const fs::path& staging) {
+// The staged attachment files, or the reason they cannot all be moved in:
+// each must be a plain file with a name of its own under attachments/, and
+// its place there free or a plain file. Checked before anything changes, so
+// a staging that could only half apply is never begun.
+std::variant<std::vector<fs::path>, std::string> staged_attachments(const AppPaths& paths, const fs::path& staging) {
   std::error_code error;
-  const fs::path live = paths.data_dir / "attachments";
-  fs::create_directories(live, error);
-  if (error) return error.message();
+  std::vector<fs::path> staged;
   fs::directory_iterator it(staging / "attachments", error);
   // No staged folder: the backup held no attachments. Any other failure must
   // not pass for that, or the restore would finish without its files.
-  if (error == std::errc::no_such_file_or_directory) return std::nullopt;
+  if (error == std::errc::no_such_file_or_directory) return staged;
   if (error) {
     std::fprintf(stderr, "TAVRUN: cannot read the staged attachments: %s\n", error.message().c_str());
     return std::string(kStagedFilesUnreadableText);
   }
-  std::vector<fs::path> staged;
-  for (const auto& item : it) staged.push_back(item.path());
+  const fs::path live = paths.data_dir / "attachments";
+  for (const auto& item : it) {
+    const std::string name = item.path().filename().string();
+    const auto kind = fs::symlink_status(item.path(), error).type();
+    const auto in_place = fs::symlink_status(live / name, error).type();
+    if (!is_attachment_file_name(name) || kind != fs::file_type::regular ||
+        (in_place != fs::file_type::not_found && in_place != fs::file_type::regular)) {
+      std::fprintf(stderr, "TAVRUN: the staged attachment %s cannot take its place\n", name.c_str());
+      return std::string(kStagedFilesUnusableText);
+    }
+    staged.push_back(item.path());
+  }
+  return staged;
+}
+
+std::optional<std::string> move_attachments(const AppPaths& paths, const std::vector<fs::path>& staged) {
+  const fs::path live = paths.data_dir / "attachments";
   for (const auto& file : staged) {
     if (auto failed = rename_or_copy(file, live / file.filename())) return failed;
     crash_point("apply-attachment");
@@ -41,11 +59,18 @@ std::optional<std::string> move_staged_attachments(const AppPaths& paths, const 
   return std::nullopt;
 }
 
+// The files go in first and the database last: until the database is
+// swapped, the live data are the old ones plus files nothing names yet
+// (names are unique per attachment), so a start stopped or failed on the way
+// keeps the current data, and the next start goes on where this one stopped.
 std::optional<std::string> apply_staged_restore(const AppPaths& paths, const fs::path& staging) {
   std::error_code error;
   const fs::path staged_db = staging / kDatabaseFile;
+  const fs::path live = paths.data_dir / "attachments";
+  fs::create_directories(live, error);
+  if (error) return error.message();
   // READY without the staged database: an earlier start swapped it in and
-  // was stopped before the end; only the attachments are left to move.
+  // was stopped before the end.
   const bool swapped = !fs::exists(staged_db, error);
   if (!swapped) {
     if (auto damaged = check_database_whole(staged_db)) {
@@ -54,11 +79,21 @@ std::optional<std::string> apply_staged_restore(const AppPaths& paths, const fs:
       std::fprintf(stderr, "TAVRUN: the staged database is damaged: %s\n", damaged->c_str());
       return std::string(kStagedDatabaseDamagedText);
     }
+  }
+  auto staged = staged_attachments(paths, staging);
+  if (auto* failed = std::get_if<std::string>(&staged)) {
+    if (*failed == kStagedFilesUnusableText) fs::remove_all(staging, error);
+    return *failed;
+  }
+  if (!swapped) {
     if (!fs::exists(staging / kSnapshotTakenMarker, error)) {
       if (auto kept = keep_current_database(paths)) return kept;
       if (auto failed = shell::write_replacing(staging / kSnapshotTakenMarker, "")) return failed;
       crash_point("apply-snapshot");
     }
+  }
+  if (auto failed = move_attachments(paths, std::get<std::vector<fs::path>>(staged))) return failed;
+  if (!swapped) {
     for (const char* suffix : {"-wal", "-shm"}) {
       const fs::path companion = with_suffix(paths.db_path, suffix);
       if (fs::exists(fs::symlink_status(companion, error))) {
@@ -74,9 +109,11 @@ std::optional<std::string> apply_staged_restore(const AppPaths& paths, const fs:
     if (auto failed = rename_or_copy(staged_db, paths.db_path)) return failed;
     crash_point("apply-database");
   }
-  if (auto failed = move_staged_attachments(paths, staging)) return failed;
+  // The restore is done; a staging that cannot be removed now is only left
+  // over, and without READY the next start removes it.
+  fs::remove(staging / kReadyMarker, error);
   fs::remove_all(staging, error);
-  if (error) return error.message();
+  if (error) std::fprintf(stderr, "TAVRUN: cannot remove the applied staging: %s\n", error.message().c_str());
   crash_point("apply-done");
   return std::nullopt;
 }
@@ -119,8 +156,8 @@ std::optional<std::string> keep_current_database(const AppPaths& paths) {
   if (error) return error.message();
   // The bytes go aside first: opening a damaged file can drop its -wal.
   const fs::path wal = with_suffix(paths.db_path, "-wal");
-  const fs::path db_aside = temporary_beside(folder / "pre-restore.db");
-  const fs::path wal_aside = temporary_beside(folder / "pre-restore.db-wal");
+  const fs::path db_aside = shell::temporary_beside(folder / "pre-restore.db");
+  const fs::path wal_aside = shell::temporary_beside(folder / "pre-restore.db-wal");
   const bool has_wal = fs::exists(wal, error);
   auto drop_aside = [&] {
     std::error_code ignored;
@@ -175,6 +212,7 @@ std::optional<std::string> startup_maintenance(const AppPaths& paths) {
   std::error_code error;
   const fs::path notice = paths.data_dir / kRestoreFailedNotice;
   fs::remove(notice, error);
+  remove_stale_temporaries(paths.data_dir);
   auto failed = apply_and_recover(paths);
   if (failed) shell::write_replacing(notice, *failed);
   return failed;

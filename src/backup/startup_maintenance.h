@@ -26,8 +26,11 @@ inline constexpr const char* kRestoreFailedNotice = "restore-failed.txt";
 inline constexpr std::string_view kStagedDatabaseDamagedText = "Databasen i backuppen er beskadiget, så den blev ikke brugt.";
 inline constexpr std::string_view kStagedFilesUnreadableText =
     "Backuppens filer kunne ikke læses. Gendannelsen prøves igen ved næste start.";
+inline constexpr std::string_view kStagedFilesUnusableText =
+    "Backuppens filer kunne ikke lægges på plads, så gendannelsen blev ikke brugt. Dine nuværende data er bevaret.";
 
-// Runs to completion. Answers the error text when a staged restore could not
+// Runs to completion: first removes the temporary files stopped writers left
+// (stale_files.h). Answers the error text when a staged restore could not
 // be applied (and leaves it in the notice); a staging still usable stays for
 // the next start.
 std::optional<std::string> startup_maintenance(const AppPaths& paths);

@@ -71,6 +71,8 @@ TEST_F(ArchiveExport, HoldsManifestDatabaseAndPlainAttachmentsInOrder) {
   const fs::path attachments = paths_.data_dir / "attachments";
   testing::write_bytes(attachments / "b.png", "picture");
   testing::write_bytes(attachments / "a b (2).pdf", "document");
+  testing::write_bytes(attachments / "notes.txt", "plain words");
+  testing::write_bytes(attachments / "scan", std::string("\xFF\xD8\xFF\xE0 a photo without an extension"));
   testing::write_bytes(attachments / ".DS_Store", "hidden");
   testing::write_bytes(attachments / ".trash" / "1__old.pdf", "trashed");
   testing::write_bytes(attachments / "sub" / "deep.txt", "deeper");
@@ -82,17 +84,25 @@ TEST_F(ArchiveExport, HoldsManifestDatabaseAndPlainAttachmentsInOrder) {
   std::vector<std::string> names;
   for (const auto& entry : entries) names.push_back(entry.name);
   EXPECT_EQ(names, (std::vector<std::string>{"manifest.json", "tavrun.db", "attachments/a b (2).pdf",
-                                             "attachments/b.png"}));
+                                             "attachments/b.png", "attachments/notes.txt", "attachments/scan"}));
+  // What is compressed already (by its extension, or by its first bytes) is
+  // stored as it is; the rest is deflated.
+  const std::uint16_t methods[] = {ZIP_CM_DEFLATE, ZIP_CM_DEFLATE, ZIP_CM_STORE,
+                                   ZIP_CM_STORE,   ZIP_CM_DEFLATE, ZIP_CM_STORE};
+  ASSERT_EQ(entries.size(), std::size(methods));
   tm dos_epoch{};
   dos_epoch.tm_year = 80;
   dos_epoch.tm_mday = 1;
   dos_epoch.tm_isdst = -1;
-  for (const auto& entry : entries) {
-    EXPECT_EQ(entry.method, ZIP_CM_DEFLATE) << entry.name;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto& entry = entries[i];
+    EXPECT_EQ(entry.method, methods[i]) << entry.name;
     EXPECT_EQ(entry.mtime, mktime(&dos_epoch)) << entry.name;
   }
   EXPECT_EQ(entries[0].content, write_manifest({"TAVRUN", 1, "1.3.4", 6, 1767139200}));
+  EXPECT_EQ(entries[2].content, "document");
   EXPECT_EQ(entries[3].content, "picture");
+  EXPECT_EQ(entries[4].content, "plain words");
   const fs::path copy = root_.path() / "copy.db";
   testing::write_bytes(copy, entries[1].content);
   EXPECT_EQ(testing::integrity(copy), "ok");

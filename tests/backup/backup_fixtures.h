@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,79 @@ inline void make_zip(const std::filesystem::path& path, const std::vector<std::p
     zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
   }
   zip_close(archive);
+}
+
+// One entry of a hand-made archive: its bytes as stored and, where a lying
+// header is the point, the uncompressed size it declares (then in ZIP64
+// fields, deflated).
+struct RawEntry {
+  std::string name;
+  std::string stored;
+  std::optional<std::uint64_t> declared_size;
+};
+
+// A zip archive written byte by byte, for headers libzip would never write.
+inline std::string make_raw_zip(const std::vector<RawEntry>& entries) {
+  auto le = [](std::string& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  auto crc32 = [](const std::string& data) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const unsigned char byte : data) {
+      crc ^= byte;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+  };
+  std::string out;
+  std::string central;
+  for (const auto& entry : entries) {
+    const bool zip64 = entry.declared_size.has_value();
+    const std::uint64_t offset = out.size();
+    const std::uint32_t crc = zip64 ? 0 : crc32(entry.stored);
+    std::string extra;
+    if (zip64) {
+      le(extra, 1, 2);
+      le(extra, 16, 2);
+      le(extra, *entry.declared_size, 8);
+      le(extra, entry.stored.size(), 8);
+    }
+    auto header_fields = [&](std::string& to) {
+      le(to, zip64 ? 45 : 20, 2);  // version needed
+      le(to, 0x0800, 2);           // names in UTF-8
+      le(to, zip64 ? 8 : 0, 2);    // deflated or stored
+      le(to, 0, 2);                // time
+      le(to, 0x21, 2);             // 1980-01-01
+      le(to, crc, 4);
+      le(to, zip64 ? 0xFFFFFFFF : entry.stored.size(), 4);
+      le(to, zip64 ? 0xFFFFFFFF : entry.stored.size(), 4);
+      le(to, entry.name.size(), 2);
+      le(to, extra.size(), 2);
+    };
+    le(out, 0x04034b50, 4);
+    header_fields(out);
+    out += entry.name + extra + entry.stored;
+    le(central, 0x02014b50, 4);
+    le(central, 45, 2);  // made by
+    header_fields(central);
+    le(central, 0, 2);  // comment
+    le(central, 0, 2);  // disk
+    le(central, 0, 2);  // internal attributes
+    le(central, 0, 4);  // external attributes
+    le(central, offset, 4);
+    central += entry.name + extra;
+  }
+  const std::uint64_t central_at = out.size();
+  out += central;
+  le(out, 0x06054b50, 4);
+  le(out, 0, 2);
+  le(out, 0, 2);
+  le(out, entries.size(), 2);
+  le(out, entries.size(), 2);
+  le(out, central.size(), 4);
+  le(out, central_at, 4);
+  le(out, 0, 2);
+  return out;
 }
 
 inline std::string valid_manifest() {

@@ -109,5 +109,52 @@ TEST_F(CrashTest, StopDuringTheStartFinishesOnTheNextStartWithOneSnapshot) {
   }
 }
 
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& item : fs::directory_iterator(folder, error)) names.push_back(item.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A snapshot or an export stopped while it writes leaves its temporary
+// files (the zip writer's beside the student's destination too); the next
+// start removes them and nothing else.
+TEST_F(CrashTest, TemporariesOfAStoppedSnapshotOrExportGoAtTheNextStart) {
+  const fs::path chosen = root_.path() / "chosen";
+  testing::write_bytes(chosen / "older.tavrun", "the student's own file");
+  // Enough to be written in more than one progress step.
+  std::string picture(4 << 20, '\0');
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 7919) >> 5);
+  testing::write_bytes(data_ / "attachments" / "big.bmp", picture);
+  struct Case {
+    std::string args;
+    const char* step;
+    fs::path where_left;
+  };
+  const Case cases[] = {
+      {"snapshot", "vacuum-written", data_ / kBackupsFolder},
+      {"export '" + (chosen / "new.tavrun").string() + "'", "vacuum-written", data_ / kBackupsFolder},
+      {"export '" + (chosen / "new.tavrun").string() + "'", "export-writing", chosen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args + " " + c.step);
+    const auto before = names_in(c.where_left);
+    ASSERT_EQ(run_step(data_, c.args, c.step), kCrashed);
+    // The stop left something behind, else this case proves nothing.
+    ASSERT_GT(names_in(c.where_left).size(), before.size());
+    ASSERT_EQ(run_step(data_, "start", ""), 0);
+    EXPECT_EQ(names_in(chosen), std::vector<std::string>{"older.tavrun"});
+    EXPECT_EQ(testing::read_bytes(chosen / "older.tavrun"), "the student's own file");
+    EXPECT_TRUE(list_backups(data_).empty());
+    EXPECT_EQ(names_in(data_ / kBackupsFolder), std::vector<std::string>{});
+    EXPECT_EQ(which_data(data_), Data::old_data);
+  }
+  // And an export that is not stopped still writes its archive.
+  ASSERT_EQ(run_step(data_, "export '" + (chosen / "new.tavrun").string() + "'", ""), 0);
+  EXPECT_EQ(names_in(chosen), (std::vector<std::string>{"new.tavrun", "older.tavrun"}));
+  EXPECT_EQ(names_in(data_ / kBackupsFolder), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace tavrun::backup

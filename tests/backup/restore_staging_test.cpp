@@ -74,6 +74,9 @@ TEST_F(RestoreStaging, ArchiveStagesTheDatabaseAndSafeAttachmentsOnly) {
                               {"attachments/", ""},
                               {"attachments/../x", "escape"},
                               {"attachments/a/b", "deep"},
+                              // Our trash folder's name: as a file it would stand in the folder's way.
+                              {"attachments/.trash", "not our folder"},
+                              {"attachments/.trash/1__x.pdf", "trashed"},
                               {"../tavrun.db", "escape"},
                               {"/tmp/evil", "escape"},
                               {"other.txt", "foreign"}});
@@ -151,6 +154,15 @@ TEST_F(RestoreStaging, HostileArchivesAreRefusedWithNothingStaged) {
       {"version 7", zip({{"manifest.json", manifest}, {"tavrun.db", db_entry(newer)}}), kNewerDatabase},
       {"flipped byte", [&](const fs::path& p) { testing::write_bytes(p, flipped_zip); }, "CRC error"},
       {"bomb entry", [&](const fs::path& p) { testing::write_bytes(p, bomb_zip); }, kNotABackupFile},
+      // 2^63 + 2^63 wraps to 0 in 64 bits and would pass any free-space check.
+      {"sizes that wrap",
+       [&](const fs::path& p) {
+         testing::write_bytes(p, testing::make_raw_zip({{"manifest.json", manifest, {}},
+                                                        {"tavrun.db", good_db_, {}},
+                                                        {"attachments/a.bin", std::string("\x03\x00", 2), 1ull << 63},
+                                                        {"attachments/b.bin", std::string("\x03\x00", 2), 1ull << 63}}));
+       },
+       kBackupTooLarge},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -162,6 +174,19 @@ TEST_F(RestoreStaging, HostileArchivesAreRefusedWithNothingStaged) {
     EXPECT_FALSE(fs::exists(staging())) << c.what;
     EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Live"}) << c.what;
   }
+}
+
+// The raw writer's archive itself restores, so the case above is refused for
+// its sizes alone.
+TEST_F(RestoreStaging, HandMadeArchiveWithTrueSizesIsStaged) {
+  const fs::path archive = root_.path() / "raw.tavrun";
+  testing::write_bytes(archive, testing::make_raw_zip({{"manifest.json", testing::valid_manifest(), {}},
+                                                       {"tavrun.db", good_db_, {}},
+                                                       {"attachments/p.png", "picture", {}}}));
+  ASSERT_EQ(stage_archive_restore(paths_, archive, 6), std::nullopt);
+  EXPECT_EQ(testing::read_bytes(staging() / "attachments" / "p.png"), "picture");
+  EXPECT_EQ(testing::integrity(staging() / "tavrun.db"), "ok");
+  EXPECT_EQ(testing::note_titles(staging() / "tavrun.db"), std::vector<std::string>{"Restored"});
 }
 
 TEST_F(RestoreStaging, ExtractionDoesNotFollowALinkPlantedInTheStaging) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../shell/test_app.h"
 #include "backup/file_names.h"
 #include "backup/restore_staging.h"
@@ -136,6 +138,78 @@ TEST_F(StartupMaintenance, UnreadableStagedAttachmentsAreReportedNotSkipped) {
   EXPECT_EQ(*failed, "Backuppens filer kunne ikke læses. Gendannelsen prøves igen ved næste start.");
   EXPECT_EQ(testing::read_bytes(paths_.data_dir / kRestoreFailedNotice), *failed);
   EXPECT_TRUE(fs::exists(staging() / kReadyMarker));  // the next start tries the files again
+}
+
+// A staged file that cannot take its place (our trash folder's name, a
+// folder in the way) is found before anything changes: the database is not
+// swapped and no file moves, so "current data kept" stays true.
+TEST_F(StartupMaintenance, StagedFilesThatCannotAllTakeTheirPlaceApplyNothing) {
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"a file named as the trash folder",
+       [&] { testing::write_bytes(staging() / "attachments" / ".trash", "not our folder"); }},
+      {"a folder where a staged file goes", [&] { fs::create_directories(attachments() / "new.png" / "inside"); }},
+      {"a staged folder", [&] { fs::create_directories(staging() / "attachments" / "folder"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(staging());
+    fs::remove_all(attachments() / "new.png");
+    stage(true);
+    testing::write_bytes(staging() / "attachments" / "also.png", "also");
+    testing::write_bytes(attachment_trash_dir(paths_.data_dir) / "7__kept.pdf", "trashed");
+    c.spoil();
+    const auto failed = startup_maintenance(paths_);
+    ASSERT_NE(failed, std::nullopt);
+    EXPECT_EQ(*failed, kStagedFilesUnusableText);
+    EXPECT_EQ(testing::read_bytes(paths_.data_dir / kRestoreFailedNotice), *failed);
+    EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
+    EXPECT_EQ(testing::integrity(paths_.db_path), "ok");
+    EXPECT_FALSE(fs::exists(attachments() / "also.png"));
+    EXPECT_FALSE(fs::is_regular_file(attachments() / "new.png"));
+    EXPECT_EQ(testing::read_bytes(attachments() / "old.png"), "old picture");
+    EXPECT_EQ(testing::read_bytes(attachment_trash_dir(paths_.data_dir) / "7__kept.pdf"), "trashed");
+    EXPECT_TRUE(pre_restore_snapshots().empty());
+    // It could never apply, so it is not tried again at every start.
+    EXPECT_FALSE(fs::exists(staging()));
+    EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+    EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
+  }
+}
+
+// Temporary files of stopped writers go, by our own names only: in backups/,
+// and beside an export's destination where a record in backups/ says so.
+TEST_F(StartupMaintenance, RemovesStaleTemporariesByTheirNamesOnly) {
+  const fs::path backups = paths_.data_dir / kBackupsFolder;
+  const fs::path chosen = root_.path() / "usb";
+  const std::string hex = "0123456789abcdef";
+  const std::vector<std::string> stale_in_backups = {
+      ".tavrun-" + hex + ".tmp", ".tavrun-fedcba9876543210.tmp-journal", ".100-daily.db.4242-0.tmp",
+      "..export.tmp.77-3.tmp"};
+  const std::vector<std::string> kept_in_backups = {"100-daily.db", ".tavrun-xyz.tmp", ".hidden", "notes.tmp",
+                                                    ".tavrun-" + hex + ".tmp.Ab12Cd"};
+  const std::vector<std::string> stale_beside = {".tavrun-" + hex + ".tmp", ".tavrun-" + hex + ".tmp.Ab12Cd"};
+  const std::vector<std::string> kept_beside = {"backup.tavrun", ".tavrun-1111111111111111.tmp",
+                                                ".tavrun-" + hex + ".tmp.toolong7", ".tavrun-" + hex + ".tmp.Ab-2Cd"};
+  for (const auto& name : stale_in_backups) testing::write_bytes(backups / name, "stale");
+  for (const auto& name : kept_in_backups) testing::write_bytes(backups / name, "kept");
+  for (const auto& name : stale_beside) testing::write_bytes(chosen / name, "stale");
+  for (const auto& name : kept_beside) testing::write_bytes(chosen / name, "kept");
+  testing::write_bytes(backups / (".tavrun-" + hex + ".export"), chosen.string());
+  // A record whose name is not ours removes nothing.
+  testing::write_bytes(backups / "x.export", chosen.string());
+
+  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  for (const auto& name : stale_in_backups) EXPECT_FALSE(fs::exists(backups / name)) << name;
+  for (const auto& name : kept_in_backups) EXPECT_EQ(testing::read_bytes(backups / name), "kept") << name;
+  for (const auto& name : stale_beside) EXPECT_FALSE(fs::exists(chosen / name)) << name;
+  for (const auto& name : kept_beside) EXPECT_EQ(testing::read_bytes(chosen / name), "kept") << name;
+  EXPECT_FALSE(fs::exists(backups / (".tavrun-" + hex + ".export")));
+  EXPECT_TRUE(fs::exists(backups / "x.export"));
+  EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
 }
 
 TEST_F(StartupMaintenance, StagingWithoutAttachmentsFolderApplies) {

@@ -39,6 +39,46 @@ TEST(WriteReplacing, CreatesThenReplacesTheFileWhole) {
   EXPECT_EQ(names_in(root.path()), std::vector<std::string>{"noter.json"});
 }
 
+TEST(WriteReplacing, AnyNameTheFolderCanHoldIsWritten) {
+  testing::TempDir root;
+  // The temporary beside a name of 234 to 255 bytes must not be longer than
+  // the folder allows (255 bytes; "ø" takes two).
+  for (const std::string& name : {std::string(234, 'a') + ".pdf", std::string(251, 'b') + ".pdf",
+                                  std::string(255, 'c'), [] {
+                                    std::string two_byte_letters;
+                                    for (int i = 0; i < 125; ++i) two_byte_letters += "ø";
+                                    return two_byte_letters + ".txt";
+                                  }()}) {
+    SCOPED_TRACE(name.size());
+    const fs::path target = root.path() / name;
+    ASSERT_EQ(write_replacing(target, "indhold"), std::nullopt);
+    EXPECT_EQ(read(target), "indhold");
+    fs::remove(target);
+  }
+  EXPECT_EQ(names_in(root.path()), std::vector<std::string>{});
+}
+
+TEST(TemporaryName, IsShortAndRecognisedAsOurs) {
+  const fs::path beside = temporary_beside("/home/anna/" + std::string(255, 'x'));
+  EXPECT_EQ(beside.parent_path(), "/home/anna");
+  EXPECT_TRUE(is_temporary_name(beside.filename().string())) << beside;
+  EXPECT_NE(temporary_beside("/a/b"), temporary_beside("/a/b"));
+  struct Case {
+    const char* name;
+    bool ours;
+  };
+  const Case cases[] = {
+      {".tavrun-0123456789abcdef.tmp", true},
+      {".tavrun-0123456789ABCDEF.tmp", false},
+      {".tavrun-0123456789abcde.tmp", false},
+      {".tavrun-0123456789abcdef.tmp.x", false},
+      {"tavrun-0123456789abcdef.tmp", false},
+      {".tavrun-0123456789abcdeg.tmp", false},
+      {"noter.tmp", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_temporary_name(c.name), c.ours) << c.name;
+}
+
 TEST(WriteReplacing, AFailedWriteNamesTheTargetAndLeavesNothingBehind) {
   testing::TempDir root;
   // A folder in the way: the bytes are written, the rename over it fails.

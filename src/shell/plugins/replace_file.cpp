@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
@@ -22,7 +24,38 @@ std::string cannot_write(const fs::path& target, const std::string& reason) {
   return "cannot write " + target.string() + ": " + reason;
 }
 
+constexpr std::string_view kTemporaryPrefix = ".tavrun-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryDigits = 16;
+
 }  // namespace
+
+fs::path temporary_beside(const fs::path& target) {
+  std::uint8_t random[kTemporaryDigits / 2];
+  if (!fill_from_entropy(random)) {
+    // Unique within the process, and a clash with another is refused by
+    // every writer, which creates the file exclusively.
+    static std::atomic<std::uint64_t> counter{0};
+    const std::uint64_t mixed = (static_cast<std::uint64_t>(::getpid()) << 40) ^ counter.fetch_add(1) ^
+                                static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (std::size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<std::uint8_t>(mixed >> (8 * i));
+  }
+  std::string name(kTemporaryPrefix);
+  char digits[3];
+  for (const auto byte : random) {
+    std::snprintf(digits, sizeof digits, "%02x", byte);
+    name += digits;
+  }
+  name += kTemporarySuffix;
+  return target.parent_path() / name;
+}
+
+bool is_temporary_name(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size()) return false;
+  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return false;
+  const auto digits = name.substr(kTemporaryPrefix.size(), kTemporaryDigits);
+  return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
 
 std::optional<std::string> sync_path(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -53,11 +86,7 @@ std::optional<std::string> commit_temporary(const fs::path& temp, const fs::path
 }
 
 std::optional<std::string> write_replacing(const fs::path& target, std::string_view bytes) {
-  std::uint8_t random[8];
-  if (!fill_from_entropy(random)) return std::string("no entropy for a temporary name");
-  char suffix[17];
-  for (int i = 0; i < 8; ++i) std::snprintf(suffix + 2 * i, 3, "%02x", random[i]);
-  const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp-" + suffix);
+  const fs::path temporary = temporary_beside(target);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return cannot_write(target, errno_text());
   std::size_t done = 0;

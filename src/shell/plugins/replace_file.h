@@ -18,6 +18,14 @@ namespace tavrun::shell {
 // a power cut could still bring the old one back.
 std::optional<std::string> write_replacing(const std::filesystem::path& target, std::string_view bytes);
 
+// A fresh name beside `target` for a file that becomes `target` by a rename:
+// ".tavrun-<16 hex digits>.tmp", short whatever the target's name, so any
+// name the folder can hold can be written this way.
+std::filesystem::path temporary_beside(const std::filesystem::path& target);
+
+// True for a name temporary_beside makes.
+bool is_temporary_name(std::string_view name);
+
 // fsync of one file or folder; answers the system's text on failure.
 std::optional<std::string> sync_path(const std::filesystem::path& path);
 
