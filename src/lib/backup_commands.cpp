@@ -59,7 +59,7 @@ std::vector<CommandSpec> backup_commands(const shell::ChosenPaths& chosen) {
                       .args = {{"dest", ArgType::string}, {"appVersion", ArgType::string}},
                       .handler = [&chosen](const CommandContext& context) {
                         const std::string dest = context.string("dest");
-                        if (!chosen.was_chosen(dest)) return CommandResult::failure(kPathNotChosen);
+                        if (!chosen.was_chosen(dest, shell::ChosenFor::writing)) return CommandResult::failure(kPathNotChosen);
                         const std::string version = context.string("appVersion");
                         return with_app_paths(context, [&](const backup::AppPaths& paths) {
                           if (auto error = backup::export_backup(paths, dest, version, backup::unix_now())) {
@@ -87,7 +87,7 @@ std::vector<CommandSpec> backup_commands(const shell::ChosenPaths& chosen) {
                       .states = {kGuard},
                       .handler = [&chosen](const CommandContext& context) {
                         const std::string src = context.string("src");
-                        if (!chosen.was_chosen(src)) return CommandResult::failure(kPathNotChosen);
+                        if (!chosen.was_chosen(src, shell::ChosenFor::reading)) return CommandResult::failure(kPathNotChosen);
                         return with_app_paths(context, [&](const backup::AppPaths& paths) {
                           if (auto error = backup::stage_archive_restore(paths, src, context.integer("maxSchema"))) {
                             return CommandResult::failure(*error);

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "../shell/answer.h"
 #include "../shell/test_app.h"
@@ -62,7 +63,7 @@ TEST_F(BackupCommands, SnapshotAnswersNullWithoutADatabaseAndTheEntryWithOne) {
   EXPECT_TRUE(fs::exists(data / "backups" / entry["name"].get<std::string>()));
 }
 
-TEST_F(BackupCommands, ExportWritesOnlyWhereADialogAnswered) {
+TEST_F(BackupCommands, ExportWritesOnlyWhereTheSaveDialogAnswered) {
   make_database();
   const fs::path dest = root.path() / "elsewhere.tavrun";
   const std::string body = shell::Json{{"dest", dest.string()}, {"appVersion", "1.3.4"}}.dump();
@@ -70,20 +71,30 @@ TEST_F(BackupCommands, ExportWritesOnlyWhereADialogAnswered) {
   EXPECT_FALSE(result.ok());
   EXPECT_EQ(result.value(), kPathNotChosen);
   EXPECT_FALSE(fs::exists(dest));
-  chosen.remember(dest.string());
+  // A file the student picked to restore from is not a destination.
+  std::ofstream(dest) << "the backup picked to restore from";
+  chosen.remember(dest.string(), shell::ChosenFor::reading);
+  result = call("backup_export", body);
+  EXPECT_EQ(result.value(), kPathNotChosen);
+  std::ifstream picked(dest);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(picked), {}), "the backup picked to restore from");
+  chosen.remember(dest.string(), shell::ChosenFor::writing);
   result = call("backup_export", body);
   EXPECT_TRUE(result.ok()) << result.value();
   EXPECT_TRUE(fs::exists(dest));
 }
 
-TEST_F(BackupCommands, RestoreReadsOnlyAFileADialogAnswered) {
+TEST_F(BackupCommands, RestoreReadsOnlyAFileTheOpenDialogAnswered) {
   make_database();
   const fs::path src = root.path() / "some.tavrun";
   std::ofstream(src) << "not an archive";
   const std::string body = shell::Json{{"src", src.string()}, {"maxSchema", 6}}.dump();
   auto result = call("backup_restore_file", body);
   EXPECT_EQ(result.value(), kPathNotChosen);
-  chosen.remember(src.string());
+  chosen.remember(src.string(), shell::ChosenFor::writing);
+  result = call("backup_restore_file", body);
+  EXPECT_EQ(result.value(), kPathNotChosen);
+  chosen.remember(src.string(), shell::ChosenFor::reading);
   result = call("backup_restore_file", body);
   EXPECT_EQ(result.value(), "Filen er ikke en gyldig backupfil.");
   EXPECT_FALSE(fs::exists(data / "restore-pending"));

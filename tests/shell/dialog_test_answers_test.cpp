@@ -41,11 +41,15 @@ TEST(DialogTestAnswers, AnswersAndRemembersThePath) {
                                          {false, false, Json("/media/usb/b.tavrun"), "/media/usb/b.tavrun"},
                                          {false, true, Json::array({"/media/usb/b.tavrun"}), "/media/usb/b.tavrun"}}) {
     ChosenPaths chosen;
-    EXPECT_FALSE(chosen.was_chosen(c.path));
+    const auto use = c.saving ? ChosenFor::writing : ChosenFor::reading;
+    const auto other_use = c.saving ? ChosenFor::reading : ChosenFor::writing;
+    EXPECT_FALSE(chosen.was_chosen(c.path, use));
     EXPECT_EQ(answer_without_dialog(answers, c.saving, c.multiple, chosen), c.expected);
-    EXPECT_TRUE(chosen.was_chosen(c.path)) << c.path;
+    EXPECT_TRUE(chosen.was_chosen(c.path, use)) << c.path;
+    // A save answer is for writing only, an open answer for reading only.
+    EXPECT_FALSE(chosen.was_chosen(c.path, other_use)) << c.path;
     // The other dialog's answer is not chosen until that dialog answers it.
-    EXPECT_FALSE(chosen.was_chosen(c.saving ? "/media/usb/b.tavrun" : "/home/anna/ny.tavrun"));
+    EXPECT_FALSE(chosen.was_chosen(c.saving ? "/media/usb/b.tavrun" : "/home/anna/ny.tavrun", other_use));
   }
 }
 
@@ -53,8 +57,10 @@ TEST(DialogTestAnswers, WithoutAnAnswerTheDialogIsShownAndNothingIsChosen) {
   ChosenPaths chosen;
   EXPECT_EQ(answer_without_dialog({.open = "/x"}, true, false, chosen), std::nullopt);
   EXPECT_EQ(answer_without_dialog({.save = "/y"}, false, false, chosen), std::nullopt);
-  EXPECT_FALSE(chosen.was_chosen("/x"));
-  EXPECT_FALSE(chosen.was_chosen("/y"));
+  for (const auto use : {ChosenFor::reading, ChosenFor::writing}) {
+    EXPECT_FALSE(chosen.was_chosen("/x", use));
+    EXPECT_FALSE(chosen.was_chosen("/y", use));
+  }
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ struct Pending {
   GtkFileChooserNative* dialog;
   Responder respond;
   bool multiple;
+  bool saving;
   ChosenPaths* chosen;
 };
 
@@ -56,7 +57,10 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
     Json paths = Json::array();
     for (GSList* item = files; item; item = item->next) {
-      if (pending->chosen) pending->chosen->remember(static_cast<char*>(item->data));
+      if (pending->chosen) {
+        pending->chosen->remember(static_cast<char*>(item->data),
+                                  pending->saving ? ChosenFor::writing : ChosenFor::reading);
+      }
       paths.push_back(static_cast<char*>(item->data));
       g_free(item->data);
     }
@@ -84,7 +88,7 @@ void show_chooser(Application& app, const Json& args, GtkFileChooserAction actio
   add_filters(chooser, args);
   set_default_path(chooser, string_or(args, "defaultPath", ""), saving);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-  auto* pending = new Pending{dialog, std::move(respond), multiple, chosen};
+  auto* pending = new Pending{dialog, std::move(respond), multiple, saving, chosen};
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }

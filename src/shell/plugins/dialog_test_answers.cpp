@@ -13,7 +13,7 @@ std::optional<Json> answer_without_dialog(const DialogTestAnswers& answers, bool
                                           ChosenPaths& chosen) {
   const auto& path = saving ? answers.save : answers.open;
   if (!path) return std::nullopt;
-  chosen.remember(*path);
+  chosen.remember(*path, saving ? ChosenFor::writing : ChosenFor::reading);
   if (multiple) return Json::array({*path});
   return Json(*path);
 }
