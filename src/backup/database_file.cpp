@@ -145,6 +145,43 @@ std::variant<std::int64_t, std::string> validate_backup_db(const fs::path& path,
   return schema;
 }
 
+std::optional<std::string> drop_foreign_schema_objects(const fs::path& path) {
+  auto opened = open_database_file(path, OpenMode::read_write);
+  if (auto* failed = std::get_if<std::string>(&opened)) return *failed;
+  sqlite3* db = std::get<SqliteHandle>(opened).get();
+  std::vector<std::pair<std::string, std::string>> found;
+  {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view')", -1, &raw,
+                           nullptr) != SQLITE_OK) {
+      sqlite3_finalize(raw);
+      return sql_text(db);
+    }
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, sqlite3_finalize);
+    int step;
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+      found.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)),
+                         reinterpret_cast<const char*>(sqlite3_column_text(raw, 1)));
+    }
+    if (step != SQLITE_DONE) return sql_text(db);
+  }
+  if (found.empty()) return std::nullopt;
+  std::string sql = "BEGIN;";
+  for (const auto& [type, name] : found) {
+    char* quoted = sqlite3_mprintf("DROP %s IF EXISTS \"%w\";", type == "view" ? "VIEW" : "TRIGGER", name.c_str());
+    sql += quoted;
+    sqlite3_free(quoted);
+  }
+  sql += "COMMIT;";
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = db::sql_error_text(sqlite3_extended_errcode(db), message ? message : "");
+    sqlite3_free(message);
+    return text;
+  }
+  return std::nullopt;
+}
+
 std::variant<std::vector<std::string>, std::string> stored_attachment_names(const fs::path& path) {
   auto opened = open_database_file(path, OpenMode::read_only);
   if (auto* failed = std::get_if<std::string>(&opened)) return *failed;

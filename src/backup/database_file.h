@@ -45,6 +45,11 @@ std::optional<std::string> vacuum_into_file(const std::filesystem::path& source,
 // or the SQL layer's text.
 std::variant<std::int64_t, std::string> validate_backup_db(const std::filesystem::path& path, std::int64_t max_schema);
 
+// Drops every trigger and view of the file: our schema has none, and one
+// brought in by a restored file (a trigger that refuses every new note, say)
+// would act on the student's data. Answers the SQL layer's text on failure.
+std::optional<std::string> drop_foreign_schema_objects(const std::filesystem::path& path);
+
 // The stored file names (attachment.storage_path) the database's attachment
 // table holds, text values only; the SQL layer's text when it cannot be read.
 std::variant<std::vector<std::string>, std::string> stored_attachment_names(const std::filesystem::path& path);

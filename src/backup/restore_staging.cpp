@@ -152,7 +152,7 @@ std::optional<std::string> stage_archive(const fs::path& staging, const fs::path
   if (!fs::exists(staging / kDatabaseFile, error)) return std::string(kNoDatabaseInBackup);
   auto valid = validate_backup_db(staging / kDatabaseFile, max_schema);
   if (auto* failed = std::get_if<std::string>(&valid)) return *failed;
-  return std::nullopt;
+  return drop_foreign_schema_objects(staging / kDatabaseFile);
 }
 
 }  // namespace
@@ -204,6 +204,7 @@ std::optional<std::string> stage_snapshot_restore(const AppPaths& paths, const s
   };
   fs::copy_file(snapshot, staging / kDatabaseFile, fs::copy_options::overwrite_existing, error);
   if (error) return fail(error.message());
+  if (auto failed = drop_foreign_schema_objects(staging / kDatabaseFile)) return fail(*failed);
   crash_point("stage-copied");
   if (auto failed = write_ready_marker(staging, "snapshot")) return fail(*failed);
   crash_point("stage-ready");

@@ -32,6 +32,9 @@ std::variant<std::filesystem::path, std::string> prepare_restore_dir(const std::
 // Flushes the staged files and their folders, then writes READY (flushed).
 std::optional<std::string> write_ready_marker(const std::filesystem::path& staging, const std::string& kind);
 
+// Both stage a database without the triggers and views our schema does not
+// have (drop_foreign_schema_objects); the snapshot itself stays as it was.
+
 // Stages the snapshot `name` of data folder / backups. nullopt: staged with
 // READY, the caller restarts. Else the Danish or system text; an unfinished
 // staging is removed.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../shell/test_app.h"
 #include "backup/database_file.h"
 #include "backup/snapshots.h"
@@ -187,6 +189,49 @@ TEST_F(RestoreStaging, HandMadeArchiveWithTrueSizesIsStaged) {
   EXPECT_EQ(testing::read_bytes(staging() / "attachments" / "p.png"), "picture");
   EXPECT_EQ(testing::integrity(staging() / "tavrun.db"), "ok");
   EXPECT_EQ(testing::note_titles(staging() / "tavrun.db"), std::vector<std::string>{"Restored"});
+}
+
+// A restored file's triggers and views are none of ours: one that refuses
+// every new note would block the student for good.
+TEST_F(RestoreStaging, ForeignTriggersAndViewsAreDroppedFromTheStagedDatabase) {
+  const fs::path hostile = root_.path() / "hostile.db";
+  testing::make_database(hostile, 6, {"Restored"});
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(hostile.c_str(), &db);
+    testing::exec_sql(db, R"(CREATE TRIGGER "no ""new"" notes" BEFORE INSERT ON note BEGIN SELECT RAISE(ABORT, 'nej'); END;
+                             CREATE VIEW every_note AS SELECT title FROM note;
+                             CREATE INDEX note_title ON note(title);)");
+    sqlite3_close(db);
+  }
+  testing::write_bytes(paths_.data_dir / kBackupsFolder / "100-manual.db", testing::read_bytes(hostile));
+  const fs::path archive = root_.path() / "hostile.tavrun";
+  testing::make_zip(archive, {{"manifest.json", testing::valid_manifest()}, {"tavrun.db", testing::read_bytes(hostile)}});
+  const std::function<std::optional<std::string>()> stagings[] = {
+      [&] { return stage_snapshot_restore(paths_, "100-manual.db", 6); },
+      [&] { return stage_archive_restore(paths_, archive, 6); },
+  };
+  for (const auto& stage : stagings) {
+    ASSERT_EQ(stage(), std::nullopt);
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(staging())) names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"READY", "attachments", "tavrun.db"}));  // no journal left
+    const fs::path staged = staging() / "tavrun.db";
+    EXPECT_EQ(testing::integrity(staged), "ok");
+    sqlite3* db = nullptr;
+    sqlite3_open(staged.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT group_concat(type || ':' || name, ' ') FROM sqlite_master WHERE type <> 'table'", -1,
+                       &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "index:note_title");
+    sqlite3_finalize(statement);
+    testing::exec_sql(db, "INSERT INTO note (title) VALUES ('Ny')");
+    sqlite3_close(db);
+    EXPECT_EQ(testing::note_titles(staged), (std::vector<std::string>{"Restored", "Ny"}));
+    EXPECT_EQ(testing::read_bytes(paths_.data_dir / kBackupsFolder / "100-manual.db"), testing::read_bytes(hostile));
+  }
 }
 
 TEST_F(RestoreStaging, ExtractionDoesNotFollowALinkPlantedInTheStaging) {
