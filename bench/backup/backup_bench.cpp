@@ -2,9 +2,11 @@
 // measured in the same run:
 //   - snapshot of the database beside `sqlite3 <db> "VACUUM INTO ..."` on the
 //     same file (goal: at most 1.2 times the floor);
-//   - full backup export with the attachments beside reading every input
-//     byte and writing it once to one file; and the host's peak memory
-//     growth during the export (goal: at most 64 MB above idle).
+//   - full backup export with the attachments (photos, PDFs and Office files,
+//     compressed already, as a student's are) beside `zip -0` of the same
+//     files (goal: at most 1.5 times) and beside reading every input byte and
+//     writing it once to one file; and the host's peak memory growth during
+//     the export (goal: at most 64 MB above idle).
 // Sizes: TAVRUN_BENCH_DB_MB (200) and TAVRUN_BENCH_ATTACHMENTS_MB (1024).
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,13 +70,17 @@ void make_database(const fs::path& path, long megabytes) {
   sqlite3_close(db);
 }
 
+// Random bytes stand in for the compressed content of photos, PDFs and
+// Office files; the names carry their extensions.
 void make_attachments(const fs::path& folder, long megabytes) {
   fs::create_directories(folder);
   std::mt19937_64 random(42);
   std::vector<std::uint64_t> block(1 << 17);  // 1 MiB
   const long files = std::max(1L, megabytes / 16);
+  const char* extensions[] = {".jpg", ".pdf", ".docx", ".png", ".heic", ".xlsx"};
   for (long f = 0; f < files; ++f) {
-    std::ofstream out(folder / ("file-" + std::to_string(f) + ".bin"), std::ios::binary);
+    std::ofstream out(folder / ("file-" + std::to_string(f) + extensions[f % std::size(extensions)]),
+                      std::ios::binary);
     for (long mb = 0; mb < megabytes / files; ++mb) {
       for (auto& word : block) word = random();
       out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
@@ -145,6 +152,18 @@ int main() {
   const double copy_floor = seconds_since(start);
   fs::remove(root / "floor.bin");
 
+  // The same files stored by zip, the archive flushed as ours is.
+  const fs::path stored_zip = root / "stored.zip";
+  const std::string zip_command = "cd '" + root.string() + "' && zip -0 -q -r '" + stored_zip.string() +
+                                  "' tavrun.db attachments && sync '" + stored_zip.string() + "'";
+  start = Clock::now();
+  if (std::system(zip_command.c_str()) != 0) {
+    std::fprintf(stderr, "zip -0 failed (Debian's zip is in scripts/setup.sh)\n");
+    return 1;
+  }
+  const double zip_floor = seconds_since(start);
+  fs::remove(stored_zip);
+
   const long idle_kb = status_kb("VmRSS");
   // Resets the peak to the present size, so the peak below is the export's.
   std::ofstream("/proc/self/clear_refs") << "5";
@@ -156,6 +175,8 @@ int main() {
     std::fprintf(stderr, "export failed: %s\n", failed->c_str());
     return 1;
   }
+  std::printf("export: %.2f s   floor (zip -0 of the same files): %.2f s   ratio %.2f (goal <= 1.5)\n",
+              export_seconds, zip_floor, export_seconds / zip_floor);
   std::printf("export: %.2f s   floor (read and write every byte once): %.2f s   ratio %.2f\n", export_seconds,
               copy_floor, export_seconds / copy_floor);
   std::printf("export peak memory growth: %.1f MB above idle (%.1f MB)   goal <= 64 MB\n",
