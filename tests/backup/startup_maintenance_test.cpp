@@ -209,6 +209,7 @@ TEST_F(StartupMaintenance, RemovesStaleTemporariesByTheirNamesOnly) {
   for (const auto& name : kept_beside) EXPECT_EQ(testing::read_bytes(chosen / name), "kept") << name;
   EXPECT_FALSE(fs::exists(backups / (".tavrun-" + hex + ".export")));
   EXPECT_TRUE(fs::exists(backups / "x.export"));
+  EXPECT_EQ(testing::integrity(paths_.db_path), "ok");
   EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
 }
 
