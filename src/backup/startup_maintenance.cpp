@@ -82,6 +82,8 @@ std::optional<std::string> apply_staged_restore(const AppPaths& paths, const fs:
   }
   auto staged = staged_attachments(paths, staging);
   if (auto* failed = std::get_if<std::string>(&staged)) {
+    // Files that cannot take their place never will, as a damaged database
+    // never applies; unreadable ones may be read at the next start.
     if (*failed == kStagedFilesUnusableText) fs::remove_all(staging, error);
     return *failed;
   }
