@@ -166,8 +166,12 @@ TEST_P(SaveFilePlacement, WritesTheBody) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "nothing else written";
 }
 
+// The longest name a folder holds (255 bytes): its temporary must fit too.
+const std::string kLongestName = std::string(251, 'a') + ".pdf";
+
 INSTANTIATE_TEST_SUITE_P(Paths, SaveFilePlacement,
                          ::testing::Values(Placement{"no_ext", "notes", "notes.pdf"},
+                                           Placement{"longest_name", kLongestName.c_str(), kLongestName.c_str()},
                                            Placement{"same_ext_other_case", "notes.PDF", "notes.PDF"},
                                            Placement{"other_ext", "rapport.txt", "rapport.txt.pdf"},
                                            Placement{"dot_file", ".pdf", ".pdf.pdf"}),
