@@ -41,7 +41,7 @@ export function formatGeneral(value: number): string {
 export function formatFixed(value: number, decimals: number, grouped: boolean): string {
   if (!Number.isFinite(value)) return ERRORS.num.code;
   if (Math.abs(value) >= 1e21) return formatGeneral(value);
-  let text = value.toFixed(decimals);
+  let text = value.toFixed(decimalsOf(decimals) ?? 0);
   if (/^-[0.]+$/.test(text)) text = text.slice(1);
   const [whole, fraction] = text.split('.');
   const sign = whole.startsWith('-') ? '-' : '';

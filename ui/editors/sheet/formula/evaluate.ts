@@ -82,5 +82,8 @@ function call(name: string, args: FormulaNode[], cells: CellReader): Value {
   }
   const apply = functionNamed(english);
   if (!apply) return ERRORS.name;
-  return apply(args.map((arg) => evaluate(arg, cells)), cells);
+  const values = args.map((arg) => evaluate(arg, cells));
+  // A range that cannot be read (too large, off the sheet) is no argument to count or skip.
+  const broken = values.find((value, i) => args[i].kind === 'range' && isError(value));
+  return broken !== undefined ? broken : apply(values, cells);
 }

@@ -101,7 +101,7 @@ function normaliseCode(code: string): string {
   let text = fromSuperscript(code, (exponent) => (exponent.startsWith('-') ? `^(${exponent})` : `^${exponent}`));
   text = text.replace(/[×·•⋅÷−–—]/g, (ch) => SIGNS[ch]);
   text = pi(squareRoots(text));
-  return text.replace(/([\d)])( *)[xX](?=[\d(])/g, '$1$2*');
+  return text.replace(/([\d)])( *)[xX](?= *[\d(])/g, '$1$2*');
 }
 
 /** The formula text ready for the tokens, and whether ";" separates its arguments. */
