@@ -67,7 +67,14 @@ export function rowsToHtml(rows: readonly (readonly string[])[]): string {
 /** The rows of the first table in the HTML, or undefined when it has none (or no rows). */
 export function htmlToRows(html: string): string[][] | undefined {
   if (typeof html !== 'string' || typeof DOMParser === 'undefined') return undefined;
-  const table = new DOMParser().parseFromString(html, 'text/html').querySelector('table');
+  try {
+    return tableRows(new DOMParser().parseFromString(html, 'text/html').querySelector('table'));
+  } catch {
+    return undefined; // markup too deep for the parser: nothing to paste
+  }
+}
+
+function tableRows(table: HTMLTableElement | null): string[][] | undefined {
   if (!table) return undefined;
   const rows: string[][] = [];
   for (const tr of Array.from(table.rows)) {

@@ -33,9 +33,8 @@ export function splitStrings(text: string): Array<{ code: boolean; text: string 
 const SIGNS: Record<string, string> = { '×': '*', '·': '*', '•': '*', '⋅': '*', '÷': '/', '−': '-', '–': '-', '—': '-' };
 const WORD = /[\p{L}\d_.$]/u;
 
-/** Where the operand of a "√" starting at `i` ends, or -1 when there is none to wrap. */
+/** Where the operand starting at `i` ends (a number, a name, a call or a bracket), or -1 when there is none to wrap. */
 function operandEnd(code: string, i: number): number {
-  while (code[i] === ' ' || code[i] === '√') i += 1;
   if (i >= code.length) return -1;
   if (code[i] === '(') return closingParen(code, i);
   if (/[\d.,]/.test(code[i])) {
@@ -68,13 +67,20 @@ function squareRoots(code: string): string {
   const opens = new Set<number>();
   for (let i = 0; i < code.length; i++) {
     if (code[i] !== '√') continue;
-    let next = i + 1;
-    while (code[next] === ' ') next += 1;
-    if (code[next] === '(') continue; // SQRT( … ) as written
-    const end = operandEnd(code, i + 1);
-    if (end < 0) continue;
-    opens.add(i);
-    closers.set(end, (closers.get(end) ?? 0) + 1);
+    // A run of signs (√√16) shares one operand: each wraps all that follows it.
+    const run: number[] = [];
+    let next = i;
+    while (code[next] === '√' || code[next] === ' ') {
+      if (code[next] === '√') run.push(next);
+      next += 1;
+    }
+    const end = operandEnd(code, next);
+    if (end >= 0) {
+      const wrapped = code[next] === '(' ? run.slice(0, -1) : run; // the last one before a bracket is SQRT( … ) as written
+      for (const at of wrapped) opens.add(at);
+      if (wrapped.length > 0) closers.set(end, (closers.get(end) ?? 0) + wrapped.length);
+    }
+    i = next - 1;
   }
   let out = '';
   for (let i = 0; i <= code.length; i++) {
