@@ -8,10 +8,12 @@
 // computeSheet of the whole sheet ≤ 100 ms; the sheet computed again after
 // one changed cell ≤ 20 ms; serializeSheet right after a computation ≤ 50 ms.
 // Then 100,000 formula cells, and one SUM over a 200,000-cell range.
+// "whole" computes from nothing; "one cell" is computeSheet after an edit,
+// which computes again only what depends on the changed cell.
 // Each floor is a plain loop doing the same arithmetic over the same numbers
 // (and, for the save, JSON.stringify of the same rows), measured in this run.
 
-import { computeSheet } from '../../ui/editors/sheet/computeSheet';
+import { computeSheet, computeSheetAfresh } from '../../ui/editors/sheet/computeSheet';
 import { serializeSheet } from '../../ui/editors/sheet/sheetContent';
 import { printRow, seededRandom, timeSync } from '../stats.mjs';
 
@@ -79,7 +81,7 @@ function floorLoop(): number {
   return check + sumX + countX + notZ + above + running / ROWS;
 }
 
-/** A copy with one number changed, so no computation can be reused whole. */
+/** A copy with one number changed: what an editor computes after a commit. */
 function edited(rows: string[][], seed: number): string[][] {
   const copy = rows.slice();
   const r = 2 + (seed % (ROWS - 2));
@@ -90,11 +92,11 @@ function edited(rows: string[][], seed: number): string[][] {
 
 const base = bigSheet();
 const coldStart = performance.now();
-computeSheet(edited(base, 1));
+computeSheetAfresh(base);
 console.log(`5,000 × 10 sheet, first computation (formulas parsed): ${(performance.now() - coldStart).toFixed(1)} ms`);
 
 const floors = Array.from({ length: RUNS }, () => timeSync(floorLoop));
-const whole = Array.from({ length: RUNS }, (_, i) => timeSync(() => computeSheet(edited(base, 1000 + i * 7))));
+const whole = Array.from({ length: RUNS }, () => timeSync(() => computeSheetAfresh(base)));
 printRow('whole', whole, floors, 100);
 
 let current = base;
@@ -117,7 +119,7 @@ const wide: string[][] = [];
 for (let r = 0; r < FORMULAS / 10; r++) {
   wide.push(Array.from({ length: 10 }, (_, c) => (c === 0 ? String(r % 50) : `=${String.fromCharCode(64 + c)}${r + 1}*2+1`)));
 }
-const wideTimes = Array.from({ length: 5 }, (_, i) => timeSync(() => computeSheet(edited(wide, 11 + i))));
+const wideTimes = Array.from({ length: 5 }, () => timeSync(() => computeSheetAfresh(wide)));
 const wideFloor = Array.from({ length: 5 }, () =>
   timeSync(() => {
     let total = 0;
@@ -134,7 +136,7 @@ printRow('100k', wideTimes, wideFloor, 1000);
 const CELLS = 200_000;
 const column = Array.from({ length: CELLS }, (_, i) => [String((i % 1000) / 10).replace('.', ',')]);
 column[0].push(`=SUM(A1:A${CELLS})`);
-const sumTimes = Array.from({ length: 5 }, (_, i) => timeSync(() => computeSheet(edited(column, 5 + i))));
+const sumTimes = Array.from({ length: 5 }, () => timeSync(() => computeSheetAfresh(column)));
 const sumFloor = Array.from({ length: 5 }, () =>
   timeSync(() => {
     let total = 0;

@@ -1,9 +1,11 @@
 // Computing a whole sheet: the shape of the result, loops of references,
 // long chains from either end, shared dependencies computed once, running
-// totals in any order, and a sheet changed after a computation.
+// totals in any order, a sheet changed after a computation, and the update
+// after a change held to a computation from nothing.
 import { describe, expect, it } from 'vitest';
 import { formatValue } from './cellFormat';
-import { computeSheet } from './computeSheet';
+import { ERRORS } from './cellValue';
+import { computeSheet, computeSheetAfresh } from './computeSheet';
 
 const shownAll = (rows: string[][]) => computeSheet(rows).map((row) => row.map((value) => formatValue(value)));
 
@@ -59,5 +61,52 @@ describe('computeSheet', () => {
 
   it('turns formulas nested too deep into #VÆRDI!', () => {
     expect(formatValue(computeSheet([[`=${'('.repeat(20000)}1${')'.repeat(20000)}`]])[0][0])).toBe('#VÆRDI!');
+  });
+});
+
+describe('computing again after a change', () => {
+  it('gives what a computation from nothing gives, over a few hundred random edits', () => {
+    let seed = 25;
+    const random = () => {
+      seed = (seed + 0x6d2b79f5) >>> 0;
+      let t = Math.imul(seed ^ (seed >>> 15), seed | 1);
+      t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+    };
+    const pick = <T>(list: readonly T[]) => list[Math.floor(random() * list.length)];
+    // References mostly point at rows above, so that loops (computed in full) stay rare.
+    const cell = (row: number) => `${pick(['A', 'B', 'C', 'D', 'E', 'F'])}${1 + Math.floor(random() * (random() < 0.005 ? 32 : row))}`;
+    const inputs = [
+      () => String(Math.floor(random() * 100)),
+      () => pick(['', '', 'tekst', 'SAND', "'7", '1.234,5']),
+      (row: number) => `=${cell(row)}+1`,
+      (row: number) => `=SUM($A$1:A${1 + Math.floor(random() * row)})`,
+      (row: number) => `=SUM(${cell(row)}:${cell(row)})`,
+      (row: number) => `=HVIS(${cell(row)}>50;${cell(row)};"lav")`,
+      (row: number) => `=TÆL.HVIS(${cell(row)}:${cell(row)};">10")&${cell(row)}`,
+      (row: number) => `=AFRUND(${cell(row)}/3;1)*${cell(row)}`,
+      (row: number) => `=MIDDEL(B1:B${row};${cell(row)})`,
+    ];
+    const rows = Array.from({ length: 30 }, (_, r) =>
+      ['A', 'B', 'C', 'D', 'E', 'F'].map((_, c) => (c === 0 ? String(r) : c === 1 ? `=SUM($A$1:A${r + 1})` : (r === 0 ? inputs[0]() : pick(inputs)(r)))),
+    );
+    let updated = 0;
+    for (let edit = 0; edit < 400; edit++) {
+      const r = Math.floor(random() * 32);
+      rows[r] ??= [];
+      rows[r][Math.floor(random() * 6)] = r === 0 ? inputs[0]() : pick(inputs)(r);
+      const values = computeSheet(rows);
+      expect(values).toEqual(computeSheetAfresh(rows));
+      if (!values.flat().some((v) => v === ERRORS.circ)) updated += 1;
+    }
+    expect(updated).toBeGreaterThan(100); // most edits took the update, not a loop's full computation
+  });
+
+  it('keeps the values it returned before', () => {
+    const rows = [['1', '=A1*2'], ['5', '=A2*2']];
+    const before = computeSheet(rows);
+    const copy = JSON.stringify(before);
+    computeSheet([['2', '=A1*2'], ['5', '=A2*2']]);
+    expect(JSON.stringify(before)).toBe(copy);
   });
 });

@@ -9,6 +9,13 @@
 // cells therefore cannot overflow the call stack. Ranges keep running totals
 // per computation, so a running sum down a column (=SUM($B$2:B2) …) reads
 // each cell once instead of once per row below it.
+//
+// An editor computes again after every commit. Each computation records what
+// every formula read, so the next one, when only a few cells changed,
+// computes again just the cells that depend on them (found in the order the
+// last computation finished its cells) and keeps the values of the rest.
+// Where that order cannot be trusted (a loop of references, a formula that
+// failed midway) it computes everything.
 
 import { type CellValue, ERRORS, isError } from './cellValue';
 import { cellLiteral, isFormula } from './cells';
@@ -52,22 +59,48 @@ function literalOf(input: string): CellValue {
   return value;
 }
 
+/** What one formula read in its last evaluation: cells by key, and ranges. */
+type Reads = Array<number | RangeRef>;
+
+/** Cell keys: every column a reference can name fits below this. */
+const KEY_COLUMNS = 20_000;
+const keyOf = (r: number, c: number) => r * KEY_COLUMNS + c;
+
 class Computation implements CellReader {
   readonly slots: Slot[][];
+  /** Per formula cell, what it read. */
+  readonly reads: Map<number, Reads>;
+  /** Formula cells in the order they were finished: each after every cell it read. */
+  readonly order: number[];
+  /** A loop was met or a formula failed midway: the finishing order is no guide for the next computation. */
+  untrusted = false;
   /** Per column: rows above this one are all computed. */
   private readonly readyTo: number[] = [];
-  private readonly totals = new Map<string, { r2: number; stats: NumberStats }>();
+  /** Running totals of ranges by their top row and columns, each at its lowest row read so far. */
+  private readonly totals = new Map<number, { r2: number; stats: NumberStats }>();
+  private reading: Reads = [];
 
-  constructor(readonly inputs: string[][]) {
-    this.slots = inputs.map((row) => row.map((input) => (isFormula(input) ? PENDING : literalOf(input))));
+  constructor(
+    readonly inputs: string[][],
+    slots?: Slot[][],
+    reads?: Map<number, Reads>,
+    order?: number[],
+  ) {
+    this.slots = slots ?? inputs.map((row) => row.map((input) => (isFormula(input) ? PENDING : literalOf(input))));
+    this.reads = reads ?? new Map();
+    this.order = order ?? [];
   }
 
   cell(r: number, c: number): CellValue {
+    this.reading.push(keyOf(r, c));
     const row = this.slots[r];
     if (row === undefined || c >= row.length) return null;
     const slot = row[c];
     if (slot === PENDING) throw new Suspend([r, c]);
-    if (slot === IN_PROGRESS) return ERRORS.circ;
+    if (slot === IN_PROGRESS) {
+      this.untrusted = true;
+      return ERRORS.circ;
+    }
     return slot;
   }
 
@@ -77,6 +110,7 @@ class Computation implements CellReader {
    * value this reader sees as "#CIRK!".
    */
   private prepare(range: RangeRef): boolean {
+    this.reading.push(range);
     const lastRow = Math.min(range.r2, this.slots.length - 1);
     const missing: number[] = [];
     let looping = false;
@@ -92,6 +126,7 @@ class Computation implements CellReader {
       }
     }
     if (missing.length > 0) throw new Suspend(missing);
+    if (looping) this.untrusted = true;
     return looping;
   }
 
@@ -102,29 +137,35 @@ class Computation implements CellReader {
     return slot !== PENDING && slot !== IN_PROGRESS;
   }
 
+  private slotValue(r: number, c: number): CellValue {
+    const row = this.slots[r];
+    if (row === undefined || c >= row.length) return null;
+    const slot = row[c];
+    return slot === IN_PROGRESS ? ERRORS.circ : (slot as CellValue);
+  }
+
   values(range: RangeRef): CellValue[] {
     this.prepare(range);
     const out: CellValue[] = [];
     for (let r = range.r1; r <= range.r2; r++) {
-      const row = this.slots[r];
-      for (let c = range.c1; c <= range.c2; c++) out.push(row === undefined || c >= row.length ? null : this.cell(r, c));
+      for (let c = range.c1; c <= range.c2; c++) out.push(this.slotValue(r, c));
     }
     return out;
   }
 
   stats(range: RangeRef): NumberStats {
     const looping = this.prepare(range);
-    const key = `${range.r1}:${range.c1}:${range.c2}`;
-    const known = looping ? undefined : this.totals.get(key);
+    const key = range.r1 < 1e6 ? (range.r1 * KEY_COLUMNS + range.c1) * KEY_COLUMNS + range.c2 : -1;
+    const known = looping || key < 0 ? undefined : this.totals.get(key);
     if (known && known.r2 === range.r2) return known.stats;
+    // A total known down to a row above this range's end is carried on in place.
     const start = known && known.r2 < range.r2 ? known : undefined;
-    const stats: NumberStats = start ? { ...start.stats } : { sum: 0, count: 0, min: Infinity, max: -Infinity, error: null };
+    const stats: NumberStats = start ? start.stats : { sum: 0, count: 0, min: Infinity, max: -Infinity, error: null };
     const lastRow = Math.min(range.r2, this.slots.length - 1);
     for (let r = start ? start.r2 + 1 : range.r1; r <= lastRow; r++) {
-      const row = this.slots[r];
-      const end = Math.min(range.c2, row.length - 1);
+      const end = Math.min(range.c2, this.slots[r].length - 1);
       for (let c = range.c1; c <= end; c++) {
-        const value = this.cell(r, c);
+        const value = this.slotValue(r, c);
         if (typeof value === 'number') {
           stats.sum += value;
           stats.count += 1;
@@ -133,7 +174,8 @@ class Computation implements CellReader {
         } else if (stats.error === null && isError(value)) stats.error = value;
       }
     }
-    if (!looping && (!known || start)) this.totals.set(key, { r2: range.r2, stats });
+    if (start) start.r2 = range.r2;
+    else if (!looping && !known && key >= 0) this.totals.set(key, { r2: range.r2, stats });
     return stats;
   }
 
@@ -157,8 +199,10 @@ class Computation implements CellReader {
         continue;
       }
       this.slots[r][c] = IN_PROGRESS;
+      this.reading = [];
       try {
         this.slots[r][c] = this.evaluateCell(r, c);
+        this.finish(r, c);
         stack.length -= 2;
       } catch (failure) {
         if (failure instanceof Suspend) {
@@ -166,10 +210,45 @@ class Computation implements CellReader {
           for (let i = need.length - 2; i >= 0; i -= 2) stack.push(need[i], need[i + 1]);
         } else {
           this.slots[r][c] = ERRORS.value;
+          this.untrusted = true;
+          this.finish(r, c);
           stack.length -= 2;
         }
       }
     }
+  }
+
+  private finish(r: number, c: number): void {
+    const key = keyOf(r, c);
+    this.reads.set(key, this.reading);
+    this.order.push(key);
+  }
+
+  /** Computes every formula cell still pending, in row-major order. */
+  runAll(): void {
+    for (let r = 0; r < this.slots.length; r++) {
+      const row = this.slots[r];
+      for (let c = 0; c < row.length; c++) if (row[c] === PENDING) this.run(r, c);
+    }
+  }
+}
+
+/** Counts of marked rows in one column, for "is any row in r1..r2 marked?" in logarithmic time. */
+class MarkedRows {
+  private readonly tree: Int32Array;
+  constructor(size: number) {
+    this.tree = new Int32Array(size + 1);
+  }
+  mark(row: number): void {
+    for (let i = row + 1; i < this.tree.length; i += i & -i) this.tree[i] += 1;
+  }
+  private before(row: number): number {
+    let sum = 0;
+    for (let i = Math.min(row, this.tree.length - 1); i > 0; i -= i & -i) sum += this.tree[i];
+    return sum;
+  }
+  any(r1: number, r2: number): boolean {
+    return this.before(r2 + 1) - this.before(r1) > 0;
   }
 }
 
@@ -190,19 +269,88 @@ function inputsOf(rows: unknown): string[][] {
   return inputs;
 }
 
-function sameInputs(a: string[][], b: string[][]): boolean {
-  if (a.length !== b.length) return false;
-  for (let r = 0; r < a.length; r++) {
-    const x = a[r];
-    const y = b[r];
-    if (x.length !== y.length) return false;
-    for (let c = 0; c < x.length; c++) if (x[c] !== y[c]) return false;
+/** Cells whose input differs, as [row, col] pairs; undefined when more than `limit` differ. */
+function changedCells(before: string[][], after: string[][], limit: number): number[] | undefined {
+  const changed: number[] = [];
+  const rows = Math.max(before.length, after.length);
+  for (let r = 0; r < rows; r++) {
+    const x = before[r] ?? [];
+    const y = after[r] ?? [];
+    if (x === y) continue;
+    const cols = Math.max(x.length, y.length);
+    for (let c = 0; c < cols; c++) {
+      if ((x[c] ?? '') === (y[c] ?? '')) continue;
+      changed.push(r, c);
+      if (changed.length > 2 * limit) return undefined;
+    }
   }
-  return true;
+  return changed;
 }
 
-/** The last computation, so that saving right after an edit does not compute the same sheet again. */
-let last: { inputs: string[][]; values: SheetValues } | undefined;
+/** The largest number of changed cells worth an update of only their dependents. */
+const UPDATE_LIMIT = 2000;
+
+/**
+ * The computation of `inputs` made from `previous` by computing again only
+ * the cells that depend on `changed`; undefined when that is not possible.
+ */
+function update(previous: Computation, inputs: string[][], changed: number[]): Computation | undefined {
+  if (previous.untrusted) return undefined;
+  const columns = new Map<number, MarkedRows>();
+  const height = Math.max(previous.inputs.length, inputs.length) + 1;
+  const dirty = new Set<number>();
+  const dirtyRows = new Set<number>();
+  const markDirty = (r: number, c: number) => {
+    dirty.add(keyOf(r, c));
+    dirtyRows.add(r);
+    let column = columns.get(c);
+    if (!column) columns.set(c, (column = new MarkedRows(height)));
+    column.mark(r);
+  };
+  for (let i = 0; i < changed.length; i += 2) markDirty(changed[i], changed[i + 1]);
+  const readsDirty = (reads: Reads) => {
+    for (const read of reads) {
+      if (typeof read === 'number') {
+        if (dirty.has(read)) return true;
+      } else {
+        for (const [c, column] of columns) if (c >= read.c1 && c <= read.c2 && column.any(read.r1, Math.min(read.r2, height - 1))) return true;
+      }
+    }
+    return false;
+  };
+  const kept: number[] = [];
+  for (const key of previous.order) {
+    if (dirty.has(key)) continue;
+    if (readsDirty(previous.reads.get(key)!)) markDirty(Math.floor(key / KEY_COLUMNS), key % KEY_COLUMNS);
+    else kept.push(key);
+  }
+  const slots: Slot[][] = new Array(inputs.length);
+  for (let r = 0; r < inputs.length; r++) {
+    const row = inputs[r];
+    const old = previous.inputs[r];
+    const oldSlots = previous.slots[r];
+    // Rows without a change share their values with the last result, which nothing writes to again.
+    if (!dirtyRows.has(r) && oldSlots !== undefined && old.length === row.length) {
+      slots[r] = oldSlots;
+      continue;
+    }
+    const out: Slot[] = new Array(row.length);
+    for (let c = 0; c < row.length; c++) {
+      const input = row[c];
+      if (!isFormula(input)) out[c] = old !== undefined && old[c] === input ? oldSlots[c] : literalOf(input);
+      else out[c] = dirty.has(keyOf(r, c)) ? PENDING : oldSlots[c];
+    }
+    slots[r] = out;
+  }
+  const reads = new Map<number, Reads>();
+  for (const key of kept) reads.set(key, previous.reads.get(key)!);
+  const next = new Computation(inputs, slots, reads, kept);
+  next.runAll();
+  return next;
+}
+
+/** The last computation: the next call starts from it when it can. */
+let last: Computation | undefined;
 
 /**
  * The values of all cells, in the shape of `rows` (each row as long as the
@@ -211,13 +359,19 @@ let last: { inputs: string[][]; values: SheetValues } | undefined;
  */
 export function computeSheet(rows: readonly (readonly string[])[]): SheetValues {
   const inputs = inputsOf(rows);
-  if (last && sameInputs(last.inputs, inputs)) return last.values;
+  const changed = last && changedCells(last.inputs, inputs, UPDATE_LIMIT);
+  if (last && changed && changed.length === 0) return last.slots as SheetValues;
+  last = (last && changed && update(last, inputs, changed)) || computeAll(inputs);
+  return last.slots as SheetValues;
+}
+
+/** The same values as `computeSheet`, computed from nothing (what the updates are held to). */
+export function computeSheetAfresh(rows: readonly (readonly string[])[]): SheetValues {
+  return computeAll(inputsOf(rows)).slots as SheetValues;
+}
+
+function computeAll(inputs: string[][]): Computation {
   const computation = new Computation(inputs);
-  for (let r = 0; r < inputs.length; r++) {
-    const row = computation.slots[r];
-    for (let c = 0; c < row.length; c++) if (row[c] === PENDING) computation.run(r, c);
-  }
-  const values = computation.slots as SheetValues;
-  last = { inputs, values };
-  return values;
+  computation.runAll();
+  return computation;
 }

@@ -82,8 +82,12 @@ function call(name: string, args: FormulaNode[], cells: CellReader): Value {
   }
   const apply = functionNamed(english);
   if (!apply) return ERRORS.name;
-  const values = args.map((arg) => evaluate(arg, cells));
-  // A range that cannot be read (too large, off the sheet) is no argument to count or skip.
-  const broken = values.find((value, i) => args[i].kind === 'range' && isError(value));
-  return broken !== undefined ? broken : apply(values, cells);
+  const values: Value[] = new Array(args.length);
+  for (let i = 0; i < args.length; i++) {
+    const value = evaluate(args[i], cells);
+    // A range that cannot be read (too large, off the sheet) is no argument to count or skip.
+    if (args[i].kind === 'range' && isError(value)) return value;
+    values[i] = value;
+  }
+  return apply(values, cells);
 }
