@@ -88,13 +88,13 @@ describe('computing again after a change', () => {
       (row: number) => `=MIDDEL(B1:B${row};${cell(row)})`,
     ];
     const rows = Array.from({ length: 30 }, (_, r) =>
-      ['A', 'B', 'C', 'D', 'E', 'F'].map((_, c) => (c === 0 ? String(r) : c === 1 ? `=SUM($A$1:A${r + 1})` : (r === 0 ? inputs[0]() : pick(inputs)(r)))),
+      ['A', 'B', 'C', 'D', 'E', 'F'].map((_, c) => (c === 0 ? String(r) : c === 1 ? `=SUM($A$1:A${r + 1})` : (r === 0 ? inputs[0](r) : pick(inputs)(r)))),
     );
     let updated = 0;
     for (let edit = 0; edit < 400; edit++) {
       const r = Math.floor(random() * 32);
       rows[r] ??= [];
-      rows[r][Math.floor(random() * 6)] = r === 0 ? inputs[0]() : pick(inputs)(r);
+      rows[r][Math.floor(random() * 6)] = r === 0 ? inputs[0](r) : pick(inputs)(r);
       const values = computeSheet(rows);
       expect(values).toEqual(computeSheetAfresh(rows));
       if (!values.flat().some((v) => v === ERRORS.circ)) updated += 1;

@@ -297,6 +297,7 @@ const UPDATE_LIMIT = 2000;
 function update(previous: Computation, inputs: string[][], changed: number[]): Computation | undefined {
   if (previous.untrusted) return undefined;
   const columns = new Map<number, MarkedRows>();
+  const marked: Array<{ c: number; rows: MarkedRows }> = [];
   const height = Math.max(previous.inputs.length, inputs.length) + 1;
   const dirty = new Set<number>();
   const dirtyRows = new Set<number>();
@@ -304,7 +305,10 @@ function update(previous: Computation, inputs: string[][], changed: number[]): C
     dirty.add(keyOf(r, c));
     dirtyRows.add(r);
     let column = columns.get(c);
-    if (!column) columns.set(c, (column = new MarkedRows(height)));
+    if (!column) {
+      columns.set(c, (column = new MarkedRows(height)));
+      marked.push({ c, rows: column });
+    }
     column.mark(r);
   };
   for (let i = 0; i < changed.length; i += 2) markDirty(changed[i], changed[i + 1]);
@@ -313,7 +317,10 @@ function update(previous: Computation, inputs: string[][], changed: number[]): C
       if (typeof read === 'number') {
         if (dirty.has(read)) return true;
       } else {
-        for (const [c, column] of columns) if (c >= read.c1 && c <= read.c2 && column.any(read.r1, Math.min(read.r2, height - 1))) return true;
+        for (let i = 0; i < marked.length; i++) {
+          const { c, rows } = marked[i];
+          if (c >= read.c1 && c <= read.c2 && rows.any(read.r1, Math.min(read.r2, height - 1))) return true;
+        }
       }
     }
     return false;
@@ -342,8 +349,9 @@ function update(previous: Computation, inputs: string[][], changed: number[]): C
     }
     slots[r] = out;
   }
-  const reads = new Map<number, Reads>();
-  for (const key of kept) reads.set(key, previous.reads.get(key)!);
+  // The last computation is done with: its records of what each cell read carry on.
+  const reads = previous.reads;
+  for (const key of dirty) reads.delete(key);
   const next = new Computation(inputs, slots, reads, kept);
   next.runAll();
   return next;
