@@ -21,4 +21,6 @@ npm run test:desktop --silent
 step "Benchmark: 100,000 statements in one batch from the page"
 # Printed, not judged: its goals are read from the figures beside their floors.
 node bench/shell/big_batch.mjs
+step "Benchmark: computing big sheets"
+npx vite-node bench/sheet/compute.bench.ts
 step "All suites passed"

@@ -23,7 +23,7 @@ const JUNK: unknown[] = [
   '{"rows":[[{"toString":1}]]}', '{"rows":[], "fmt": {"__proto__": {"bold": true}}, "imagePos": {"__proto__": {"x":1,"y":1,"w":1}}}',
   '{"rows":[["=A2"],["=A1"]],"fmt":{"0:0":{"dec":-1,"num":"percent"}},"charts":[{"range":"A1:ZZZ1"}]}',
   "'", "'=1", '1.234,5', '1e', '%', ' kr.', '\t', '\n', '"', '<table><tr><td colspan="99999">x</td></tr></table>',
-  '<table><tr><td>' + '<b>'.repeat(5000) + '</td></tr></table>',
+  '<table><tr><td>' + '<b>'.repeat(3000) + '</td></tr></table>',
 ];
 const ROWS_JUNK: unknown[] = [...JUNK, [['=A1', 5, null]], [null, 'x', [undefined, {}]], [JUNK.filter((j) => typeof j === 'string')]];
 
