@@ -102,6 +102,12 @@ describe('computing again after a change', () => {
     expect(updated).toBeGreaterThan(100); // most edits took the update, not a loop's full computation
   });
 
+  it('answers in the shape of the rows it is given, also when only empty cells differ', () => {
+    expect(computeSheet([['1', '=A1', ''], ['']])).toEqual([[1, 1, null], [null]]);
+    expect(computeSheet([['1', '=A1']])).toEqual([[1, 1]]);
+    expect(computeSheet([['1', '=A1', '', ''], [], ['']])).toEqual([[1, 1, null, null], [], [null]]);
+  });
+
   it('keeps the values it returned before', () => {
     const rows = [['1', '=A1*2'], ['5', '=A2*2']];
     const before = computeSheet(rows);

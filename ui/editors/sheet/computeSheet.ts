@@ -287,6 +287,10 @@ function changedCells(before: string[][], after: string[][], limit: number): num
   return changed;
 }
 
+function sameShape(a: string[][], b: string[][]): boolean {
+  return a.length === b.length && a.every((row, r) => row.length === b[r].length);
+}
+
 /** The largest number of changed cells worth an update of only their dependents. */
 const UPDATE_LIMIT = 2000;
 
@@ -368,7 +372,7 @@ let last: Computation | undefined;
 export function computeSheet(rows: readonly (readonly string[])[]): SheetValues {
   const inputs = inputsOf(rows);
   const changed = last && changedCells(last.inputs, inputs, UPDATE_LIMIT);
-  if (last && changed && changed.length === 0) return last.slots as SheetValues;
+  if (last && changed && changed.length === 0 && sameShape(last.inputs, inputs)) return last.slots as SheetValues;
   last = (last && changed && update(last, inputs, changed)) || computeAll(inputs);
   return last.slots as SheetValues;
 }
