@@ -3,8 +3,9 @@
 // folder but pages), the pages, the entry (the files directly in ui/). An
 // import, static or dynamic, reaches its own layer and the layers below it.
 // The feature rooms have an order of their own; a room beside the order
-// imports no other room. Tests keep the rules too, except that any test may
-// use the test database helper.
+// imports no other room. Some places hold pure code that imports no package
+// and nothing impure. Tests keep the rules too, except that any test may use
+// the test database helper and a test of pure code what its room may.
 // Groups: the rules on small made-up trees; the real tree keeps them.
 
 import { readdirSync, readFileSync } from 'node:fs';
@@ -30,6 +31,17 @@ const FEATURE_ORDER: ReadonlyArray<readonly [room: string, why: string]> = [
 ];
 /** Rooms beside the order: they import no other room; only pages and the entry reach them. */
 const STANDALONE_ROOMS: readonly string[] = ['backup', 'updates'];
+
+/**
+ * Pure code inside a room: no React, no data layer, no package, nothing
+ * outside the pure places, so that writers, workers and every room above
+ * may run it as it is. Each says who needs it so.
+ */
+const PURE: ReadonlyArray<readonly [place: string, why: string]> = [
+  ['editors/sheet/', 'the sheet engine: the sheet editor, its writers, the workbook import, the chart picker and the folder import compute sheets'],
+  ['editors/abc/superscript.ts', 'superscript exponents, which the formulas read and the cell inputs keep'],
+];
+const isPure = (file: string) => PURE.some(([place]) => (place.endsWith('/') ? file.startsWith(place) : file === place));
 
 type LayerName = (typeof LAYERS)[number];
 const TEST_DATABASE = 'data/testing.ts';
@@ -84,9 +96,13 @@ function resolve(from: string, spec: string, files: ReadonlySet<string>): string
 function breachesOf(file: string, text: string, files: ReadonlySet<string>): string[] {
   const own = layerOf(file);
   const found: string[] = [];
+  const pure = isPure(file) && !TEST.test(file);
   for (const { fileName: spec, pos } of ts.preProcessFile(text, true, true).importedFiles) {
+    const line = `${file}:${text.slice(0, pos).split('\n').length}: '${spec}'`;
+    if (pure && !spec.startsWith('.')) found.push(`${line}: pure code imports no package`);
     if (!spec.startsWith('.')) continue; // packages
     const target = resolve(file, spec, files);
+    if (pure && !isPure(target)) found.push(`${line}: pure code imports only pure code`);
     if (TEST.test(file) && target === TEST_DATABASE) continue;
     const their = layerOf(target);
     const at = `${file}:${text.slice(0, pos).split('\n').length}: '${spec}'`;
@@ -118,6 +134,8 @@ describe('the rules on small trees', () => {
     'shell/kit/kit.css': '',
     'editors/registry.tsx': '',
     'editors/rich/Editor.tsx': '',
+    'editors/abc/superscript.ts': '',
+    'editors/sheet/cellValue.ts': '',
     'export/pdf.ts': '',
     'attachments/urls.ts': '',
     'glossary/TermDialog.tsx': '',
@@ -150,6 +168,12 @@ describe('the rules on small trees', () => {
     ['packages do not count', 'shell/ipc/ipc.ts', "import { useState } from 'react';\nimport ts from 'typescript';", []],
     ['a test may use the test database from below it', 'shell/ipc/ipc.test.ts', "import { useTestDatabase } from '../../data/testing';", []],
     ['a test keeps the rule otherwise', 'shell/ipc/ipc.test.ts', "import { query } from '../../data/db';", ["shell/ipc/ipc.test.ts:1: '../../data/db': data is above shell/ipc"]],
+    ['pure code within the pure places', 'editors/sheet/formula/parser.ts', "import { ERRORS } from '../cellValue';\nimport { fromSuperscript } from '../../abc/superscript';", []],
+    ['pure code into the rest of its room', 'editors/sheet/cells.ts', "import { registry } from '../registry';", ["editors/sheet/cells.ts:1: '../registry': pure code imports only pure code"]],
+    ['pure code into a package', 'editors/sheet/cells.ts', "import { useState } from 'react';", ["editors/sheet/cells.ts:1: 'react': pure code imports no package"]],
+    ['pure code into the data layer', 'editors/sheet/cells.ts', "import { query } from '../../data/db';", ["editors/sheet/cells.ts:1: '../../data/db': pure code imports only pure code"]],
+    ['a test of pure code may use anything the room may', 'editors/sheet/cells.test.ts', "import { render } from '@testing-library/react';\nimport { registry } from '../registry';", []],
+    ['every room above reaches the pure code', 'import/folderImport.ts', "import { parseSheet } from '../editors/sheet/sheetContent';", []],
     ['only tests get the test database exception', 'shell/ipc/probe.ts', "import { useTestDatabase } from '../../data/testing';", ["shell/ipc/probe.ts:1: '../../data/testing': data is above shell/ipc"]],
   ])('%s', (_case, file, text, expected) => {
     expect(treeBreaches({ ...BASE, [file]: text })).toEqual(expected);
