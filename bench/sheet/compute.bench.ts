@@ -101,11 +101,13 @@ printRow('whole', whole, floors, 100);
 
 let current = base;
 computeSheet(current);
-const oneCell = Array.from({ length: RUNS }, (_, i) => {
-  current = edited(current, 3 + i * 131);
+// Edits land anywhere in the sheet; one near the top changes every running total below it.
+const EDITS = 60;
+const oneCell = Array.from({ length: EDITS }, () => {
+  current = edited(current, Math.floor(rand() * ROWS));
   return timeSync(() => computeSheet(current));
 });
-const oneCellFloor = Array.from({ length: RUNS }, () => timeSync(floorLoop));
+const oneCellFloor = Array.from({ length: EDITS }, () => timeSync(floorLoop));
 printRow('one cell', oneCell, oneCellFloor, 20);
 
 const sheet = { rows: current, widths: {}, fmt: {}, charts: [] };

@@ -304,10 +304,12 @@ function update(previous: Computation, inputs: string[][], changed: number[]): C
   const marked: Array<{ c: number; rows: MarkedRows }> = [];
   const height = Math.max(previous.inputs.length, inputs.length) + 1;
   const dirty = new Set<number>();
-  const dirtyRows = new Set<number>();
+  const dirtyRows = new Map<number, number[]>(); // row to its dirty columns
   const markDirty = (r: number, c: number) => {
     dirty.add(keyOf(r, c));
-    dirtyRows.add(r);
+    const cols = dirtyRows.get(r);
+    if (cols) cols.push(c);
+    else dirtyRows.set(r, [c]);
     let column = columns.get(c);
     if (!column) {
       columns.set(c, (column = new MarkedRows(height)));
@@ -340,9 +342,16 @@ function update(previous: Computation, inputs: string[][], changed: number[]): C
     const row = inputs[r];
     const old = previous.inputs[r];
     const oldSlots = previous.slots[r];
-    // Rows without a change share their values with the last result, which nothing writes to again.
-    if (!dirtyRows.has(r) && oldSlots !== undefined && old.length === row.length) {
-      slots[r] = oldSlots;
+    if (oldSlots !== undefined && old.length === row.length) {
+      const cols = dirtyRows.get(r);
+      // Rows without a change share their values with the last result, which nothing writes to again.
+      if (!cols) {
+        slots[r] = oldSlots;
+        continue;
+      }
+      const out = oldSlots.slice();
+      for (const c of cols) if (c < row.length) out[c] = isFormula(row[c]) ? PENDING : literalOf(row[c]);
+      slots[r] = out;
       continue;
     }
     const out: Slot[] = new Array(row.length);
