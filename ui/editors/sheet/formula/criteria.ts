@@ -49,11 +49,9 @@ export function criterionTest(criterion: CellValue): (value: CellValue) => boole
       const n = typeof value === 'number' ? value : typeof value === 'string' ? parseNumber(value) : undefined;
       if (n !== undefined) return compareNumbers(n, op, number);
     }
-    const shown = toText(value);
-    if (isError(shown)) return op === '<>' ? !globMatch(shown.code.toLowerCase(), pattern) : op === '=' && globMatch(shown.code.toLowerCase(), pattern);
-    if (op === '=') return globMatch(shown.toLowerCase(), pattern);
-    if (op === '<>') return !globMatch(shown.toLowerCase(), pattern);
-    return false;
+    if (op !== '=' && op !== '<>') return false;
+    const shown = isError(value) ? value.code : (toText(value) as string);
+    return globMatch(shown.toLowerCase(), pattern) === (op === '=');
   };
 }
 
