@@ -30,8 +30,13 @@ export function formatGeneral(value: number): string {
   if (value === 0) return '0';
   const size = Math.abs(value);
   if (size >= 1e15 || size < 1e-9) return value.toExponential(5).replace('.', ',');
-  const fixed = Number(value.toPrecision(15)).toFixed(10);
-  return fixed.replace(/\.?0+$/, '').replace('.', ',');
+  // 15 significant digits, of which at most 10 after the comma. Rounding the
+  // digits themselves (not the number, then printing its binary expansion)
+  // keeps 5327672374,1217 from showing as 5327672374,1217002869.
+  const whole = Math.trunc(size);
+  const decimals = whole === 0 ? 10 : Math.min(10, Math.max(0, 15 - String(whole).length));
+  const fixed = value.toFixed(decimals);
+  return (decimals > 0 ? fixed.replace(/\.?0+$/, '') : fixed).replace('.', ',');
 }
 
 /**

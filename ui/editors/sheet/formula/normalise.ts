@@ -103,7 +103,11 @@ function pi(code: string): string {
   return out;
 }
 
+/** Anything the normalisation could change; most formulas hold none of it. */
+const SPECIAL = /[⁰¹²³⁴⁵⁶⁷⁸⁹⁻×·•⋅÷−–—√πxX]/;
+
 function normaliseCode(code: string): string {
+  if (!SPECIAL.test(code)) return code;
   let text = fromSuperscript(code, (exponent) => (exponent.startsWith('-') ? `^(${exponent})` : `^${exponent}`));
   text = text.replace(/[×·•⋅÷−–—]/g, (ch) => SIGNS[ch]);
   text = pi(squareRoots(text));

@@ -26,8 +26,10 @@ export const ONE_ARGUMENT = new Set([
 const REFERENCE = /\$?([A-Za-z]{1,3})\$?(\d+)/y;
 const IDENTIFIER = /[A-Za-zÆØÅæøå_][A-Za-zÆØÅæøå0-9_.]*/y;
 const NOT_AFTER_REFERENCE = /[\p{L}\d_.(]/u;
-const DIGIT = /\d/;
 const LETTER = /\p{L}/u;
+const EXPONENT = /[eE][+-]?\d+/y;
+const isDigit = (ch: string | undefined) => ch !== undefined && ch >= '0' && ch <= '9';
+const isAsciiLetter = (ch: string) => (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 
 /** The tokens of `text`, or the error value the scan fails with. */
 export function tokenize(text: string, semicolons: boolean): Token[] | ErrorValue {
@@ -61,18 +63,19 @@ export function tokenize(text: string, semicolons: boolean): Token[] | ErrorValu
       i = j + 1;
       continue;
     }
-    if (DIGIT.test(ch) || (ch === '.' && DIGIT.test(text[i + 1] ?? ''))) {
+    if (isDigit(ch) || (ch === '.' && isDigit(text[i + 1]))) {
       let j = i;
-      while (DIGIT.test(text[j] ?? '')) j += 1;
+      while (isDigit(text[j])) j += 1;
       const decimalComma = !commaSeparates();
-      if ((text[j] === '.' || (text[j] === ',' && decimalComma)) && DIGIT.test(text[j + 1] ?? '')) {
+      if ((text[j] === '.' || (text[j] === ',' && decimalComma)) && isDigit(text[j + 1])) {
         j += 1;
-        while (DIGIT.test(text[j] ?? '')) j += 1;
+        while (isDigit(text[j])) j += 1;
       }
-      const exponent = /[eE][+-]?\d+/y;
-      exponent.lastIndex = j;
-      const e = exponent.exec(text);
-      if (e) j += e[0].length;
+      if (text[j] === 'e' || text[j] === 'E') {
+        EXPONENT.lastIndex = j;
+        const e = EXPONENT.exec(text);
+        if (e) j += e[0].length;
+      }
       if (j < text.length && LETTER.test(text[j])) return ERRORS.value;
       const value = Number(text.slice(i, j).replace(',', '.'));
       tokens.push({ type: 'num', value });
@@ -84,7 +87,7 @@ export function tokenize(text: string, semicolons: boolean): Token[] | ErrorValu
       i += 5;
       continue;
     }
-    if (ch === '$' || /[A-Za-z]/.test(ch)) {
+    if (ch === '$' || isAsciiLetter(ch)) {
       REFERENCE.lastIndex = i;
       const m = REFERENCE.exec(text);
       if (m && !NOT_AFTER_REFERENCE.test(text[i + m[0].length] ?? '')) {
