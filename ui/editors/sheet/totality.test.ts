@@ -7,7 +7,7 @@ import { alignFor, formatGeneral, formatValue } from './cellFormat';
 import { cellLiteral, cellName, columnIndex, columnName, isFormula, parseNumber, parseRange } from './cells';
 import { htmlToRows, rowsToHtml, rowsToTsv, tsvToRows } from './clipboard';
 import { commitInput } from './commitInput';
-import { computeSheet } from './computeSheet';
+import { computeSheet, computeSheetAfresh } from './computeSheet';
 import { sheetToCsv } from './csv';
 import { parseFormula } from './formula/parser';
 import { shiftForInsert, shiftReferences } from './references';
@@ -62,6 +62,7 @@ describe('no public function throws on junk', () => {
     expect(() => {
       computeSheet(j);
       computeSheet([[j]] as never);
+      computeSheetAfresh(j);
       trimRows(j);
       sheetText(j, j);
       sheetToCsv(j, j);
