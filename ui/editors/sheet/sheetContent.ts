@@ -24,7 +24,7 @@ export const DEFAULT_IMAGE_WIDTH = 320;
 /** A column without a stored width. */
 export const DEFAULT_COLUMN_WIDTH = 150;
 
-export interface ChartSpec {
+export interface SheetChart {
   id: string;
   range: string;
   title: string;
@@ -41,7 +41,7 @@ export interface Sheet {
   rows: string[][];
   widths: Record<string, number>;
   fmt: Record<string, CellFormat>;
-  charts: ChartSpec[];
+  charts: SheetChart[];
   images?: string[];
   imagePos?: Record<string, ImagePosition>;
 }
@@ -123,7 +123,7 @@ export function parseSheet(json: unknown): Sheet {
       if (format) fmt[key] = format;
     }
   }
-  const charts: ChartSpec[] = [];
+  const charts: SheetChart[] = [];
   if (Array.isArray(data.charts)) {
     for (const chart of data.charts) {
       if (!isObject(chart) || typeof chart.range !== 'string') continue;
