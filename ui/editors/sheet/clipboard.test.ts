@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 // The clipboard forms: tab-separated text both ways (quotes, line ends, a
-// final line break), an HTML table both ways (escapes, line breaks, spans).
+// final line break), an HTML table both ways (escapes, line breaks, spans),
+// and pasted HTML read where none of the page's code runs for it.
 import { describe, expect, it } from 'vitest';
 import { htmlToRows, rowsToHtml, rowsToTsv, tsvToRows } from './clipboard';
 
@@ -43,6 +44,19 @@ describe('HTML tables', () => {
   it('reads back what it wrote', () => {
     const rows = [['a<b>', 'x & y'], ['to\nlinjer', '']];
     expect(htmlToRows(rowsToHtml(rows))).toEqual([['a<b>', 'x & y'], ['to\nlinjer']]);
+  });
+
+  it('reads the HTML in an inert document: no page code runs for what it holds', () => {
+    // An element the page defines is built (its code run) only in a live document.
+    let built = 0;
+    customElements.define('paste-probe', class extends HTMLElement {
+      constructor() {
+        super();
+        built += 1;
+      }
+    });
+    expect(htmlToRows('<table><tr><td><paste-probe>x</paste-probe></td></tr></table>')).toEqual([['x']]);
+    expect(built).toBe(0);
   });
 
   it.each([
