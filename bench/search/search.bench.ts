@@ -1,22 +1,26 @@
 // Search at a real student's scale, against SQLite FTS5 as the floor.
 //
-//   npx vite-node bench/search/search.bench.ts -- build-g/bench/search/tavrun_search_fts5_floor
+//   npx vite-node bench/search/search.bench.ts -- build/bench/search/tavrun_search_fts5_floor [--notes N] [--files N]
 //
-// A generated corpus (10 000 notes of 200-2 000 Danish-like words, 1 000
-// extracted file texts) goes into an in-memory database on the preview's
-// engine; the same documents and queries go to the floor program, which runs
+// A generated corpus (by default 50 000 notes of 200-2 000 Danish-like words
+// and 5 000 extracted file texts of 500-5 000) goes into an in-memory
+// database on the preview's engine; the same documents and queries go to the floor program, which runs
 // them through FTS5 with bm25 in the same run. Printed: query p50 and p95 over
 // 200 queries of 1-3 words (warm index), the cold build, and the rebuild after
 // one note's save (and, for comparison, after a rename and after a new tag).
 // The rebuild's floor is cutting the saved text into index words, the least
-// any index must do to take it in.
-// Goals: p95 ≤ 30 ms and ≤ 3× FTS5; rebuild after one save ≤ 20 ms.
+// any index must do to take it in. The index's memory is the heap it adds,
+// counted after a full collection before and after the cold build.
+// Goals: p95 ≤ 1× FTS5, cold build ≤ 2× FTS5, index ≤ 150 MB; rebuild after
+// one save ≤ 20 ms.
 
 import { execFileSync } from 'node:child_process';
 import { webcrypto } from 'node:crypto';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { setFlagsFromString } from 'node:v8';
+import { runInNewContext } from 'node:vm';
 import initSqlJs from 'sql.js';
 import { setDriverForTesting, type StatementPair } from '../../ui/data/driver';
 import { makeEngineDriver } from '../../ui/data/engineDriver';
@@ -30,8 +34,13 @@ import { percentile, seededRandom, timed, timeSync } from '../stats.mjs';
 
 globalThis.crypto ??= webcrypto as Crypto;
 
-const NOTES = 10_000;
-const FILES = 1_000;
+function flag(name: string, fallback: number): number {
+  const at = process.argv.indexOf(name);
+  return at < 0 ? fallback : Number(process.argv[at + 1]);
+}
+
+const NOTES = flag('--notes', 50_000);
+const FILES = flag('--files', 5_000);
 const QUERIES = 200;
 const ROUNDS = 3;
 const SAVES = 20;
@@ -81,6 +90,9 @@ interface CorpusDoc {
 async function buildCorpus() {
   const SQL = await initSqlJs();
   const database = new SQL.Database();
+  // sql.js keeps its whole memory in one buffer, the module's HEAP8.
+  const heap = (SQL as unknown as { HEAP8?: Int8Array }).HEAP8;
+  if (heap) engineMemory = () => (SQL as unknown as { HEAP8: Int8Array }).HEAP8.buffer.byteLength;
   const driver = makeEngineDriver(database);
   // As every open does: the schema and the list indexes, among them the one
   // the search reads the notes saved since its last build by.
@@ -159,8 +171,24 @@ function makeQueries(): string[] {
   });
 }
 
+// The heap and the typed arrays' buffers after a full collection: what is
+// live, not what is waiting to be freed. The engine's own memory (sql.js's
+// buffer) is measured apart and left out.
+setFlagsFromString('--expose-gc');
+const collect = runInNewContext('gc') as () => void;
+let engineMemory: () => number = () => 0;
+function settledHeap(): number {
+  collect();
+  collect();
+  const { heapUsed, arrayBuffers } = process.memoryUsage();
+  if (process.env.COUNT) console.log({ heapUsed: heapUsed / 2 ** 20, arrayBuffers: arrayBuffers / 2 ** 20, engine: engineMemory() / 2 ** 20 });
+  return heapUsed + arrayBuffers - engineMemory();
+}
+
 async function main() {
-  const floorProgram = process.argv.slice(2).find((arg) => arg !== '--');
+  // The first argument that is neither a flag nor a flag's value.
+  const isFlag = (arg: string | undefined) => arg !== undefined && arg.startsWith('--') && arg !== '--';
+  const floorProgram = process.argv.slice(2).find((arg, at, args) => arg !== '--' && !isFlag(arg) && !isFlag(args[at - 1]));
   if (!floorProgram) {
     console.error('usage: vite-node bench/search/search.bench.ts -- <path to tavrun_search_fts5_floor>');
     process.exit(2);
@@ -169,8 +197,15 @@ async function main() {
   const queries = makeQueries();
 
   resetSearchIndexForTesting();
+  const heapBefore = settledHeap();
   const coldMs = await timed(() => ensureIndex());
-  const heapMb = process.memoryUsage().heapUsed / 2 ** 20;
+  const indexMb = (settledHeap() - heapBefore) / 2 ** 20;
+  if (process.env.COUNT) {
+    const idx = await ensureIndex();
+    let entries = 0; let textChars = 0; let bodyEntries = 0;
+    for (const e of idx.docs.values()) { textChars += e.doc.text.length; e.fields.forEach((f, i) => { entries += f?.ids.length ?? 0; if (i === 3) bodyEntries += f?.ids.length ?? 0; }); }
+    console.log({ entries, bodyEntries, textChars, terms: idx.postings.sorted.length });
+  }
   for (const query of queries.slice(0, 20)) await searchAll(query);
 
   const queryMs: number[] = [];
@@ -232,13 +267,13 @@ async function main() {
   console.log(`search: ${NOTES} notes, ${FILES} file texts, ${QUERIES} queries × ${ROUNDS} rounds (warm index); ${results} results in all, floor ${floor.rows}`);
   console.log(`${''.padEnd(30)}${'ms'.padStart(10)}${'floor ms'.padStart(12)}${'ratio'.padStart(9)}   goal (floor: FTS5, or tokenize for a rebuild)`);
   row('searchAll p50', p50, floor.p50Ms, '');
-  row('searchAll p95', p95, floor.p95Ms, 'p95 ≤ 30 ms and ≤ 3× FTS5');
-  row('cold build (FTS5: insert all)', coldMs, floor.buildMs, '');
+  row('searchAll p95', p95, floor.p95Ms, '≤ 1× FTS5');
+  row('cold build (FTS5: insert all)', coldMs, floor.buildMs, '≤ 2× FTS5');
   row('rebuild after one save, p50', percentile(rebuildMs, 0.5), percentile(rebuildFloorMs, 0.5), '≤ 20 ms');
   row('rebuild after one save, max', Math.max(...rebuildMs), Math.max(...rebuildFloorMs), '');
   row('rebuild after a rename, p50', percentile(renameMs, 0.5), null, '');
   row('rebuild after a new tag, p50', percentile(tagMs, 0.5), null, '');
-  console.log(`heap after the cold build: ${heapMb.toFixed(0)} MB`);
+  console.log(`index memory (heap added by the cold build): ${indexMb.toFixed(0)} MB   goal ≤ 150 MB`);
 }
 
 await main();

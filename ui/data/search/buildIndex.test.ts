@@ -12,7 +12,7 @@ import { addTagToNote } from '../tags';
 import { createTerm, updateTerm } from '../terms';
 import { useTestDatabase } from '../testing';
 import { makeTree, setColumn } from '../testTree';
-import { resetSearchIndexForTesting } from './buildIndex';
+import { ensureIndex, resetSearchIndexForTesting } from './buildIndex';
 import { searchAll } from './search';
 
 const db = useTestDatabase();
@@ -157,8 +157,10 @@ describe('a build under way', () => {
     await searchAll('noget');
     const driver = watchedDriver();
     await renameNote(second, 'Tre');
-    expect(await ids('tre')).toEqual([second]);
+    await ensureIndex();
+    // the build's reads; the search then reads its results' texts for the snippets
     const bodyReads = driver.selects.filter((sql) => sql.includes('content_text'));
+    expect(await ids('tre')).toEqual([second]);
     expect(bodyReads).toHaveLength(1);
     expect(bodyReads[0]).toContain('IN (?)');
   });
@@ -172,10 +174,11 @@ describe('a build under way', () => {
     await searchAll('noget');
     const driver = watchedDriver();
     await saveNoteContent(second, '{}', 'ny tekst');
-    expect(await ids('tekst')).toEqual([second]);
+    await ensureIndex();
     // no full build: the names and places were not read again
     expect(driver.selects.some((sql) => sql.includes('FROM folder'))).toBe(false);
     expect(driver.rowCounts).toEqual([1]);
+    expect(await ids('tekst')).toEqual([second]);
   });
 });
 
@@ -220,8 +223,9 @@ describe('reading again only what a change can have touched', () => {
     expect(await ids('fotosyntese')).toEqual([fixture.note]);
     const driver = watchedDriver();
     await addTagToNote(fixture.note, 'eksamen');
-    expect(await ids('eksamen')).toEqual([fixture.note]);
+    await ensureIndex();
     expect(driver.selects.some((sql) => sql.includes('content_text'))).toBe(false);
+    expect(await ids('eksamen')).toEqual([fixture.note]);
     expect(await ids('fotosyntese')).toEqual([fixture.note]);
   });
 });

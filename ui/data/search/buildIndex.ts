@@ -5,9 +5,12 @@
 // are repeated only when a published change names a table they depend on;
 // body texts are read only for items whose version changed; and after
 // content saves alone only the notes saved since the last build are read.
+// The texts of notes and files do not stay in memory (at a whole study's
+// scale they would be most of it): snippets read the texts of the results
+// they show.
 
 import { isContentOnly, subscribeChanges } from '../changes';
-import { FIELD_COUNT, InvertedIndex, type FieldTerms } from './invertedIndex';
+import { BODY, InvertedIndex, type BodyTerms, type FieldTerms } from './invertedIndex';
 import {
   readAssignmentTexts, readFiles, readFileTexts, readFolders, readItems, readNoteTags, readNoteTexts,
   readNotesSavedSince, readPlaces, readTerms,
@@ -35,21 +38,25 @@ export interface SearchDoc {
   assignmentId: string | null;
   assignmentTitle: string;
   tags: string[];
-  /** The body text; for files only its beginning (snippets read the rest from the database). */
+  /** The body text of assignments and terms; empty for notes and files, whose texts only the database keeps. */
   text: string;
   archived: boolean;
   updatedAt: string;
 }
 
-/** A document in the index: what results show, and the terms of its four fields. */
+/** A document in the index: what results show, the terms of its short fields and what its body was made from. */
 export interface IndexedDoc {
   readonly slot: number;
   doc: SearchDoc;
+  /** Title, tags and location. */
   readonly fields: (FieldTerms | undefined)[];
+  body?: BodyTerms & {
+    /** Of the text, when the body was taken from a content save (see updateSavedNotes). */
+    fingerprint?: number;
+  };
 }
 
-/** How much of a file's extracted text stays in memory; the whole text is indexed. */
-export const FILE_TEXT_KEPT = 1000;
+const TEXT_LEFT_OUT: ReadonlySet<SearchDocType> = new Set(['note', 'file']);
 
 const FOLDER_DEPTH_MAX = 64;
 
@@ -60,9 +67,6 @@ const SLICE_MS = 16;
 function yieldToPage(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
-
-/** The body's place among the fields (title, tags, location, body). */
-const BODY = 3;
 
 // A term with no subject belongs to the glossary.
 const GLOSSARY_NAME = 'Fagordbog';
@@ -320,9 +324,9 @@ export async function buildSearchIndex(index: SearchIndex, changes: ReadonlySet<
     const { doc } = candidate;
     const stored = index.docs.get(candidate.key);
     const bodyRead = candidate.text ?? (changed(candidate) ? (readTexts[doc.type].get(doc.id) ?? '') : undefined);
-    doc.text = bodyRead === undefined ? (stored?.doc.text ?? '') : doc.type === 'file' ? bodyRead.slice(0, FILE_TEXT_KEPT) : bodyRead;
+    doc.text = bodyRead === undefined ? (stored?.doc.text ?? '') : keptText(doc.type, bodyRead);
 
-    const entry = stored ?? { slot: postings.addDocument(), doc, fields: new Array<FieldTerms | undefined>(FIELD_COUNT) };
+    const entry: IndexedDoc = stored ?? { slot: postings.addDocument(), doc, fields: new Array<FieldTerms | undefined>(BODY) };
     entry.doc = doc;
     const sources = [doc.title, doc.tags.join('\n'), locationText(doc)];
     sources.forEach((source, field) => {
@@ -351,13 +355,23 @@ export async function buildSearchIndex(index: SearchIndex, changes: ReadonlySet<
   postings.commit();
 }
 
+function keptText(type: SearchDocType, text: string): string {
+  return TEXT_LEFT_OUT.has(type) ? '' : text;
+}
+
 /** Retokenises the body unless it was made from the same source (or `always`). */
 function setBody(postings: InvertedIndex, entry: IndexedDoc, text: string, source: string, always = false): void {
-  const body = entry.fields[BODY];
-  if (!always && body?.source === source) return;
-  const after = postings.fieldTerms(tokenize(text), source);
-  postings.setField(entry.slot, BODY, body, after);
-  entry.fields[BODY] = after;
+  if (!always && entry.body?.source === source) return;
+  const terms = postings.countTerms(tokenize(text));
+  postings.setBody(entry.slot, terms);
+  entry.body = { length: terms.length, source };
+}
+
+/** A 32-bit FNV-1a hash of the text, to tell two texts saved under one version apart. */
+function fingerprint(text: string): number {
+  let hash = 0x811c9dc5;
+  for (let i = 0; i < text.length; i++) hash = Math.imul(hash ^ text.charCodeAt(i), 0x01000193);
+  return hash >>> 0;
 }
 
 // How far before the newest version seen a content build looks, so that a
@@ -379,12 +393,16 @@ export async function updateSavedNotes(index: SearchIndex): Promise<void> {
   for (const row of saved) {
     const entry = index.docs.get(keyOf('note', row.id));
     // A note the last build did not index is not a content save's to add.
-    if (!entry || (entry.doc.updatedAt === row.version && entry.doc.text === row.text)) continue;
-    entry.doc = { ...entry.doc, updatedAt: row.version, text: row.text ?? '' };
+    if (!entry) continue;
+    const text = row.text ?? '';
+    // Two saves in one millisecond share a version, so the text decides.
+    const print = fingerprint(text);
+    if (entry.doc.updatedAt === row.version && entry.body?.fingerprint === print) continue;
+    entry.doc = { ...entry.doc, updatedAt: row.version, text: keptText('note', text) };
     const source = index.noteRows.get(row.id);
     if (source) source.version = row.version;
-    // Two saves in one millisecond share a version, so the text decides.
-    setBody(index.postings, entry, entry.doc.text, row.version, true);
+    setBody(index.postings, entry, text, row.version, true);
+    entry.body!.fingerprint = print;
     if (row.version > index.newestNoteVersion) index.newestNoteVersion = row.version;
   }
   index.postings.commit();

@@ -1,11 +1,11 @@
 // Document frequencies and the sorted term list after a field is replaced:
 // words kept, dropped and added, read before and after the change, with a
-// word held in two fields counted once, and a document removed.
+// word held in two fields counted once, and a document removed; the same
+// after the packed body lists are packed again.
 import { describe, expect, it } from 'vitest';
 import { InvertedIndex } from './invertedIndex';
 
 const TITLE = 0;
-const BODY = 3;
 
 function frequencies(index: InvertedIndex, terms: string[]) {
   return terms.map((term) => {
@@ -19,20 +19,62 @@ describe('InvertedIndex after a field is replaced', () => {
     const index = new InvertedIndex();
     const a = index.addDocument();
     const b = index.addDocument();
-    const aBody = index.fieldTerms(['musik', 'barok', 'wien'], 'musik barok wien');
-    index.setField(a, BODY, undefined, aBody);
-    index.setField(b, BODY, undefined, index.fieldTerms(['musik', 'wien'], 'musik wien'));
-    index.setField(b, TITLE, undefined, index.fieldTerms(['musik'], 'musik'));
+    index.setBody(a, index.countTerms(['musik', 'barok', 'wien']));
+    index.setBody(b, index.countTerms(['musik', 'wien']));
+    const bTitle = index.fieldTerms(['musik'], 'musik');
+    index.setField(b, TITLE, undefined, bTitle);
     index.commit();
     expect(frequencies(index, ['musik', 'barok', 'wien', 'mozart'])).toEqual([2, 1, 2, 0]);
 
-    index.setField(a, BODY, aBody, index.fieldTerms(['musik', 'wien', 'mozart', 'mozart'], 'musik wien mozart mozart'));
+    index.setBody(a, index.countTerms(['musik', 'wien', 'mozart', 'mozart']));
     index.commit();
     expect(frequencies(index, ['musik', 'barok', 'wien', 'mozart'])).toEqual([2, 0, 2, 1]);
-    expect(index.sorted).toEqual(['mozart', 'musik', 'wien']);
+    expect(index.termsStartingWith('', 10)).toEqual(['mozart', 'musik', 'wien']);
 
-    index.removeDocument(b, [index.fieldTerms(['musik'], 'musik'), undefined, undefined, index.fieldTerms(['musik', 'wien'], 'musik wien')]);
+    index.removeDocument(b, [bTitle, undefined, undefined]);
     index.commit();
     expect(frequencies(index, ['musik', 'wien', 'mozart'])).toEqual([1, 1, 1]);
+    expect(index.size).toBe(1);
+  });
+});
+
+describe('packed body lists', () => {
+  it('give the same counts and frequencies after many bodies were replaced and the lists packed again', () => {
+    const index = new InvertedIndex();
+    const slots = Array.from({ length: 40 }, () => index.addDocument());
+    // Every slot's body replaced 60 times: far more stale entries than live
+    // ones, so the lists are packed again on the way.
+    for (let round = 0; round < 60; round++) {
+      for (const slot of slots) {
+        const words = [`ord${(slot + round) % 7}`, `ord${(slot * 3 + round) % 11}`, 'fælles', 'fælles'];
+        if (round === 59 && slot === 0) words.push('sidst');
+        index.setBody(slot, index.countTerms(words));
+      }
+      index.commit();
+    }
+    // Round 59: slot s holds ord((s+59)%7) and ord((3s+59)%11), fælles twice;
+    // ord0 in slots 4, 11, 18, 25, 32, 39 and 6, 17, 28, 39.
+    const fælles = index.liveId('fælles')!;
+    const inBody = index.body.read(fælles);
+    expect(inBody).toBe(40);
+    expect([...index.body.counts.subarray(0, inBody)].every((count) => count === 2)).toBe(true);
+    expect(frequencies(index, ['fælles', 'sidst', 'ord0', 'intet'])).toEqual([40, 1, 9, 0]);
+    expect(index.fieldLength(slots[0], 3)).toBe(5);
+
+    index.setBody(slots[0], undefined);
+    index.commit();
+    expect(frequencies(index, ['fælles', 'sidst'])).toEqual([39, 0]);
+    expect(index.termsStartingWith('s', 10)).toEqual([]);
+  });
+
+  it.each([1, 127, 128, 300, 20_000])('reads back a count of %i', (count) => {
+    const index = new InvertedIndex();
+    const slot = index.addDocument();
+    index.setBody(index.addDocument(), index.countTerms(['andet']));
+    index.setBody(slot, index.countTerms(Array.from({ length: count }, () => 'ord')));
+    index.commit();
+    expect(index.body.read(index.liveId('ord')!)).toBe(1);
+    expect(index.body.counts[0]).toBe(count);
+    expect(index.body.slots[0]).toBe(slot);
   });
 });

@@ -1,19 +1,35 @@
 // The search index's inverted lists: for every term and field, the documents
 // that hold it with their counts, kept up to date one document at a time so
 // that a rebuild after one save touches only that document's terms. Also the
-// sorted list of all live terms (for prefix expansion), the field lengths and
-// their averages, and document frequencies.
+// sorted list of all terms (for prefix expansion), the field lengths and
+// their averages, and document frequencies. The short fields keep plain
+// lists both ways; the body, nearly all of the postings, is packed
+// (bodyPostings.ts) and keeps no per-document list of its terms.
+
+import { BodyPostings } from './bodyPostings';
 
 export const FIELD_NAMES = ['title', 'tags', 'location', 'body'] as const;
 export type FieldName = (typeof FIELD_NAMES)[number];
 export const FIELD_COUNT = FIELD_NAMES.length;
+/** The body's place among the fields. */
+export const BODY = 3;
 
-/** One field of one document: its terms (by id) with their counts, and what they were made from. */
-export interface FieldTerms {
+/** A text's terms by id with their counts, and the number of tokens. */
+export interface CountedTerms {
   readonly ids: Int32Array;
   readonly counts: Int32Array;
   readonly length: number;
+}
+
+/** One short field of one document: its terms (by id) with their counts, and what they were made from. */
+export interface FieldTerms extends CountedTerms {
   /** The text or version the terms came from; equal sources give equal terms. */
+  readonly source: string;
+}
+
+/** A document's body as the index remembers it: its length and what it was made from, not its terms. */
+export interface BodyTerms {
+  readonly length: number;
   readonly source: string;
 }
 
@@ -40,8 +56,9 @@ export class Posting {
 
 interface TermEntry {
   readonly text: string;
+  /** The short fields' lists (the body's are in BodyPostings). */
   readonly fields: (Posting | undefined)[];
-  /** How many (document, field) pairs hold the term; 0 means gone from the index. */
+  /** How many (document, short field) pairs hold the term. */
   refs: number;
   /** Whether the term is in the sorted list. */
   listed: boolean;
@@ -71,7 +88,11 @@ export class InvertedIndex {
   private slotCount = 0;
   private fieldLengths = new Float64Array(64 * FIELD_COUNT);
   private readonly lengthSums = new Float64Array(FIELD_COUNT);
-  private readonly dfCache = new Map<number, number>();
+  readonly body = new BodyPostings();
+  // Document frequencies by term, valid while their generation is the current one.
+  private dfValues = new Int32Array(1024);
+  private dfGenerations = new Int32Array(1024);
+  private dfGeneration = 1;
   private dfMarks = new Uint32Array(64);
   private dfMark = 0;
   private documents = 0;
@@ -89,18 +110,18 @@ export class InvertedIndex {
   }
 
   /** The terms of a text's tokens, counted, with ids assigned as needed. */
-  fieldTerms(tokens: readonly string[], source: string): FieldTerms {
+  countTerms(tokens: readonly string[]): CountedTerms {
     const counts = new Map<number, number>();
     for (const token of tokens) {
       const id = this.idFor(token);
       counts.set(id, (counts.get(id) ?? 0) + 1);
     }
-    return {
-      ids: Int32Array.from(counts.keys()),
-      counts: Int32Array.from(counts.values()),
-      length: tokens.length,
-      source,
-    };
+    return { ids: Int32Array.from(counts.keys()), counts: Int32Array.from(counts.values()), length: tokens.length };
+  }
+
+  /** A short field's terms, remembering what they were made from. */
+  fieldTerms(tokens: readonly string[], source: string): FieldTerms {
+    return { ...this.countTerms(tokens), source };
   }
 
   /** A slot for a new document, all of its fields empty. */
@@ -115,14 +136,26 @@ export class InvertedIndex {
     return slot;
   }
 
-  /** Takes a document's fields out and frees its slot. */
+  /** Takes a document's short fields and its body out and frees its slot. */
   removeDocument(slot: number, fields: readonly (FieldTerms | undefined)[]): void {
-    fields.forEach((terms, field) => this.setField(slot, field, terms, undefined));
+    for (let field = 0; field < BODY; field++) this.setField(slot, field, fields[field], undefined);
+    this.setBody(slot, undefined);
     this.documents -= 1;
     this.freeSlots.push(slot);
   }
 
-  /** Replaces one field of a document: `before` is what it held, `after` what it holds now. */
+  /** Replaces a document's body terms (none: takes them away). */
+  setBody(slot: number, after: CountedTerms | undefined): void {
+    const changed = this.body.set(slot, after?.ids, after?.counts);
+    if (changed === null) this.dfGeneration += 1;
+    else for (const id of changed) this.dfGenerations[id] = 0;
+    if (after) for (const id of after.ids) this.touched.add(id);
+    const at = slot * FIELD_COUNT + BODY;
+    this.lengthSums[BODY] += (after?.length ?? 0) - this.fieldLengths[at];
+    this.fieldLengths[at] = after?.length ?? 0;
+  }
+
+  /** Replaces one short field of a document: `before` is what it held, `after` what it holds now. */
   setField(slot: number, field: number, before: FieldTerms | undefined, after: FieldTerms | undefined): void {
     if (before === after) return;
     // A term in the field both before and after keeps its document frequency
@@ -151,29 +184,47 @@ export class InvertedIndex {
     this.fieldLengths[slot * FIELD_COUNT + field] = after?.length ?? 0;
   }
 
-  /** Brings the sorted term list and the document frequencies in line after a round of changes. */
+  /** Whether the term is stored in any field (a body entry may be stale: see isLive). */
+  private isStored(id: number): boolean {
+    return this.terms[id].refs > 0 || this.body.storedCount(id) > 0;
+  }
+
+  /**
+   * Brings the sorted term list and the document frequencies in line after a
+   * round of changes. The list holds every stored term; one whose body
+   * entries are all stale stays in it until the body lists are packed again,
+   * and the look-ups below pass over it.
+   */
   commit(): void {
-    for (const id of this.touched) this.dfCache.delete(id);
-    const changed = [...this.touched].filter((id) => (this.terms[id].refs > 0) !== this.terms[id].listed);
+    if (this.body.tidy()) {
+      this.dfGeneration += 1;
+      for (let id = 0; id < this.terms.length; id++) if (this.terms[id].listed !== this.isStored(id)) this.touched.add(id);
+    }
+    for (const id of this.touched) if (id < this.dfGenerations.length) this.dfGenerations[id] = 0;
+    const changed = [...this.touched].filter((id) => this.isStored(id) !== this.terms[id].listed);
     this.touched.clear();
     if (changed.length > RESORT_THRESHOLD) {
-      for (const id of changed) this.terms[id].listed = this.terms[id].refs > 0;
+      for (const id of changed) this.terms[id].listed = this.isStored(id);
       this.sorted = this.terms.filter((entry) => entry.listed).map((entry) => entry.text).sort();
       return;
     }
     for (const id of changed) {
       const entry = this.terms[id];
       const at = lowerBound(this.sorted, entry.text);
-      if (entry.refs > 0) this.sorted.splice(at, 0, entry.text);
+      entry.listed = this.isStored(id);
+      if (entry.listed) this.sorted.splice(at, 0, entry.text);
       else this.sorted.splice(at, 1);
-      entry.listed = entry.refs > 0;
     }
+  }
+
+  private isLive(id: number): boolean {
+    return this.isStored(id) && this.documentFrequency(id) > 0;
   }
 
   /** The id of a term some document holds, or undefined. */
   liveId(term: string): number | undefined {
     const id = this.termIds.get(term);
-    return id !== undefined && this.terms[id].refs > 0 ? id : undefined;
+    return id !== undefined && this.isLive(id) ? id : undefined;
   }
 
   /** The live terms that start with `prefix`, in sorted order, at most `max`, `except` left out. */
@@ -182,12 +233,12 @@ export class InvertedIndex {
     for (let i = lowerBound(this.sorted, prefix); i < this.sorted.length && found.length < max; i++) {
       const term = this.sorted[i];
       if (!term.startsWith(prefix)) break;
-      if (term !== except) found.push(term);
+      if (term !== except && this.isLive(this.termIds.get(term)!)) found.push(term);
     }
     return found;
   }
 
-  /** The postings of a term in one field, if any document holds it there. */
+  /** The postings of a term in one short field, if any document holds it there. */
   posting(id: number, field: number): Posting | undefined {
     const posting = this.terms[id].fields[field];
     return posting && posting.slots.length > 0 ? posting : undefined;
@@ -206,26 +257,41 @@ export class InvertedIndex {
 
   /** The number of documents in which any field holds the term. */
   documentFrequency(id: number): number {
-    const cached = this.dfCache.get(id);
-    if (cached !== undefined) return cached;
-    const entry = this.terms[id];
-    const postings = entry.fields.filter((posting): posting is Posting => !!posting && posting.slots.length > 0);
-    let df = postings[0]?.slots.length ?? 0;
-    if (postings.length > 1) {
+    if (id < this.dfGenerations.length && this.dfGenerations[id] === this.dfGeneration) return this.dfValues[id];
+    const postings = this.terms[id].fields.filter((posting): posting is Posting => !!posting && posting.slots.length > 0);
+    const inBody = this.body.read(id);
+    let df = inBody;
+    if (postings.length > 1 || (postings.length === 1 && inBody > 0)) {
       // A document can hold the term in several fields; count it once.
       if (this.dfMarks.length < this.slotCount) this.dfMarks = new Uint32Array(this.slotCount * 2);
       const mark = ++this.dfMark;
+      const marks = this.dfMarks;
       df = 0;
+      const bodySlots = this.body.slots;
+      for (let i = 0; i < inBody; i++) {
+        marks[bodySlots[i]] = mark;
+        df += 1;
+      }
       for (const posting of postings) {
         for (const slot of posting.slots) {
-          if (this.dfMarks[slot] !== mark) {
-            this.dfMarks[slot] = mark;
+          if (marks[slot] !== mark) {
+            marks[slot] = mark;
             df += 1;
           }
         }
       }
+    } else if (postings.length === 1) df = postings[0].slots.length;
+    if (id >= this.dfGenerations.length) {
+      const size = Math.max(id + 1, this.dfGenerations.length * 2);
+      const values = new Int32Array(size);
+      values.set(this.dfValues);
+      const generations = new Int32Array(size);
+      generations.set(this.dfGenerations);
+      this.dfValues = values;
+      this.dfGenerations = generations;
     }
-    this.dfCache.set(id, df);
+    this.dfValues[id] = df;
+    this.dfGenerations[id] = this.dfGeneration;
     return df;
   }
 

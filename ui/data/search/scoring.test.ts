@@ -3,6 +3,7 @@
 // every document by the formula, after every kind of change to the index.
 
 import { beforeEach, describe, expect, it } from 'vitest';
+import { query } from '../db';
 import { createFolder } from '../folders';
 import { createNote, deleteNote, renameNote, saveNoteContent, setNoteArchived } from '../notes';
 import { createAssignment } from '../assignments';
@@ -122,7 +123,9 @@ describe('scoring through the inverted lists', () => {
     await createTerm({ name: 'Historie', definition: words(8) });
 
     const compare = async (step: string) => {
-      const docs = [...(await ensureIndex()).docs.values()].map((entry) => entry.doc);
+      // The index keeps only the beginning of a note's text; the scan reads it whole.
+      const texts = new Map((await query<{ id: string; text: string }>('SELECT id, content_text AS text FROM note')).map((row) => [row.id, row.text]));
+      const docs = [...(await ensureIndex()).docs.values()].map(({ doc }) => (doc.type === 'note' ? { ...doc, text: texts.get(doc.id)! } : doc));
       for (const queryText of QUERIES) {
         const found = (await searchAll(queryText, { limit: 1000 })).map((result) => [result.doc.id, result.score]);
         expect(found, `${step}: ${queryText}`).toEqual(scanScores(docs, queryText));

@@ -3,7 +3,7 @@
 // scores are those of scoring every document one by one.
 
 import type { SearchIndex } from './buildIndex';
-import { FIELD_COUNT } from './invertedIndex';
+import { BODY, FIELD_COUNT } from './invertedIndex';
 
 /** title, tags, location, body */
 export const FIELD_WEIGHTS: readonly number[] = [3.2, 2.4, 1.3, 1];
@@ -61,66 +61,97 @@ export function termIdf(index: SearchIndex, term: string): number | undefined {
   return Math.max(...expansions.map((expansion) => expansion.idf));
 }
 
-export interface DocScore {
-  slot: number;
-  score: number;
-  /** The query terms that matched, in query order. */
-  matched: string[];
+/** The scores of one query: the documents that matched any term, by slot. */
+export interface Scores {
+  /** The slots with a score, in no particular order. */
+  readonly slots: Int32Array;
+  /** By slot: the score (0 for slots not in `slots`). */
+  readonly score: Float64Array;
+  /** By slot: how many query terms matched. */
+  readonly matchedCount: Int32Array;
+  /** The query terms that matched in these slots, in query order. */
+  matchedIn(slots: readonly number[]): string[][];
 }
 
 /**
  * Scores every document that `allowed` lets through (by slot) against the
- * weighted terms; documents with no matching term are not in the answer.
+ * weighted terms; documents with no matching term get no score.
  */
 export function scoreDocuments(
   index: SearchIndex,
   terms: readonly WeightedTerm[],
   allowed: (slot: number) => boolean,
-): DocScore[] {
+): Scores {
   const { postings } = index;
   const capacity = postings.slotCapacity;
   const averages = Array.from({ length: FIELD_COUNT }, (_, field) => postings.averageLength(field));
   const fieldSum = new Float64Array(capacity);
   const best = new Float64Array(capacity);
   const total = new Float64Array(capacity);
-  const matched = new Map<number, string[]>();
+  const matchedCount = new Int32Array(capacity);
+  // What `allowed` said of a slot: 0 not asked yet, 1 yes, 2 no.
+  const verdict = new Uint8Array(capacity);
+  const scored: number[] = [];
+  const matchedSlots: Int32Array[] = [];
+  const sumSlots = new Int32Array(capacity);
+  const bestSlots = new Int32Array(capacity);
 
   for (const { term, weight } of terms) {
-    const bestSlots: number[] = [];
+    let bestCount = 0;
     for (const expansion of expand(index, term)) {
-      const sumSlots: number[] = [];
-      for (let field = 0; field < FIELD_COUNT; field++) {
+      let sumCount = 0;
+      const add = (slot: number, field: number, tf: number) => {
+        let said = verdict[slot];
+        if (said === 0) verdict[slot] = said = allowed(slot) ? 1 : 2;
+        if (said === 2) return;
+        // Every part is positive, so a sum of 0 means "not seen yet".
+        if (fieldSum[slot] === 0) sumSlots[sumCount++] = slot;
+        const length = postings.fieldLength(slot, field);
+        fieldSum[slot] += (FIELD_WEIGHTS[field] * tf * (BM25_K1 + 1)) / (tf + BM25_K1 * (1 - BM25_B + (BM25_B * length) / averages[field]));
+      };
+      // Fields in their order, so that each document's sum is added up as the definition does.
+      for (let field = 0; field < BODY; field++) {
         const posting = postings.posting(expansion.id, field);
         if (!posting) continue;
-        const fieldWeight = FIELD_WEIGHTS[field];
-        const average = averages[field];
         const { slots, counts } = posting;
-        for (let i = 0; i < slots.length; i++) {
-          const slot = slots[i];
-          if (!allowed(slot)) continue;
-          const tf = counts[i];
-          const length = postings.fieldLength(slot, field);
-          // Every part is positive, so a sum of 0 means "not seen yet".
-          if (fieldSum[slot] === 0) sumSlots.push(slot);
-          fieldSum[slot] += (fieldWeight * tf * (BM25_K1 + 1)) / (tf + BM25_K1 * (1 - BM25_B + (BM25_B * length) / average));
-        }
+        for (let i = 0; i < slots.length; i++) add(slots[i], field, counts[i]);
       }
-      for (const slot of sumSlots) {
+      const inBody = postings.body.read(expansion.id);
+      const { slots, counts } = postings.body;
+      for (let i = 0; i < inBody; i++) add(slots[i], BODY, counts[i]);
+      for (let i = 0; i < sumCount; i++) {
+        const slot = sumSlots[i];
         const score = fieldSum[slot] * expansion.idf * expansion.weight;
         fieldSum[slot] = 0;
-        if (best[slot] === 0) bestSlots.push(slot);
+        if (best[slot] === 0) bestSlots[bestCount++] = slot;
         if (score > best[slot]) best[slot] = score;
       }
     }
-    for (const slot of bestSlots) {
+    const matched: number[] = [];
+    for (let i = 0; i < bestCount; i++) {
+      const slot = bestSlots[i];
       const score = best[slot];
       best[slot] = 0;
       if (!(score > 0)) continue;
+      if (matchedCount[slot] === 0) scored.push(slot);
       total[slot] += score * weight;
-      const list = matched.get(slot);
-      if (list) list.push(term);
-      else matched.set(slot, [term]);
+      matchedCount[slot] += 1;
+      matched.push(slot);
     }
+    matchedSlots.push(Int32Array.from(matched));
   }
-  return [...matched].map(([slot, terms]) => ({ slot, score: total[slot], matched: terms }));
+  return {
+    slots: Int32Array.from(scored),
+    score: total,
+    matchedCount,
+    matchedIn(slots) {
+      const place = new Int32Array(capacity).fill(-1);
+      slots.forEach((slot, at) => (place[slot] = at));
+      const lists = slots.map((): string[] => []);
+      matchedSlots.forEach((list, term) => {
+        for (const slot of list) if (place[slot] >= 0) lists[place[slot]].push(terms[term].term);
+      });
+      return lists;
+    },
+  };
 }

@@ -13,7 +13,7 @@ import { addTagToNote } from '../tags';
 import { createTerm } from '../terms';
 import { useTestDatabase } from '../testing';
 import { makeTree, setColumn } from '../testTree';
-import { FILE_TEXT_KEPT, resetSearchIndexForTesting } from './buildIndex';
+import { resetSearchIndexForTesting } from './buildIndex';
 import { findRelated, searchAll, type SearchResult } from './search';
 
 const db = useTestDatabase();
@@ -183,14 +183,19 @@ describe('items and places', () => {
     }
   });
 
-  it('finds a file by its extracted text and cuts the snippet from the whole text', async () => {
+  it.each([
+    ['a file by its extracted text', (subjectId: string, text: string) => addFile('subject', subjectId, 'kompendium.pdf', text)],
+    ['a note by its text', async (subjectId: string, text: string) => {
+      const note = await createNote(subjectId, null, 'note', 'Kompendium');
+      await saveNoteContent(note, '{}', text);
+      return note;
+    }],
+  ])('finds %s and cuts the snippet from the whole text', async (_, add) => {
     const { subjectId } = await kemi();
     const deep = `${'indledning '.repeat(30_000)}spektroskopi er målingen af lys ${'afslutning '.repeat(10_000)}`;
-    const file = await addFile('subject', subjectId, 'kompendium.pdf', deep);
+    const id = await add(subjectId, deep);
     const [result] = await searchAll('spektroskopi');
-    expect(result.doc.id).toBe(file);
-    // only the beginning of a file's text stays in memory
-    expect(result.doc.text.length).toBeLessThanOrEqual(FILE_TEXT_KEPT);
+    expect(result.doc.id).toBe(id);
     expect(result.snippet.text).toContain('spektroskopi er målingen af lys');
     expect(result.snippet.ranges).toHaveLength(1);
   });

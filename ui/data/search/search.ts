@@ -4,8 +4,8 @@
 
 import { wholeLimit } from '../sqlLimit';
 import { ensureIndex, type IndexedDoc, type SearchDoc, type SearchIndex } from './buildIndex';
-import { scoreDocuments, termIdf, type DocScore, type WeightedTerm } from './scoring';
-import { readFileTexts } from './searchSource';
+import { scoreDocuments, termIdf, type Scores, type WeightedTerm } from './scoring';
+import { readFileTexts, readNoteTexts } from './searchSource';
 import { makeSnippet, type Snippet } from './snippet';
 import { stem, tokenize, WORD_PATTERN } from './tokenize';
 
@@ -35,35 +35,72 @@ interface Ranked {
   matched: string[];
 }
 
-// Equal scores: the newer item first, then by id, so the order never depends
-// on where a document happens to sit in the index.
-function byRank(a: Ranked, b: Ranked): number {
-  if (a.score !== b.score) return b.score - a.score;
-  if (a.entry.doc.updatedAt !== b.entry.doc.updatedAt) return a.entry.doc.updatedAt < b.entry.doc.updatedAt ? 1 : -1;
-  const ak = `${a.entry.doc.id}:${a.entry.doc.type}`;
-  const bk = `${b.entry.doc.id}:${b.entry.doc.type}`;
-  return ak < bk ? -1 : ak > bk ? 1 : 0;
+/**
+ * Orders slots by score, highest first; equal scores: the newer item first,
+ * then by id, so the order never depends on where a document happens to sit
+ * in the index.
+ */
+function rankOrder(index: SearchIndex, score: Float64Array): (a: number, b: number) => number {
+  return (a, b) => {
+    if (score[a] !== score[b]) return score[b] - score[a];
+    const docA = index.bySlot[a]!.doc;
+    const docB = index.bySlot[b]!.doc;
+    if (docA.updatedAt !== docB.updatedAt) return docA.updatedAt < docB.updatedAt ? 1 : -1;
+    const ak = `${docA.id}:${docA.type}`;
+    const bk = `${docB.id}:${docB.type}`;
+    return ak < bk ? -1 : ak > bk ? 1 : 0;
+  };
 }
 
-function ranked(index: SearchIndex, scores: readonly DocScore[]): Ranked[] {
-  return scores.map(({ slot, score, matched }) => ({ entry: index.bySlot[slot]!, score, matched }));
-}
-
-/** Snippets; files are cut from their whole text, which only the database keeps. */
-async function withSnippets(found: readonly Ranked[]): Promise<SearchResult[]> {
-  const fileIds = found.filter(({ entry }) => entry.doc.type === 'file').map(({ entry }) => entry.doc.id);
-  const fileTexts = new Map<string, string>();
-  if (fileIds.length > 0) {
-    try {
-      for (const row of await readFileTexts(fileIds)) fileTexts.set(row.id, row.text ?? '');
-    } catch (error) {
-      // The kept beginning of the text still gives a snippet.
-      console.error('Search: file texts for snippets could not be read', error);
+/**
+ * The first `limit` of the slots in rank order (all of them for null). Only
+ * the few kept are ordered: a common word matches most of the documents,
+ * and sorting them all cost more than the scoring.
+ */
+export function topSlots(slots: Iterable<number>, order: (a: number, b: number) => number, limit: number | null): number[] {
+  if (limit === null) return [...slots].sort(order);
+  const kept: number[] = [];
+  for (const slot of slots) {
+    if (kept.length === limit && order(slot, kept[limit - 1]) >= 0) continue;
+    let low = 0;
+    let high = kept.length;
+    while (low < high) {
+      const middle = (low + high) >>> 1;
+      if (order(kept[middle], slot) <= 0) low = middle + 1;
+      else high = middle;
     }
+    kept.splice(low, 0, slot);
+    if (kept.length > limit) kept.pop();
   }
+  return kept;
+}
+
+function ranked(index: SearchIndex, scores: Scores, slots: readonly number[]): Ranked[] {
+  const matched = scores.matchedIn(slots);
+  return slots.map((slot, at) => ({ entry: index.bySlot[slot]!, score: scores.score[slot], matched: matched[at] }));
+}
+
+/** Texts for snippets; notes and files are cut from their whole text, which only the database keeps. */
+async function withSnippets(found: readonly Ranked[]): Promise<SearchResult[]> {
+  const idsOf = (type: string) => found.filter(({ entry }) => entry.doc.type === type).map(({ entry }) => entry.doc.id);
+  const texts = new Map<string, string>();
+  const read = async (type: string, rows: Promise<Array<{ id: string; text: string }>>) => {
+    try {
+      for (const row of await rows) texts.set(`${type}:${row.id}`, row.text ?? '');
+    } catch (error) {
+      // The results still show, without their snippets.
+      console.error('Search: texts for snippets could not be read', error);
+    }
+  };
+  const noteIds = idsOf('note');
+  const fileIds = idsOf('file');
+  await Promise.all([
+    noteIds.length > 0 ? read('note', readNoteTexts(noteIds)) : undefined,
+    fileIds.length > 0 ? read('file', readFileTexts(fileIds)) : undefined,
+  ]);
   return found.map(({ entry, score, matched }) => {
     const { doc } = entry;
-    const text = doc.type === 'file' ? (fileTexts.get(doc.id) ?? doc.text) : doc.text;
+    const text = texts.get(`${doc.type}:${doc.id}`) ?? doc.text;
     return { doc, score, matched, snippet: makeSnippet(text, matched) };
   });
 }
@@ -79,14 +116,14 @@ export async function searchAll(queryText: string, options: SearchOptions = {}):
     terms.map((term) => ({ term, weight: 1 })),
     (slot) => !(skipArchived && index.bySlot[slot]!.doc.archived),
   );
-  const found = ranked(index, scores);
-  for (const item of found) {
-    const coverage = item.matched.length / terms.length;
-    item.score *= coverage * coverage;
-    if (item.entry.doc.archived) item.score *= ARCHIVED_FACTOR;
+  const { score, matchedCount } = scores;
+  for (const slot of scores.slots) {
+    const coverage = matchedCount[slot] / terms.length;
+    score[slot] *= coverage * coverage;
+    if (index.bySlot[slot]!.doc.archived) score[slot] *= ARCHIVED_FACTOR;
   }
-  found.sort(byRank);
-  return withSnippets(found.slice(0, wholeLimit(options.limit) ?? DEFAULT_LIMIT));
+  const best = topSlots(scores.slots, rankOrder(index, score), wholeLimit(options.limit) ?? DEFAULT_LIMIT);
+  return withSnippets(ranked(index, scores, best));
 }
 
 export interface RelatedRequest {
@@ -164,12 +201,13 @@ export async function findRelated(request: RelatedRequest): Promise<RelatedAnswe
     const { doc } = index.bySlot[slot]!;
     return doc.type === 'note' && !exclude.has(doc.id);
   });
-  const found = ranked(index, scores).filter((item) => item.score > RELATED_MIN_SCORE);
-  for (const item of found) {
-    if (request.subjectId && item.entry.doc.subjectId === request.subjectId) item.score *= SAME_SUBJECT_FACTOR;
+  const { score } = scores;
+  const kept = [...scores.slots].filter((slot) => score[slot] > RELATED_MIN_SCORE);
+  for (const slot of kept) {
+    if (request.subjectId && index.bySlot[slot]!.doc.subjectId === request.subjectId) score[slot] *= SAME_SUBJECT_FACTOR;
   }
-  found.sort(byRank);
-  const limited = request.limit === undefined ? found : found.slice(0, wholeLimit(request.limit) ?? found.length);
+  const limit = request.limit === undefined ? null : wholeLimit(request.limit);
+  const limited = ranked(index, scores, topSlots(kept, rankOrder(index, score), limit));
   const matchedTerms = new Set(limited.flatMap((item) => item.matched));
   return {
     results: await withSnippets(limited),
