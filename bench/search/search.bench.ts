@@ -16,7 +16,7 @@
 
 import { execFileSync } from 'node:child_process';
 import { webcrypto } from 'node:crypto';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { closeSync, mkdtempSync, openSync, rmSync, writeFileSync, writeSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { setFlagsFromString } from 'node:v8';
@@ -243,7 +243,10 @@ async function main() {
   let floor: { buildMs: number; p50Ms: number; p95Ms: number; rows: number };
   try {
     const clean = (value: string) => value.replace(/[\t\n\r]+/g, ' ');
-    writeFileSync(path.join(folder, 'corpus.tsv'), docs.map((doc) => [doc.title, doc.tags, doc.location, doc.body].map(clean).join('\t')).join('\n'));
+    // One line at a time: the whole corpus is longer than a string may be.
+    const corpus = openSync(path.join(folder, 'corpus.tsv'), 'w');
+    for (const doc of docs) writeSync(corpus, `${[doc.title, doc.tags, doc.location, doc.body].map(clean).join('\t')}\n`);
+    closeSync(corpus);
     // Every word as a prefix, any of them may match: what the index does too.
     const ftsQueries = queries.map((query) => query.toLowerCase().split(/\s+/).map((w) => `"${w}"*`).join(' OR '));
     writeFileSync(path.join(folder, 'queries.txt'), ftsQueries.join('\n'));

@@ -1,7 +1,7 @@
 // Notes of all four kinds. Lists select the list columns only; the content
 // comes with `getNote` alone, so lists stay small.
 
-import { nowIso, newId, query, queryOne, writeBatch, writeContent, type SqlValue, type StatementPair } from './db';
+import { nowIso, newId, query, queryByIds, queryOne, writeBatch, writeContent, type SqlValue, type StatementPair } from './db';
 import { assertFolderInSubject } from './folders';
 import { kindInfo } from './noteKinds';
 import { cleanupOrphanAttachments } from './orphanAttachments';
@@ -93,6 +93,18 @@ export function listNotes(options: ListNotesOptions = {}): Promise<NoteListRow[]
 }
 
 /** Notes of one folder, or of the subject's top level for null; archived and assignment notes left out. */
+/** The plain texts of these notes, by id; a note that no longer exists is missing. */
+export async function noteTextsById(ids: readonly string[]): Promise<Map<string, string>> {
+  const rows = await queryByIds<{ id: string; text: string }>((marks) => `SELECT id, content_text AS text FROM note WHERE id IN (${marks})`, ids);
+  return new Map(rows.map((row) => [row.id, row.text ?? '']));
+}
+
+/** The stored editor JSON of these notes, by id; a note that no longer exists is missing. */
+export async function noteJsonById(ids: readonly string[]): Promise<Map<string, string>> {
+  const rows = await queryByIds<{ id: string; json: string }>((marks) => `SELECT id, content_json AS json FROM note WHERE id IN (${marks})`, ids);
+  return new Map(rows.map((row) => [row.id, row.json ?? '']));
+}
+
 export function listNotesInFolder(subjectId: string, folderId: string | null): Promise<NoteListRow[]> {
   return query<NoteListRow>(
     `${NOTE_LIST_SELECT} WHERE n.subject_id = ? AND n.folder_id IS ? AND n.archived_at IS NULL AND n.assignment_id IS NULL

@@ -96,8 +96,9 @@ export interface NoteWithPlace {
   assignment_id: string | null;
   title: string;
   kind: string;
-  content_json: string;
-  content_text: string;
+  /** The lengths of the note's texts; the texts themselves are read by id (notes.ts), only where needed. */
+  text_length: number;
+  json_length: number;
   archived_at: string | null;
   updated_at: string;
   place: Place;
@@ -108,7 +109,8 @@ export async function listNotesWithPlace(): Promise<NoteWithPlace[]> {
   const [places, notes] = await Promise.all([
     loadPlaces(),
     query<Omit<NoteWithPlace, 'place'>>(
-      `SELECT id, subject_id, folder_id, assignment_id, title, kind, content_json, content_text, archived_at, updated_at FROM note`,
+      `SELECT id, subject_id, folder_id, assignment_id, title, kind, length(content_text) AS text_length,
+          length(content_json) AS json_length, archived_at, updated_at FROM note`,
     ),
   ]);
   const result: NoteWithPlace[] = [];

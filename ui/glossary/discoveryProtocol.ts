@@ -1,6 +1,7 @@
 // What the glossary page and its discovery worker say to each other. The
-// page sends only the notes changed since the last run (the worker keeps the
-// rest), so a reload after one change does not copy every note's text again.
+// page reads and sends only the notes changed since the last run (the worker
+// keeps the rest), so a visit after one change reads and copies one note's
+// text, not every note's.
 
 import { createGlossaryDiscovery, type DiscoveredTerm, type DiscoveryNote } from './discovery';
 
@@ -37,30 +38,48 @@ export function discoveryResponder(): (request: DiscoveryRequest) => DiscoveryAn
   };
 }
 
+/** A note as listed for discovery: everything but its texts, with their lengths. */
+export type DiscoveryListing = Omit<DiscoveryNote, 'text' | 'json'> & { textLength: number; jsonLength: number };
+
+/** The texts of these notes; a note missing from the answer counts as empty. */
+export type DiscoveryTexts = (notes: readonly DiscoveryListing[]) => Promise<ReadonlyMap<string, { text: string; json: string }>>;
+
 /** What makes a note "changed" for the worker: anything discovery reads from it. */
-function noteStamp(note: DiscoveryNote): string {
-  return [note.updatedAt ?? '', note.text.length, note.json.length, note.subjectId, note.subjectName, note.subjectColor, note.topic, note.title].join('\u0000');
+function noteStamp(note: DiscoveryListing): string {
+  return [note.updatedAt ?? '', note.textLength, note.jsonLength, note.subjectId, note.subjectName, note.subjectColor, note.topic, note.title].join('\u0000');
 }
 
 export type DiscoveryTransport = (request: DiscoveryRequest) => Promise<DiscoveryAnswer>;
 
 /**
- * The page's side: runs discovery through `transport`, sending each note
- * only when it is new or changed. A failed run forgets what was sent, so the
- * next run sends everything again.
+ * The page's side: runs discovery through `transport`, reading (`readTexts`)
+ * and sending each note only when it is new or changed. A failed run forgets
+ * what was sent, so the next run reads and sends everything again.
  */
 export function discoveryClient(transport: DiscoveryTransport) {
   let sent = new Map<string, string>();
   let run = 0;
-  return async (notes: readonly DiscoveryNote[], known: ReadonlySet<string>, hidden: ReadonlySet<string>): Promise<DiscoveredTerm[]> => {
+  return async (
+    notes: readonly DiscoveryListing[],
+    readTexts: DiscoveryTexts,
+    known: ReadonlySet<string>,
+    hidden: ReadonlySet<string>,
+  ): Promise<DiscoveredTerm[]> => {
     const next = new Map<string, string>();
-    const changed: DiscoveryNote[] = [];
+    const changedListings: DiscoveryListing[] = [];
     for (const note of notes) {
       const stamp = noteStamp(note);
       next.set(note.id, stamp);
-      if (sent.get(note.id) !== stamp) changed.push(note);
+      if (sent.get(note.id) !== stamp) changedListings.push(note);
     }
     run += 1;
+    // Forgotten until the texts are read: a failed read sends everything next time.
+    sent = new Map();
+    const texts = changedListings.length > 0 ? await readTexts(changedListings) : new Map<string, { text: string; json: string }>();
+    const changed = changedListings.map(({ textLength: _t, jsonLength: _j, ...note }): DiscoveryNote => {
+      const read = texts.get(note.id);
+      return { ...note, text: read?.text ?? '', json: read?.json ?? '' };
+    });
     sent = next;
     const answer = await transport({ run, order: notes.map((note) => note.id), changed, known: [...known], hidden: [...hidden] });
     if (!answer.terms) {

@@ -2,8 +2,10 @@
 // them, so reading thousands of notes never holds the page; on the page's own
 // thread otherwise (and in Node's tests), with the same protocol.
 
-import type { DiscoveredTerm, DiscoveryNote } from './discovery';
-import { discoveryClient, discoveryResponder, type DiscoveryAnswer, type DiscoveryTransport } from './discoveryProtocol';
+import type { DiscoveredTerm } from './discovery';
+import {
+  discoveryClient, discoveryResponder, type DiscoveryAnswer, type DiscoveryListing, type DiscoveryTexts, type DiscoveryTransport,
+} from './discoveryProtocol';
 
 function onThisThread(): DiscoveryTransport {
   const respond = discoveryResponder();
@@ -45,6 +47,12 @@ function inWorker(): DiscoveryTransport {
 
 const client = discoveryClient(typeof Worker === 'undefined' ? onThisThread() : inWorker());
 
-export function runDiscovery(notes: readonly DiscoveryNote[], known: ReadonlySet<string>, hidden: ReadonlySet<string>): Promise<DiscoveredTerm[]> {
-  return client(notes, known, hidden);
+/** Discovery over the listed notes; `readTexts` is asked only for the notes new or changed since the last run. */
+export function runDiscovery(
+  notes: readonly DiscoveryListing[],
+  readTexts: DiscoveryTexts,
+  known: ReadonlySet<string>,
+  hidden: ReadonlySet<string>,
+): Promise<DiscoveredTerm[]> {
+  return client(notes, readTexts, known, hidden);
 }

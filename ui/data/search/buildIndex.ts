@@ -57,6 +57,7 @@ export interface IndexedDoc {
 }
 
 const TEXT_LEFT_OUT: ReadonlySet<SearchDocType> = new Set(['note', 'file']);
+const TITLE = 0;
 
 const FOLDER_DEPTH_MAX = 64;
 
@@ -312,6 +313,13 @@ export async function buildSearchIndex(index: SearchIndex, changes: ReadonlySet<
 
   // Searches wait for the build to finish, so none sees the index half done.
   const { postings } = index;
+  // Most documents share their tags and their place with others: one list each.
+  const shared = new Map<string, FieldTerms>();
+  const sharedTerms = (source: string) => {
+    let terms = shared.get(source);
+    if (!terms) shared.set(source, (terms = postings.fieldTerms(tokenize(source), source)));
+    return terms;
+  };
   const seen = new Set<string>();
   let newest = '';
   let sliceStart = performance.now();
@@ -332,7 +340,7 @@ export async function buildSearchIndex(index: SearchIndex, changes: ReadonlySet<
     sources.forEach((source, field) => {
       const before = entry.fields[field];
       if (before?.source === source) return;
-      const after = postings.fieldTerms(tokenize(source), source);
+      const after = field === TITLE ? postings.fieldTerms(tokenize(source), source) : sharedTerms(source);
       postings.setField(entry.slot, field, before, after);
       entry.fields[field] = after;
     });

@@ -21,8 +21,15 @@ export interface CountedTerms {
   readonly length: number;
 }
 
-/** One short field of one document: its terms (by id) with their counts, and what they were made from. */
-export interface FieldTerms extends CountedTerms {
+/**
+ * One short field of one document: its terms (by id) with their counts, and
+ * what they were made from. Plain arrays: a typed array costs more than the
+ * few numbers a title holds.
+ */
+export interface FieldTerms {
+  readonly ids: readonly number[];
+  readonly counts: readonly number[];
+  readonly length: number;
   /** The text or version the terms came from; equal sources give equal terms. */
   readonly source: string;
 }
@@ -111,17 +118,23 @@ export class InvertedIndex {
 
   /** The terms of a text's tokens, counted, with ids assigned as needed. */
   countTerms(tokens: readonly string[]): CountedTerms {
-    const counts = new Map<number, number>();
-    for (const token of tokens) {
-      const id = this.idFor(token);
-      counts.set(id, (counts.get(id) ?? 0) + 1);
-    }
+    const counts = this.counted(tokens);
     return { ids: Int32Array.from(counts.keys()), counts: Int32Array.from(counts.values()), length: tokens.length };
   }
 
   /** A short field's terms, remembering what they were made from. */
   fieldTerms(tokens: readonly string[], source: string): FieldTerms {
-    return { ...this.countTerms(tokens), source };
+    const counts = this.counted(tokens);
+    return { ids: [...counts.keys()], counts: [...counts.values()], length: tokens.length, source };
+  }
+
+  private counted(tokens: readonly string[]): Map<number, number> {
+    const counts = new Map<number, number>();
+    for (const token of tokens) {
+      const id = this.idFor(token);
+      counts.set(id, (counts.get(id) ?? 0) + 1);
+    }
+    return counts;
   }
 
   /** A slot for a new document, all of its fields empty. */

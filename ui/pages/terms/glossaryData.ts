@@ -3,10 +3,12 @@
 
 import { compareDanish } from '../../data/danishSort';
 import { isRichText } from '../../data/noteKinds';
+import { noteJsonById, noteTextsById } from '../../data/notes';
 import { listNotesWithPlace, GENERAL_TOPIC, type NoteWithPlace } from '../../data/places';
 import { getSetting, setSetting } from '../../data/settings';
 import { listTermNoteLinks, listTerms, type TermListRow, type TermNoteLink } from '../../data/terms';
-import type { DiscoveredTerm, DiscoveryNote } from '../../glossary/discovery';
+import type { DiscoveredTerm } from '../../glossary/discovery';
+import type { DiscoveryListing, DiscoveryTexts } from '../../glossary/discoveryProtocol';
 import { runDiscovery } from '../../glossary/runDiscovery';
 
 export const HIDDEN_TERMS_KEY = 'terms.hidden';
@@ -63,17 +65,29 @@ export function savedTermTopic(term: TermListRow, links: readonly TermNoteLink[]
   return mostFrequent(topics) ?? GENERAL_TOPIC;
 }
 
-export function discoveryInput(note: NoteWithPlace): DiscoveryNote {
+export function discoveryInput(note: NoteWithPlace): DiscoveryListing {
   return {
     id: note.id,
     title: note.title,
-    text: note.content_text,
-    json: isRichText(note.kind) ? note.content_json : '',
+    textLength: note.text_length ?? 0,
+    jsonLength: isRichText(note.kind) ? (note.json_length ?? 0) : 0,
     subjectId: note.place.subjectId,
     subjectName: note.place.subjectName,
     subjectColor: note.place.subjectColor,
     topic: note.place.topic,
     updatedAt: note.updated_at,
+  };
+}
+
+/** The texts discovery reads: every note's plain text, and the editor JSON only where emphasis counts. */
+function discoveryTexts(kinds: ReadonlyMap<string, string>): DiscoveryTexts {
+  return async (notes) => {
+    const ids = notes.map((note) => note.id);
+    const [texts, json] = await Promise.all([
+      noteTextsById(ids),
+      noteJsonById(ids.filter((id) => isRichText(kinds.get(id)))),
+    ]);
+    return new Map(ids.map((id) => [id, { text: texts.get(id) ?? '', json: json.get(id) ?? '' }]));
   };
 }
 
@@ -85,6 +99,7 @@ export async function loadGlossary(): Promise<GlossaryData> {
   // The discovery keeps each note's yield between loads, so a reload reads again only the notes that changed.
   const found = await runDiscovery(
     notes.filter((note) => !note.archived_at).map(discoveryInput),
+    discoveryTexts(new Map(notes.map((note) => [note.id, note.kind]))),
     new Set(terms.map((term) => term.name.toLocaleLowerCase('da'))),
     new Set(parseHiddenKeys(hiddenSetting)),
   );
