@@ -163,6 +163,14 @@ export class BodyPostings {
 
   /** Fills `slots` and `counts` with the term's live entries, in ascending body order; returns how many. */
   read(term: number): number {
+    return this.decodeLive(term, false);
+  }
+
+  /**
+   * The term's live entries, packed and waiting, into `slots` (their slots,
+   * or with `asBodies` their body numbers) and `counts`; returns how many.
+   */
+  private decodeLive(term: number, asBodies: boolean): number {
     const total = this.storedCount(term);
     if (total === 0) return 0;
     if (this.slots.length < total) {
@@ -195,7 +203,7 @@ export class BodyPostings {
       body += 1 + (value >>> 1);
       const slot = bodySlot[body];
       if (slot >= 0) {
-        slots[found] = slot;
+        slots[found] = asBodies ? body : slot;
         counts[found] = count;
         found++;
       }
@@ -205,7 +213,7 @@ export class BodyPostings {
       for (let i = 0; i < waiting.length; i += 2) {
         const slot = bodySlot[waiting[i]];
         if (slot >= 0) {
-          slots[found] = slot;
+          slots[found] = asBodies ? waiting[i] : slot;
           counts[found] = waiting[i + 1];
           found++;
         }
@@ -238,13 +246,12 @@ export class BodyPostings {
       let last = -1;
       let entries = 0;
       if (anyStale) {
-        // The live entries, read as a search reads them (slots are not needed here, bodies are).
-        const live = this.liveBodies(term);
-        for (let i = 0; i < live.length; i += 2) {
-          writeEntry(out, live[i] - last - 1, live[i + 1]);
-          last = live[i];
+        const live = this.decodeLive(term, true);
+        for (let i = 0; i < live; i++) {
+          writeEntry(out, this.slots[i] - last - 1, this.counts[i]);
+          last = this.slots[i];
         }
-        entries = live.length / 2;
+        entries = live;
       } else {
         out.copy(this.packed, start, end);
         last = this.packedLast[term];
@@ -269,37 +276,5 @@ export class BodyPostings {
     this.waitingEntries = 0;
     if (anyStale) this.stalePacked = 0;
     this.recentTerms.clear();
-  }
-
-  /** The term's live entries as body number and count pairs, packed and waiting ones. */
-  private liveBodies(term: number): number[] {
-    const live: number[] = [];
-    const { bodySlot, packed } = this;
-    let at = this.packedStart[term];
-    const end = this.packedEnd[term];
-    let body = -1;
-    while (at < end) {
-      let byte = packed[at++];
-      let value = byte & 0x7f;
-      for (let shift = 128; byte & 0x80; shift *= 128) {
-        byte = packed[at++];
-        value += (byte & 0x7f) * shift;
-      }
-      let count = 1;
-      if (value & 1) {
-        byte = packed[at++];
-        count = byte & 0x7f;
-        for (let shift = 128; byte & 0x80; shift *= 128) {
-          byte = packed[at++];
-          count += (byte & 0x7f) * shift;
-        }
-        count += 2;
-      }
-      body += 1 + (value >>> 1);
-      if (bodySlot[body] >= 0) live.push(body, count);
-    }
-    const waiting = this.waiting[term] ?? [];
-    for (let i = 0; i < waiting.length; i += 2) if (bodySlot[waiting[i]] >= 0) live.push(waiting[i], waiting[i + 1]);
-    return live;
   }
 }

@@ -41,29 +41,29 @@ describe('InvertedIndex after a field is replaced', () => {
 describe('packed body lists', () => {
   it('give the same counts and frequencies after many bodies were replaced and the lists packed again', () => {
     const index = new InvertedIndex();
-    const slots = Array.from({ length: 40 }, () => index.addDocument());
-    // Every slot's body replaced 60 times: far more stale entries than live
-    // ones, so the lists are packed again on the way.
-    for (let round = 0; round < 60; round++) {
+    const slots = Array.from({ length: 1500 }, () => index.addDocument());
+    // Every slot's body replaced 30 times: enough waiting entries to be
+    // packed, then enough stale packed ones to be packed again without them.
+    for (let round = 0; round < 30; round++) {
       for (const slot of slots) {
         const words = [`ord${(slot + round) % 7}`, `ord${(slot * 3 + round) % 11}`, 'fælles', 'fælles'];
-        if (round === 59 && slot === 0) words.push('sidst');
+        if (round === 29 && slot === 0) words.push('sidst');
         index.setBody(slot, index.countTerms(words));
       }
       index.commit();
     }
-    // Round 59: slot s holds ord((s+59)%7) and ord((3s+59)%11), fælles twice;
-    // ord0 in slots 4, 11, 18, 25, 32, 39 and 6, 17, 28, 39.
+    // Round 29: slot s holds ord((s+29)%7) and ord((3s+29)%11), fælles twice;
+    // ord0 in 330 of the 1500 slots.
     const fælles = index.liveId('fælles')!;
     const inBody = index.body.read(fælles);
-    expect(inBody).toBe(40);
+    expect(inBody).toBe(1500);
     expect([...index.body.counts.subarray(0, inBody)].every((count) => count === 2)).toBe(true);
-    expect(frequencies(index, ['fælles', 'sidst', 'ord0', 'intet'])).toEqual([40, 1, 9, 0]);
+    expect(frequencies(index, ['fælles', 'sidst', 'ord0', 'intet'])).toEqual([1500, 1, 330, 0]);
     expect(index.fieldLength(slots[0], 3)).toBe(5);
 
     index.setBody(slots[0], undefined);
     index.commit();
-    expect(frequencies(index, ['fælles', 'sidst'])).toEqual([39, 0]);
+    expect(frequencies(index, ['fælles', 'sidst'])).toEqual([1499, 0]);
     expect(index.termsStartingWith('s', 10)).toEqual([]);
   });
 
