@@ -16,7 +16,7 @@ import {
   readNotesSavedSince, readPlaces, readTerms,
   type FileRow, type FolderRow, type ItemRow, type PlaceRow, type TagRow, type TermRow, type TextRow,
 } from './searchSource';
-import { tokenize } from './tokenize';
+import { countTokens, tokenize } from './tokenize';
 
 export type SearchDocType = 'note' | 'assignment' | 'file' | 'term';
 
@@ -370,7 +370,7 @@ function keptText(type: SearchDocType, text: string): string {
 /** Retokenises the body unless it was made from the same source (or `always`). */
 function setBody(postings: InvertedIndex, entry: IndexedDoc, text: string, source: string, always = false): void {
   if (!always && entry.body?.source === source) return;
-  const terms = postings.countTerms(tokenize(text));
+  const terms = postings.idsOf(countTokens(text));
   postings.setBody(entry.slot, terms);
   entry.body = { length: terms.length, source };
 }

@@ -7,6 +7,13 @@ import { InvertedIndex } from './invertedIndex';
 
 const TITLE = 0;
 
+/** A body of these index terms, as the index takes it in. */
+function body(index: InvertedIndex, tokens: string[]) {
+  const counts = new Map<string, number>();
+  for (const token of tokens) counts.set(token, (counts.get(token) ?? 0) + 1);
+  return index.idsOf({ counts, length: tokens.length });
+}
+
 function frequencies(index: InvertedIndex, terms: string[]) {
   return terms.map((term) => {
     const id = index.liveId(term);
@@ -19,14 +26,14 @@ describe('InvertedIndex after a field is replaced', () => {
     const index = new InvertedIndex();
     const a = index.addDocument();
     const b = index.addDocument();
-    index.setBody(a, index.countTerms(['musik', 'barok', 'wien']));
-    index.setBody(b, index.countTerms(['musik', 'wien']));
+    index.setBody(a, body(index, ['musik', 'barok', 'wien']));
+    index.setBody(b, body(index, ['musik', 'wien']));
     const bTitle = index.fieldTerms(['musik'], 'musik');
     index.setField(b, TITLE, undefined, bTitle);
     index.commit();
     expect(frequencies(index, ['musik', 'barok', 'wien', 'mozart'])).toEqual([2, 1, 2, 0]);
 
-    index.setBody(a, index.countTerms(['musik', 'wien', 'mozart', 'mozart']));
+    index.setBody(a, body(index, ['musik', 'wien', 'mozart', 'mozart']));
     index.commit();
     expect(frequencies(index, ['musik', 'barok', 'wien', 'mozart'])).toEqual([2, 0, 2, 1]);
     expect(index.termsStartingWith('', 10)).toEqual(['mozart', 'musik', 'wien']);
@@ -48,7 +55,7 @@ describe('packed body lists', () => {
       for (const slot of slots) {
         const words = [`ord${(slot + round) % 7}`, `ord${(slot * 3 + round) % 11}`, 'fælles', 'fælles'];
         if (round === 29 && slot === 0) words.push('sidst');
-        index.setBody(slot, index.countTerms(words));
+        index.setBody(slot, body(index, words));
       }
       index.commit();
     }
@@ -70,8 +77,8 @@ describe('packed body lists', () => {
   it.each([1, 127, 128, 300, 20_000])('reads back a count of %i', (count) => {
     const index = new InvertedIndex();
     const slot = index.addDocument();
-    index.setBody(index.addDocument(), index.countTerms(['andet']));
-    index.setBody(slot, index.countTerms(Array.from({ length: count }, () => 'ord')));
+    index.setBody(index.addDocument(), body(index, ['andet']));
+    index.setBody(slot, body(index, Array.from({ length: count }, () => 'ord')));
     index.commit();
     expect(index.body.read(index.liveId('ord')!)).toBe(1);
     expect(index.body.counts[0]).toBe(count);

@@ -7,6 +7,7 @@
 // (bodyPostings.ts) and keeps no per-document list of its terms.
 
 import { BodyPostings } from './bodyPostings';
+import type { TermCounts } from './tokenize';
 
 export const FIELD_NAMES = ['title', 'tags', 'location', 'body'] as const;
 export type FieldName = (typeof FIELD_NAMES)[number];
@@ -116,10 +117,16 @@ export class InvertedIndex {
     return this.slotCount;
   }
 
-  /** The terms of a text's tokens, counted, with ids assigned as needed. */
-  countTerms(tokens: readonly string[]): CountedTerms {
-    const counts = this.counted(tokens);
-    return { ids: Int32Array.from(counts.keys()), counts: Int32Array.from(counts.values()), length: tokens.length };
+  /** Counted terms (countTokens) by id, with ids assigned as needed. */
+  idsOf({ counts, length }: TermCounts): CountedTerms {
+    const ids = new Int32Array(counts.size);
+    const values = new Int32Array(counts.size);
+    let at = 0;
+    for (const [term, count] of counts) {
+      ids[at] = this.idFor(term);
+      values[at++] = count;
+    }
+    return { ids, counts: values, length };
   }
 
   /** A short field's terms, remembering what they were made from. */

@@ -1,8 +1,8 @@
-// The tokenizer and stemmer. Groups: which words are dropped; what the
-// stemmer takes off and what it leaves.
+// The tokenizer and stemmer. Groups: which words are dropped; the counted
+// form; what the stemmer takes off and what it leaves.
 
 import { describe, expect, it } from 'vitest';
-import { stem, tokenize } from './tokenize';
+import { countTokens, stem, tokenize } from './tokenize';
 
 describe('tokenize', () => {
   it.each([
@@ -14,6 +14,34 @@ describe('tokenize', () => {
     ['digits inside a word belong to it', 'co2 h2o', ['co2', 'h2o']],
   ])('%s', (_, text, terms) => {
     expect(tokenize(text)).toEqual(terms);
+  });
+});
+
+describe('countTokens', () => {
+  it.each([
+    ['inflections meet in one term, written in any case', 'Opgaven og opgaverne, OPGAVER! 2026 12 i', [['opgav', 3], ['2026', 1]], 4],
+    ['only dropped words', 'og i på a 12', [], 0],
+    ['two words with one stem, each met twice', 'historie historien historie historien', [['histori', 4]], 4],
+  ] as Array<[string, string, Array<[string, number]>, number]>)('%s', (_, text, counts, length) => {
+    const counted = countTokens(text);
+    expect([...counted.counts].sort()).toEqual(counts.sort());
+    expect(counted.length).toBe(length);
+  });
+
+  it('finds the words tokenize finds, in every script, beside every other character', () => {
+    // Every code point up to U+2FFFF (surrogates left out), each between two
+    // letters of its own, so that each one either joins them or parts them.
+    const pieces: string[] = [];
+    for (let code = 0x20; code <= 0x2ffff; code++) {
+      if (code >= 0xd800 && code <= 0xdfff) continue;
+      pieces.push(`xq${String.fromCodePoint(code)}qx `);
+    }
+    const text = pieces.join('');
+    const expected = new Map<string, number>();
+    for (const term of tokenize(text)) expected.set(term, (expected.get(term) ?? 0) + 1);
+    const counted = countTokens(text);
+    expect(counted.length).toBe(tokenize(text).length);
+    expect(counted.counts).toEqual(expected);
   });
 });
 

@@ -56,3 +56,62 @@ export function tokenize(text: string): string[] {
   }
   return terms;
 }
+
+/** A text's index terms with how often each occurs, and how many there are in all. */
+export interface TermCounts {
+  counts: Map<string, number>;
+  length: number;
+}
+
+const WORD_CHAR = /[\p{L}\p{N}]/u;
+
+/**
+ * Whether the code point at `at` is a letter or digit, as WORD_PATTERN sees
+ * it; ASCII and Latin-1 by their codes, the rest through the pattern.
+ */
+function isWordCode(code: number, text: string, at: number): boolean {
+  if (code < 0x80) return (code >= 0x61 && code <= 0x7a) || (code >= 0x30 && code <= 0x39) || (code >= 0x41 && code <= 0x5a);
+  if (code <= 0xff) {
+    // ª ² ³ µ ¹ º ¼ ½ ¾, and the letters from À on but × and ÷.
+    if (code >= 0xc0) return code !== 0xd7 && code !== 0xf7;
+    return code === 0xaa || code === 0xb2 || code === 0xb3 || code === 0xb5 || code === 0xb9 || code === 0xba || (code >= 0xbc && code <= 0xbe);
+  }
+  return WORD_CHAR.test(String.fromCodePoint(text.codePointAt(at)!));
+}
+
+/**
+ * What `tokenize` gives, counted. The words are found by a scan of the
+ * character codes (a pattern's match objects cost several times more, and a
+ * first build reads every word of every note), and each distinct word is
+ * checked and stemmed once, not at every occurrence.
+ */
+export function countTokens(text: string): TermCounts {
+  const lower = text.toLowerCase();
+  const words = new Map<string, number>();
+  const end = lower.length;
+  let at = 0;
+  while (at < end) {
+    const code = lower.charCodeAt(at);
+    if (!isWordCode(code, lower, at)) {
+      at += code >= 0xd800 && code <= 0xdbff ? 2 : 1;
+      continue;
+    }
+    const start = at;
+    while (at < end) {
+      const next = lower.charCodeAt(at);
+      if (!isWordCode(next, lower, at)) break;
+      at += next >= 0xd800 && next <= 0xdbff ? 2 : 1;
+    }
+    const word = lower.slice(start, at);
+    words.set(word, (words.get(word) ?? 0) + 1);
+  }
+  const counts = new Map<string, number>();
+  let length = 0;
+  for (const [word, count] of words) {
+    if (!isIndexWord(word)) continue;
+    const term = stem(word);
+    counts.set(term, (counts.get(term) ?? 0) + count);
+    length += count;
+  }
+  return { counts, length };
+}
