@@ -12,11 +12,19 @@
 // - visit after one note changed: the page left, one note saved, the page
 //   followed again. Floor: one read of every note's id and change time and
 //   of the changed note's text. p50 and p95 over the reloads.
+// Beside them, to show where the time goes: the page's own reads for a first
+// visit (the notes listed with their places, then their texts by id), and
+// one discovery run over every note in a fresh worker of the page's own
+// (the copy to it included).
 // Goal: first visit ≤ 300 ms.
+import { readdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
 import { withData } from '../../tests/desktop/seed.mjs';
 import { percentile, seededRandom } from '../stats.mjs';
 
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const reloads = Number(process.argv[2] ?? 5);
 const NOTES = 2_000;
 const NOTE_CHARS = 5_000;
@@ -98,13 +106,43 @@ try {
   }
   console.log(`${NOTES} notes of about ${NOTE_CHARS} characters in ${SUBJECTS} subjects`);
 
+  // Once before timing, so that the floor and the page read from the same warm database.
+  await withData(app, `await data.query('SELECT id, content_text, content_json FROM note');`);
   const firstFloor = await withData(app, `
     const start = performance.now();
     const rows = await data.query('SELECT id, content_text, content_json FROM note');
     return rows.length === ${NOTES} ? performance.now() - start : -1;`);
+  const pageReads = await withData(app, `
+    const start = performance.now();
+    const notes = await data.listNotesWithPlace();
+    const ids = notes.map((note) => note.id);
+    await Promise.all([data.noteTextsById(ids), data.noteJsonById(ids)]);
+    return performance.now() - start;`);
   const first = await app.executeAsync(VISIT);
   console.log(`first visit shows "${first.text}"`);
   row('first visit', first.ms, firstFloor, `goal ≤ ${FIRST_GOAL_MS} ms: ${first.ms <= FIRST_GOAL_MS ? 'met' : 'NOT met'}`);
+  row('  of it, the page\'s reads alone', pageReads, firstFloor);
+  // The worker's hashed address, from the interface the binary embeds (built from dist/).
+  const workerScript = `/assets/${readdirSync(path.join(root, 'dist/assets')).find((name) => /^discovery\.worker-.*\.js$/.test(name))}`;
+  const inWorker = await app.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    const args = Array.prototype.slice.call(arguments, 0, -1);
+    window.__TAVRUN_AUTOMATION__.loadData().then(async (data) => {
+      const script = args[0];
+      const rows = await data.query('SELECT id, title, subject_id, updated_at, content_text, content_json FROM note');
+      const changed = rows.map((row) => ({ id: row.id, title: row.title, text: row.content_text, json: row.content_json,
+        subjectId: row.subject_id, subjectName: row.subject_id, subjectColor: 'sky', topic: 'Generelt', updatedAt: row.updated_at }));
+      const worker = new Worker(script, { type: 'module' });
+      const start = performance.now();
+      worker.onerror = (event) => done({ error: 'worker: ' + event.message });
+      worker.onmessage = (event) => {
+        worker.terminate();
+        done({ ms: performance.now() - start, terms: event.data.terms?.length ?? -1 });
+      };
+      worker.postMessage({ run: 1, order: changed.map((note) => note.id), changed, known: [], hidden: [] });
+    }).catch((error) => done({ error: String(error) }));`, workerScript);
+  if (inWorker.error) throw new Error(inWorker.error);
+  row(`  of it, discovery in a worker (${inWorker.terms})`, inWorker.ms, firstFloor);
 
   const visits = [];
   const floors = [];

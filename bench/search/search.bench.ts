@@ -4,13 +4,15 @@
 //
 // A generated corpus (by default 50 000 notes of 200-2 000 Danish-like words
 // and 5 000 extracted file texts of 500-5 000) goes into an in-memory
-// database on the preview's engine; the same documents and queries go to the floor program, which runs
-// them through FTS5 with bm25 in the same run. Printed: query p50 and p95 over
+// database on the preview's engine; the same documents and queries go to the
+// floor program, which runs them through FTS5 with bm25 in the same run.
+// Printed: query p50 and p95 over
 // 200 queries of 1-3 words (warm index), the cold build, and the rebuild after
 // one note's save (and, for comparison, after a rename and after a new tag).
 // The rebuild's floor is cutting the saved text into index words, the least
-// any index must do to take it in. The index's memory is the heap it adds,
-// counted after a full collection before and after the cold build.
+// any index must do to take it in. The index's memory is what the cold build
+// adds to the heap and to the typed arrays' buffers (the engine's own buffer
+// left out), counted after a full collection before and after it.
 // Goals: p95 ≤ 1× FTS5, cold build ≤ 2× FTS5, index ≤ 150 MB; rebuild after
 // one save ≤ 20 ms.
 
@@ -90,9 +92,9 @@ interface CorpusDoc {
 async function buildCorpus() {
   const SQL = await initSqlJs();
   const database = new SQL.Database();
-  // sql.js keeps its whole memory in one buffer, the module's HEAP8.
-  const heap = (SQL as unknown as { HEAP8?: Int8Array }).HEAP8;
-  if (heap) engineMemory = () => (SQL as unknown as { HEAP8: Int8Array }).HEAP8.buffer.byteLength;
+  // sql.js keeps its whole memory in one buffer, which the index's figure leaves out.
+  const engine = SQL as unknown as { HEAP8?: Int8Array };
+  engineMemory = () => engine.HEAP8?.buffer.byteLength ?? 0;
   const driver = makeEngineDriver(database);
   // As every open does: the schema and the list indexes, among them the one
   // the search reads the notes saved since its last build by.
@@ -181,7 +183,6 @@ function settledHeap(): number {
   collect();
   collect();
   const { heapUsed, arrayBuffers } = process.memoryUsage();
-  if (process.env.COUNT) console.log({ heapUsed: heapUsed / 2 ** 20, arrayBuffers: arrayBuffers / 2 ** 20, engine: engineMemory() / 2 ** 20 });
   return heapUsed + arrayBuffers - engineMemory();
 }
 
@@ -200,12 +201,6 @@ async function main() {
   const heapBefore = settledHeap();
   const coldMs = await timed(() => ensureIndex());
   const indexMb = (settledHeap() - heapBefore) / 2 ** 20;
-  if (process.env.COUNT) {
-    const idx = await ensureIndex();
-    let entries = 0; let textChars = 0; let bodyEntries = 0;
-    for (const e of idx.docs.values()) { textChars += e.doc.text.length; e.fields.forEach((f, i) => { entries += f?.ids.length ?? 0; if (i === 3) bodyEntries += f?.ids.length ?? 0; }); }
-    console.log({ entries, bodyEntries, textChars, terms: idx.postings.sorted.length });
-  }
   for (const query of queries.slice(0, 20)) await searchAll(query);
 
   const queryMs: number[] = [];
