@@ -115,9 +115,10 @@ export class BodyPostings {
       this.bodySlot[old] = -1;
       const recent = this.recentTerms.get(old);
       this.recentTerms.delete(old);
-      if (!recent) this.stalePacked += this.bodySize[old];
-      if (!recent) changed = null;
-      else if (ids) {
+      if (!recent) {
+        this.stalePacked += this.bodySize[old];
+        changed = null;
+      } else if (ids) {
         changed = new Int32Array(recent.length + ids.length);
         changed.set(recent);
         changed.set(ids, recent.length);

@@ -57,7 +57,7 @@ function rankOrder(index: SearchIndex, score: Float64Array): (a: number, b: numb
  * the few kept are ordered: a common word matches most of the documents,
  * and sorting them all cost more than the scoring.
  */
-export function topSlots(slots: Iterable<number>, order: (a: number, b: number) => number, limit: number | null): number[] {
+function topSlots(slots: Iterable<number>, order: (a: number, b: number) => number, limit: number | null): number[] {
   if (limit === null) return [...slots].sort(order);
   const kept: number[] = [];
   for (const slot of slots) {
