@@ -139,7 +139,8 @@ try {
         worker.terminate();
         done({ ms: performance.now() - start, terms: event.data.terms?.length ?? -1 });
       };
-      worker.postMessage({ run: 1, order: changed.map((note) => note.id), changed, known: [], hidden: [] });
+      worker.postMessage({ notes: changed });
+      worker.postMessage({ run: 1, order: changed.map((note) => note.id), known: [], hidden: [] });
     }).catch((error) => done({ error: String(error) }));`, workerScript);
   if (inWorker.error) throw new Error(inWorker.error);
   row(`  of it, discovery in a worker (${inWorker.terms})`, inWorker.ms, firstFloor);

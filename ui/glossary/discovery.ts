@@ -509,7 +509,7 @@ export function createGlossaryDiscovery() {
     return fresh;
   };
 
-  return function discover(notes: readonly DiscoveryNote[], { known, hidden, perSubject = 80 }: DiscoveryOptions): DiscoveredTerm[] {
+  const discover = (notes: readonly DiscoveryNote[], { known, hidden, perSubject = 80 }: DiscoveryOptions): DiscoveredTerm[] => {
     const noteIndex = new Map<string, number>();
     notes.forEach((note, index) => noteIndex.set(note.id, index));
     for (const [id, kept] of cache) {
@@ -611,6 +611,11 @@ export function createGlossaryDiscovery() {
       return { ...result, sentence: cutSentence(sentence) };
     });
   };
+  /** Reads these notes ahead of a run (what each yields is kept), so that a run after them has little left to do. */
+  const prepare = (notes: readonly DiscoveryNote[]): void => {
+    for (const note of notes) noteYield(note);
+  };
+  return Object.assign(discover, { prepare });
 }
 
 /** One discovery run over the notes, with nothing kept for later. */

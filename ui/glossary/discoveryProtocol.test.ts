@@ -1,6 +1,7 @@
 // The page's side and the worker's side of discovery, joined directly.
-// Groups: what is read and sent per run; results equal to one run over all
-// notes; a failed run or read followed by a whole resend.
+// Groups: what is read and sent per run, in batches; results equal to one
+// run over all notes; a failed run or read, and a worker replaced between
+// runs, each followed by a whole resend.
 
 import { describe, expect, it } from 'vitest';
 import { findGlossaryCandidates, type DiscoveryNote } from './discovery';
@@ -11,12 +12,21 @@ const note = (id: string, text: string, extra: Partial<DiscoveryNote> = {}): Dis
 });
 
 function joined(fail: (request: DiscoveryRequest) => boolean = () => false, failRead: () => boolean = () => false) {
-  const respond = discoveryResponder();
+  let responder = discoveryResponder();
+  /** The notes sent before each run, by id. */
   const sent: string[][] = [];
   const read: string[][] = [];
-  const transport: DiscoveryTransport = async (request) => {
-    sent.push(request.changed.map((changed) => changed.id));
-    return fail(request) ? { run: request.run, error: 'boom' } : respond(request);
+  let sending: string[] = [];
+  const transport: DiscoveryTransport = {
+    send: (message) => {
+      sending.push(...message.notes.map((one) => one.id));
+      responder.take(message);
+    },
+    run: async (request) => {
+      sent.push(sending);
+      sending = [];
+      return fail(request) ? { run: request.run, error: 'boom' } : responder.answer(request);
+    },
   };
   const client = discoveryClient(transport);
   // The notes listed without their texts, and the texts read by id, as the page does.
@@ -32,7 +42,9 @@ function joined(fail: (request: DiscoveryRequest) => boolean = () => false, fail
       known,
       hidden,
     );
-  return { run, sent, read };
+  // As when the worker fails and this thread takes over, knowing no notes.
+  const replaceWorker = () => (responder = discoveryResponder());
+  return { run, sent, read, replaceWorker };
 }
 
 const none = new Set<string>();
@@ -52,6 +64,29 @@ describe('discovery over the protocol', () => {
     expect(fewer).toEqual([]);
     expect(sent[2]).toEqual([]);
     expect(read).toHaveLength(2);
+  });
+
+  it('reads and sends many notes in batches and answers as one run over all would', async () => {
+    const { run, sent, read } = joined();
+    // Each note defines a term of its own: Metafor plus two letters.
+    const letters = (i: number) => String.fromCharCode(97 + (i % 26), 97 + Math.floor(i / 26));
+    const notes = Array.from({ length: 600 }, (_, i) => note(`n${i}`, `Metafor${letters(i)}: et billedligt udtryk`));
+    const terms = await run(notes, none, none);
+    expect(read.map((batch) => batch.length)).toEqual([250, 250, 100]);
+    expect(sent).toEqual([notes.map((one) => one.id)]);
+    expect(terms).toEqual(findGlossaryCandidates(notes, { known: none, hidden: none }));
+    // one subject keeps its first 80
+    expect(terms).toHaveLength(80);
+  });
+
+  it('sends everything again when the worker was replaced between runs', async () => {
+    const { run, sent, replaceWorker } = joined();
+    const notes = [note('a', 'Metafor: et billedligt udtryk'), note('b', 'Allegori: en udvidet metafor')];
+    await run(notes, none, none);
+    replaceWorker();
+    await expect(run(notes, none, none)).rejects.toThrow('nogle noter ikke nåede frem');
+    expect((await run(notes, none, none)).map((term) => term.name)).toEqual(['Allegori', 'Metafor']);
+    expect(sent).toEqual([['a', 'b'], [], ['a', 'b']]);
   });
 
   it('reads a note again when its text changed within the same change time', async () => {

@@ -8,8 +8,8 @@ import {
 } from './discoveryProtocol';
 
 function onThisThread(): DiscoveryTransport {
-  const respond = discoveryResponder();
-  return async (request) => respond(request);
+  const responder = discoveryResponder();
+  return { send: (message) => responder.take(message), run: async (request) => responder.answer(request) };
 }
 
 /** A transport over one worker, answers matched by run; a worker that fails hands over to this thread. */
@@ -28,20 +28,25 @@ function inWorker(): DiscoveryTransport {
       started.terminate();
       worker = null;
       fallback = onThisThread();
-      // The fallback has none of the worker's notes: the waiting runs fail, and the client sends everything again.
+      // The fallback has none of the worker's notes: the waiting runs fail (and a later run that names them), and the client sends everything again.
       for (const [run, answer] of waiting) answer({ run, error: 'Fagordene kunne ikke findes i baggrunden.' });
       waiting.clear();
     });
     return started;
   };
-  return (request) => {
-    if (fallback) return fallback(request);
-    worker ??= start();
-    const current = worker;
-    return new Promise((resolve) => {
-      waiting.set(request.run, resolve);
-      current.postMessage(request);
-    });
+  return {
+    send(message) {
+      if (fallback) fallback.send(message);
+      else (worker ??= start()).postMessage(message);
+    },
+    run(request) {
+      if (fallback) return fallback.run(request);
+      const current = (worker ??= start());
+      return new Promise((resolve) => {
+        waiting.set(request.run, resolve);
+        current.postMessage(request);
+      });
+    },
   };
 }
 
