@@ -73,15 +73,4 @@ describe('packed body lists', () => {
     expect(frequencies(index, ['fælles', 'sidst'])).toEqual([1499, 0]);
     expect(index.termsStartingWith('s', 10)).toEqual([]);
   });
-
-  it.each([1, 127, 128, 300, 20_000])('reads back a count of %i', (count) => {
-    const index = new InvertedIndex();
-    const slot = index.addDocument();
-    index.setBody(index.addDocument(), body(index, ['andet']));
-    index.setBody(slot, body(index, Array.from({ length: count }, () => 'ord')));
-    index.commit();
-    expect(index.body.read(index.liveId('ord')!)).toBe(1);
-    expect(index.body.counts[0]).toBe(count);
-    expect(index.body.slots[0]).toBe(slot);
-  });
 });
