@@ -51,6 +51,30 @@ if ! locale -a 2>/dev/null | grep -qix 'da_DK.utf8'; then
   "${sudo_cmd[@]}" localedef -i da_DK -f UTF-8 da_DK.UTF-8
 fi
 
+# The interface's tools need Node 20 or newer; Debian 12 ships 18. Then the
+# Node binary published on the npm registry is unpacked into .tools/node
+# (npm pack fetches only that tarball and checks its integrity; nothing runs).
+NODE_VERSION=20.20.2
+source scripts/node-env.sh
+node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+if ((node_major < 20)); then
+  case $(uname -m) in
+    x86_64) node_arch=x64 ;;
+    aarch64) node_arch=arm64 ;;
+    *) echo "Ingen Node 20 til $(uname -m) på npm; installer Node 20 eller nyere selv." >&2; exit 1 ;;
+  esac
+  echo "Henter Node $NODE_VERSION fra npm (systemets node er $(node --version))"
+  unpack=$(mktemp -d)
+  trap 'rm -rf "$unpack"' EXIT
+  (cd "$unpack" && npm pack --silent "node-linux-$node_arch@$NODE_VERSION" >/dev/null)
+  rm -rf .tools/node
+  mkdir -p .tools/node
+  tar -xzf "$unpack"/node-linux-*.tgz -C .tools/node --strip-components=1
+  source scripts/node-env.sh
+  # The interface's packages were installed for the old node; install them again.
+  rm -f node_modules/.package-lock.json
+fi
+
 # npm ci only when the lock file changed since the last install.
 stamp=node_modules/.package-lock.json
 if [[ ! -f $stamp || package-lock.json -nt $stamp ]]; then

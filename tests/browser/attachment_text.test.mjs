@@ -10,6 +10,17 @@ import JSZip from 'jszip';
 import { waitFor } from '../poll.mjs';
 import { describeInBrowser } from './harness.mjs';
 
+// Every text the reading mark shows, kept in the page as it changes: the
+// test reads them once the work is done instead of waiting for a moment.
+const RECORD_MARKS = () => {
+  window.__marks = [];
+  const record = () => {
+    const text = document.querySelector('.indexer-mark')?.textContent;
+    if (text && text !== window.__marks.at(-1)) window.__marks.push(text);
+  };
+  new MutationObserver(record).observe(document.body, { subtree: true, childList: true, characterData: true });
+};
+
 /** Attaches files made in the page to a new note; answers their ids. */
 function attachFiles(page) {
   return page.evaluate(async () => {
@@ -68,13 +79,20 @@ const storedText = (page, id) =>
 describeInBrowser('attachment indexer', (app) => {
   it('reads a picture and a Windows-1252 text file, with the reading mark shown meanwhile', async () => {
     const page = await app.open();
+    await page.evaluate(RECORD_MARKS);
     const ids = await attachFiles(page);
-    await page.getByRole('status').filter({ hasText: /^Læser filer … \d af 2$/ }).waitFor({ timeout: 20000 });
     const picture = await waitFor(() => storedText(page, ids.picture), { what: 'the text of the picture', timeout: 60000 });
     assert.equal(picture.status, 'ok');
     assert.match(picture.text, /Rødgrød/);
-    assert.deepEqual(await storedText(page, ids.text), { text: 'Blåbær på øen', status: 'ok' });
+    assert.deepEqual(await waitFor(() => storedText(page, ids.text), { what: 'the text of the text file' }), {
+      text: 'Blåbær på øen',
+      status: 'ok',
+    });
     await page.locator('.indexer-mark').waitFor({ state: 'detached' });
+    // Whether the pass began before the second file arrived or after, it
+    // counted both: its last mark says the second of two.
+    const marks = await page.evaluate(() => window.__marks);
+    assert.equal(marks.at(-1), 'Læser filer … 2 af 2', marks.join(' | '));
   });
 
   it('reads a Word document and a workbook, and fails a damaged archive', async () => {

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 // The attachment indexer over a real database, with the file store and the
 // extraction in the test's hands. Groups: one pass (statuses, order, pause,
-// the engine stopped); scheduling with fake timers (first run, changes, a
-// change during a pass); the guards (a file that hangs, a page that crashed
+// the engine stopped); scheduling with fake timers (first run, changes,
+// files that arrive during a pass); the guards (a file that hangs, a page that crashed
 // while reading); failures of storing.
 
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -128,7 +128,7 @@ describe('one pass', () => {
     });
     await runIndexer();
     stop();
-    expect(seen).toEqual(['1 af 2', '2 af 2', null, null]);
+    expect(seen).toEqual(['1 af 2', '2 af 2', null]);
   });
 
   it('stores failed when storing the text fails, and goes on', async () => {
@@ -188,7 +188,7 @@ describe('scheduling', () => {
     stop();
   });
 
-  it('a change during a pass leads to exactly one more pass, however many came', async () => {
+  it('files that arrive during a pass join it, however many requests came', async () => {
     let release!: () => void;
     useDependencies({
       extract: async (_kind, bytes) => {
@@ -206,6 +206,56 @@ describe('scheduling', () => {
     await first;
     expect(reads).toEqual(['langsom.txt', 'ny.txt']);
     expect(stops).toBe(1);
+  });
+
+  it('counts the files that arrive while one is read in the total', async () => {
+    let release!: () => void;
+    useDependencies({
+      extract: async (_kind, bytes) => {
+        if (new TextDecoder().decode(bytes) === 'langsom') await new Promise<void>((resolve) => (release = resolve));
+        return new TextDecoder().decode(bytes);
+      },
+    });
+    const seen: Array<string | null> = [];
+    const unsubscribe = subscribeIndexerProgress(() => {
+      const now = indexerProgress();
+      seen.push(now && `${now.current} af ${now.total}`);
+    });
+    await attach('langsom.txt', 'text/plain', 'langsom');
+    const first = runIndexer();
+    await vi.advanceTimersByTimeAsync(0);
+    for (const name of ['b.txt', 'c.txt']) {
+      await attach(name, 'text/plain', name);
+      await runIndexer();
+    }
+    expect(indexerProgress()).toEqual({ current: 1, total: 3 });
+    release();
+    await vi.advanceTimersByTimeAsync(100);
+    await first;
+    unsubscribe();
+    expect(seen).toEqual(['1 af 1', '1 af 2', '1 af 3', '2 af 3', '3 af 3', null]);
+    expect(reads).toEqual(['langsom.txt', 'c.txt', 'b.txt']);
+  });
+
+  it('a request while the engine is being stopped after a pass runs one more pass', async () => {
+    let releaseStop!: () => void;
+    let stopping = 0;
+    useDependencies({
+      stopOcr: () => {
+        stopping++;
+        return stopping === 1 ? new Promise<void>((resolve) => (releaseStop = resolve)) : Promise.resolve();
+      },
+    });
+    await attach('a.txt', 'text/plain', 'Alfa');
+    const first = runIndexer();
+    await vi.advanceTimersByTimeAsync(100);
+    expect(stopping).toBe(1);
+    const late = await attach('sen.txt', 'text/plain', 'Sen');
+    await runIndexer();
+    releaseStop();
+    await vi.advanceTimersByTimeAsync(100);
+    await first;
+    expect(await status(late)).toBe('ok');
   });
 
   it('after stopping, neither the pending run nor changes start a pass', async () => {

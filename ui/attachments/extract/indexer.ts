@@ -1,7 +1,7 @@
 // The attachment indexer: reads the text of every attachment in the
 // background, one file at a time, newest first, and stores it with how the
 // reading went, so that search finds words inside files. One pass runs at a
-// time per page; a request during a pass runs one more pass after it.
+// time per page; files that arrive during a pass join it.
 //
 // Two guards beyond that: a file whose reading hangs gets a time limit and is
 // marked failed; and the id being read is kept in local storage until its
@@ -153,45 +153,90 @@ async function indexFile(file: UnindexedFile, kind: FileKind): Promise<void> {
   }
 }
 
+// The pass under way: the files it has listed, in reading order, and how many
+// it has taken so far. Files that arrive during the pass join its queue, so
+// the mark counts them ("1 af 5" while five files are added one by one).
+interface Pass {
+  queue: UnindexedFile[];
+  listed: Set<string>;
+  taken: number;
+}
+
 let running = false;
 let again = false;
+let pass: Pass | null = null;
 
-/**
- * One pass over the files still to read. During a pass it only asks for one
- * more pass and returns at once. Rejects when the list cannot be read or a
- * failure cannot be stored; the next change starts a new pass then.
- */
-export async function runIndexer(): Promise<void> {
-  if (running) {
-    again = true;
-    return;
-  }
-  running = true;
+function showProgress(current: Pass): void {
+  setProgress({ current: current.taken, total: current.listed.size });
+}
+
+/** Puts the files not yet listed by the pass in its queue, newest first. */
+async function listNewFiles(current: Pass): Promise<void> {
+  const files = await listUnindexedFiles();
+  const arrived = files.filter((file) => !current.listed.has(file.id));
+  if (arrived.length === 0) return;
+  for (const file of arrived) current.listed.add(file.id);
+  current.queue.unshift(...arrived);
+  if (progress) showProgress(current);
+}
+
+async function runPass(): Promise<void> {
+  const current: Pass = { queue: [], listed: new Set(), taken: 0 };
+  pass = current;
   try {
-    do {
-      again = false;
-      await failInterruptedFile();
-      const files = await listUnindexedFiles();
-      for (const [index, file] of files.entries()) {
-        const kind = fileKind(file.file_name, file.mime);
-        if (!kind) {
-          await saveAttachmentText(file.id, '', 'unsupported');
-          continue;
-        }
-        setProgress({ current: index + 1, total: files.length });
-        await indexFile(file, kind);
-        await pause(PAUSE_BETWEEN_FILES_MS);
+    await failInterruptedFile();
+    await listNewFiles(current);
+    for (;;) {
+      const file = current.queue.shift();
+      if (!file) {
+        // A request that came while the last file was read may have listed
+        // nothing yet; one more look catches what it was about.
+        if (!again) break;
+        again = false;
+        await listNewFiles(current);
+        continue;
       }
-      setProgress(null);
-    } while (again);
+      current.taken++;
+      const kind = fileKind(file.file_name, file.mime);
+      if (!kind) {
+        await saveAttachmentText(file.id, '', 'unsupported');
+        continue;
+      }
+      showProgress(current);
+      await indexFile(file, kind);
+      await pause(PAUSE_BETWEEN_FILES_MS);
+    }
   } finally {
-    running = false;
+    pass = null;
     setProgress(null);
     try {
       await dependencies.stopOcr();
     } catch (error) {
       console.error('Could not stop the text recognition', error);
     }
+  }
+}
+
+/**
+ * Reads the files still to read. During a pass it adds the files that
+ * arrived since to that pass and returns; while a pass is ending it asks for
+ * one more. Rejects when the list cannot be read or a failure cannot be
+ * stored; the next change starts a new pass then.
+ */
+export async function runIndexer(): Promise<void> {
+  if (running) {
+    again = true;
+    if (pass) await listNewFiles(pass);
+    return;
+  }
+  running = true;
+  try {
+    do {
+      again = false;
+      await runPass();
+    } while (again);
+  } finally {
+    running = false;
   }
 }
 
