@@ -4,12 +4,13 @@ import { deflateRawSync } from 'node:zlib';
 // A real zip bomb: one entry that inflates to 1 GiB of zeros from about a
 // megabyte. Once the window is all zeros, every further MiB deflates to the
 // same bytes (a zero dictionary stands for that window), so they repeat.
-export function zipBomb(name: string, mebibytes: number): Uint8Array {
+// `declares` is the size its headers claim, by default the true one.
+export function zipBomb(name: string, mebibytes: number, declares = mebibytes * (1 << 20)): Uint8Array {
   const mib = Buffer.alloc(1 << 20);
   const first = deflateRawSync(mib, { finishFlush: 2 /* Z_SYNC_FLUSH */ });
   const next = deflateRawSync(mib, { finishFlush: 2, dictionary: Buffer.alloc(32 * 1024) });
   const data = Buffer.concat([first, ...Array(mebibytes - 1).fill(next), Buffer.from([0x03, 0x00])]);
-  const size = mebibytes * (1 << 20);
+  const size = declares;
   const fileName = Buffer.from(name);
   const local = Buffer.alloc(30);
   local.writeUInt32LE(0x04034b50, 0);

@@ -9,7 +9,7 @@ import { fileKind, type FileKind } from './fileKind';
 import { normalizeText } from './normalizeText';
 import { pdfText } from './pdfText';
 import { docxEntries, pdfOf, slideXml, zipOf } from './testFiles';
-import { ZIP_MAX_UNCOMPRESSED } from '../zipSizes';
+import { ZIP_MAX_UNCOMPRESSED } from '../zipEntries';
 import { zipBomb } from '../testZipBomb';
 
 describe('fileKind', () => {
@@ -106,6 +106,8 @@ describe('damaged and oversized files', () => {
     ['a zip bomb named .docx', 'docx', () => zipBomb('word/document.xml', 1024)],
     ['a zip bomb named .pptx', 'pptx', () => zipBomb('ppt/slides/slide1.xml', 1024)],
     ['a zip bomb named .xlsx', 'xlsx', () => zipBomb('xl/worksheets/sheet1.xml', 1024)],
+    ['a .docx whose entry declares 1,000 bytes and holds 3 GiB', 'docx', () => zipBomb('word/document.xml', 3072, 1000)],
+    ['a .xlsx whose sheet declares 1,000 bytes and holds 3 GiB', 'xlsx', () => zipBomb('xl/worksheets/sheet1.xml', 3072, 1000)],
     ['an OpenDocument file without content.xml', 'odf', () => zipOf({ 'mimetype': 'application/vnd.oasis.opendocument.text' })],
     ['a damaged PDF', 'pdf', () => text('%PDF-1.4\nikke mere')],
   ])('%s fails', async (_name, kind, bytes) => {

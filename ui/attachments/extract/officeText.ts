@@ -3,7 +3,7 @@
 // few XML entries that hold the text and leaves formatting, formulas and
 // pictures alone.
 
-import { entryText, openZip } from './zipArchive';
+import { openZipEntries, type ZipEntries } from '../zipEntries';
 import { decodeXmlEntities, elementTexts, numberedEntries } from './xmlText';
 
 const SLIDE = /^ppt\/slides\/slide(\d+)\.xml$/;
@@ -11,9 +11,8 @@ const NOTES = /^ppt\/notesSlides\/notesSlide(\d+)\.xml$/;
 const SHEET = /^xl\/worksheets\/sheet(\d+)\.xml$/;
 const DIGITS_ONLY = /^\s*\d+\s*$/;
 
-async function entriesInOrder(zip: Awaited<ReturnType<typeof openZip>>, pattern: RegExp): Promise<string[]> {
-  const names = numberedEntries(Object.keys(zip.files), pattern);
-  return Promise.all(names.map(async (name) => (await entryText(zip, name)) ?? ''));
+function entriesInOrder(zip: ZipEntries, pattern: RegExp): string[] {
+  return numberedEntries(zip.names, pattern).map((name) => zip.text(name) ?? '');
 }
 
 // One line per paragraph that holds text; in speaker notes a paragraph of
@@ -28,9 +27,9 @@ function slideText(xml: string, isNotes: boolean): string {
 
 /** Slide texts in slide order, then the speaker notes in the same order, with blank lines between. */
 export async function pptxText(bytes: Uint8Array): Promise<string> {
-  const zip = await openZip(bytes);
-  const slides = (await entriesInOrder(zip, SLIDE)).map((xml) => slideText(xml, false));
-  const notes = (await entriesInOrder(zip, NOTES)).map((xml) => slideText(xml, true));
+  const zip = openZipEntries(bytes);
+  const slides = entriesInOrder(zip, SLIDE).map((xml) => slideText(xml, false));
+  const notes = entriesInOrder(zip, NOTES).map((xml) => slideText(xml, true));
   return [...slides, ...notes].join('\n\n');
 }
 
@@ -53,10 +52,10 @@ function cellValue(attributes: string, body: string, shared: readonly string[]):
 
 /** Each row of each sheet on a line, its stored cell values joined by tabs; formulas are not evaluated. */
 export async function xlsxText(bytes: Uint8Array): Promise<string> {
-  const zip = await openZip(bytes);
-  const sharedXml = (await entryText(zip, 'xl/sharedStrings.xml')) ?? '';
+  const zip = openZipEntries(bytes);
+  const sharedXml = zip.text('xl/sharedStrings.xml') ?? '';
   const shared = elementTexts(sharedXml, 'si', true).map(joinedTexts);
-  const sheets = (await entriesInOrder(zip, SHEET)).map((xml) =>
+  const sheets = entriesInOrder(zip, SHEET).map((xml) =>
     Array.from(xml.matchAll(ROW), ([, row]) =>
       Array.from(row.matchAll(CELL), ([, attributes = '', body]) => cellValue(attributes, body, shared)).join('\t'),
     ).join('\n'),
@@ -66,8 +65,8 @@ export async function xlsxText(bytes: Uint8Array): Promise<string> {
 
 /** The text of an OpenDocument file's content.xml: a line per paragraph or heading; fails when it has none. */
 export async function odfText(bytes: Uint8Array): Promise<string> {
-  const zip = await openZip(bytes);
-  const xml = await entryText(zip, 'content.xml');
+  const zip = openZipEntries(bytes);
+  const xml = zip.text('content.xml');
   if (xml === null) throw new Error('OpenDocument-filen har intet indhold (content.xml mangler)');
   const plain = xml
     .replace(/<\/text:(?:p|h)>|<text:line-break\s*\/>/g, '\n')

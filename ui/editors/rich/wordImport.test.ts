@@ -108,9 +108,12 @@ describe('docxToDocument', () => {
     expect(await countRows(db(), 'attachment')).toBe(1);
   });
 
-  it('refuses a file that would inflate to a gigabyte before making a note', async () => {
+  it.each([
+    ['declares a gigabyte', zipBomb('word/document.xml', 1024)],
+    ['declares 1,000 bytes and holds 3 GiB', zipBomb('word/document.xml', 3072, 1000)],
+  ])('refuses a file that %s before making a note', async (_case, bomb) => {
     const { subjectId } = await makeTree();
-    const file = await stored('subject', subjectId, 'Bombe.docx', zipBomb('word/document.xml', 1024));
+    const file = await stored('subject', subjectId, 'Bombe.docx', bomb);
     // Counts every note ever made, so one made and deleted again is seen too: that means the archive was inflated.
     await db().execute('CREATE TABLE made (id TEXT)');
     await db().execute('CREATE TRIGGER note_made AFTER INSERT ON note BEGIN INSERT INTO made VALUES (new.id); END');

@@ -13,7 +13,7 @@ import { getFolder } from '../../data/folders';
 import { createNote, deleteNote, getNote, saveNoteContent } from '../../data/notes';
 import type { AttachmentRow } from '../../data/orphanAttachments';
 import { getSubject } from '../../data/subjects';
-import { checkZipSizes } from '../../attachments/zipSizes';
+import { boundedArchive } from '../../attachments/zipEntries';
 import { htmlBody, plainText, richSchema, serializeDocument } from './richDocument';
 import { isWebOrMailAddress } from './richExtensions';
 
@@ -69,9 +69,11 @@ export async function docxToDocument(row: AttachmentRow): Promise<string> {
   const { default: mammoth } = await import('mammoth');
   const place = await placeFor(row);
   const bytes = await attachmentStore.read(row.storage_path);
+  let archive: ArrayBuffer;
   try {
-    // mammoth inflates the whole archive; one that declares too much is refused before any note exists.
-    checkZipSizes(bytes);
+    // mammoth inflates the whole archive: it gets one read within its bounds
+    // before any note exists, so a bomb is refused without a trace.
+    archive = await boundedArchive(bytes);
   } catch (error) {
     console.error('Word import refused', error);
     throw new UserFacingError(WORD_UNREADABLE_MESSAGE);
@@ -79,9 +81,8 @@ export async function docxToDocument(row: AttachmentRow): Promise<string> {
   const noteId = await createNote(place.subjectId, place.folderId, 'document', wordTitle(row.file_name), place.assignmentId);
   try {
     const pictures = new Set<string>();
-    const copy = bytes.slice().buffer;
     // The browser build reads `arrayBuffer`, the Node build (the tests) `buffer`.
-    const input = { arrayBuffer: copy, buffer: copy } as unknown as Parameters<typeof mammoth.convertToHtml>[0];
+    const input = { arrayBuffer: archive, buffer: archive } as unknown as Parameters<typeof mammoth.convertToHtml>[0];
     const { value: html } = await mammoth.convertToHtml(input, {
       convertImage: mammoth.images.imgElement(async (image) => {
         const type = image.contentType || 'image/png';
