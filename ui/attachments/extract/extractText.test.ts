@@ -154,6 +154,16 @@ describe('PDF pages without text', () => {
       throw new Error('motoren stoppede');
     })).rejects.toThrow('motoren stoppede');
   });
+
+  it('stops when told to, while a page is read and before it begins', async () => {
+    const controller = new AbortController();
+    const reading = pdfText(pdfOf([null, 'Side 2']), async () => {
+      controller.abort(new Error('tiden er gået'));
+      return new Promise<string>(() => undefined);
+    }, controller.signal);
+    await expect(reading).rejects.toThrow('tiden er gået');
+    await expect(pdfText(pdfOf(['Side 1']), undefined, controller.signal)).rejects.toThrow('tiden er gået');
+  });
 });
 
 describe('normalizeText', () => {

@@ -5,12 +5,12 @@
 import type { FileKind } from './fileKind';
 import { normalizeText } from './normalizeText';
 
-async function rawText(kind: FileKind, bytes: Uint8Array, mime: string): Promise<string> {
+async function rawText(kind: FileKind, bytes: Uint8Array, mime: string, signal?: AbortSignal): Promise<string> {
   switch (kind) {
     case 'text':
       return (await import('./textFile')).decodeTextFile(bytes);
     case 'pdf':
-      return (await import('./pdfText')).pdfText(bytes);
+      return (await import('./pdfText')).pdfText(bytes, undefined, signal);
     case 'docx':
       return (await import('./docxText')).docxText(bytes);
     case 'pptx':
@@ -24,7 +24,11 @@ async function rawText(kind: FileKind, bytes: Uint8Array, mime: string): Promise
   }
 }
 
-/** The normalised text of a file of that kind; may be empty; rejects when the file cannot be read. */
-export async function extractText(kind: FileKind, bytes: Uint8Array, mime: string): Promise<string> {
-  return normalizeText(await rawText(kind, bytes, mime));
+/**
+ * The normalised text of a file of that kind; may be empty; rejects when the
+ * file cannot be read. `signal` ends a PDF's reading (the one reader whose
+ * work a crafted file can make endless); the other readers finish.
+ */
+export async function extractText(kind: FileKind, bytes: Uint8Array, mime: string, signal?: AbortSignal): Promise<string> {
+  return normalizeText(await rawText(kind, bytes, mime, signal));
 }

@@ -269,10 +269,12 @@ describe('scheduling', () => {
 });
 
 describe('guards', () => {
-  it('a file whose reading never ends is failed after the time limit, and the next file is read', async () => {
+  it('a file whose reading never ends is failed after the time limit, its reading told to stop, and the next file is read', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const signals: AbortSignal[] = [];
     useDependencies({
-      extract: async (_kind, bytes) => {
+      extract: async (_kind, bytes, _mime, signal) => {
+        signals.push(signal);
         const text = new TextDecoder().decode(bytes);
         if (text === 'hænger') await new Promise(() => undefined);
         return text;
@@ -284,11 +286,14 @@ describe('guards', () => {
     await vi.advanceTimersByTimeAsync(FILE_TIME_LIMIT_MS - 1);
     expect(await status(hangs)).toBeUndefined();
     expect(localStorage.getItem(READING_KEY)).toBe(hangs);
+    expect(signals[0].aborted).toBe(false);
     await vi.advanceTimersByTimeAsync(1);
+    expect(signals[0].aborted).toBe(true);
     await vi.advanceTimersByTimeAsync(100);
     await pass;
     expect(await status(hangs)).toBe('failed');
     expect(await status(next)).toBe('ok');
+    expect(signals[1].aborted).toBe(false);
     // The engine is ended after the hang as well as after the pass.
     expect(stops).toBe(2);
   });

@@ -25,13 +25,14 @@ export const READING_KEY = 'tavrun.indexer.reading';
 
 export interface IndexerDependencies {
   read(storagePath: string): Promise<Uint8Array>;
-  extract(kind: FileKind, bytes: Uint8Array, mime: string): Promise<string>;
+  /** Reads the text; `signal` aborts when the file's time is up. */
+  extract(kind: FileKind, bytes: Uint8Array, mime: string, signal: AbortSignal): Promise<string>;
   stopOcr(): Promise<void>;
 }
 
 const realDependencies: IndexerDependencies = {
   read: (storagePath) => attachmentStore.read(storagePath),
-  extract: async (kind, bytes, mime) => (await import('./extractText')).extractText(kind, bytes, mime),
+  extract: async (kind, bytes, mime, signal) => (await import('./extractText')).extractText(kind, bytes, mime, signal),
   stopOcr: async () => (await import('./ocr')).stopOcr(),
 };
 
@@ -113,20 +114,24 @@ function pause(ms: number): Promise<void> {
 
 class TimeLimitError extends Error {}
 
-function withinTimeLimit<T>(work: Promise<T>, fileName: string): Promise<T> {
+// On the limit the reading is told to stop as well, so a reader that can be
+// ended (the PDF worker) gives the processor back instead of running on.
+function withinTimeLimit<T>(work: (signal: AbortSignal) => Promise<T>, fileName: string): Promise<T> {
+  const controller = new AbortController();
   let timer: ReturnType<typeof setTimeout> | undefined;
   const limit = new Promise<never>((_, reject) => {
-    timer = setTimeout(
-      () => reject(new TimeLimitError(`Læsningen af ${fileName} tog mere end ${FILE_TIME_LIMIT_MS / 60000} minutter`)),
-      FILE_TIME_LIMIT_MS,
-    );
+    timer = setTimeout(() => {
+      const error = new TimeLimitError(`Læsningen af ${fileName} tog mere end ${FILE_TIME_LIMIT_MS / 60000} minutter`);
+      controller.abort(error);
+      reject(error);
+    }, FILE_TIME_LIMIT_MS);
   });
-  return Promise.race([work, limit]).finally(() => clearTimeout(timer));
+  return Promise.race([work(controller.signal), limit]).finally(() => clearTimeout(timer));
 }
 
-async function readText(file: UnindexedFile, kind: FileKind): Promise<string> {
+async function readText(file: UnindexedFile, kind: FileKind, signal: AbortSignal): Promise<string> {
   const bytes = await dependencies.read(file.storage_path);
-  return dependencies.extract(kind, bytes, file.mime);
+  return dependencies.extract(kind, bytes, file.mime, signal);
 }
 
 async function indexFile(file: UnindexedFile, kind: FileKind): Promise<void> {
@@ -134,7 +139,7 @@ async function indexFile(file: UnindexedFile, kind: FileKind): Promise<void> {
   try {
     let text: string;
     try {
-      text = await withinTimeLimit(readText(file, kind), file.file_name);
+      text = await withinTimeLimit((signal) => readText(file, kind, signal), file.file_name);
     } catch (error) {
       console.error('Could not read text from ' + file.file_name, error);
       // A hung recognition would hold the shared engine; the next image gets a new one.
