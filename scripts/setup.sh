@@ -66,7 +66,7 @@ if ((node_major < 20)); then
   echo "Henter Node $NODE_VERSION fra npm (systemets node er $(node --version))"
   unpack=$(mktemp -d)
   trap 'rm -rf "$unpack"' EXIT
-  (cd "$unpack" && npm pack --silent "node-linux-$node_arch@$NODE_VERSION" >/dev/null)
+  (cd "$unpack" && npm pack --loglevel=error "node-linux-$node_arch@$NODE_VERSION" >/dev/null)
   rm -rf .tools/node
   mkdir -p .tools/node
   tar -xzf "$unpack"/node-linux-*.tgz -C .tools/node --strip-components=1
