@@ -16,6 +16,7 @@ import {
   listNotesInFolder,
   markNoteOpened,
   moveNote,
+  NOTE_TOO_LARGE_MESSAGE,
   renameNote,
   saveNoteContent,
   setNoteArchived,
@@ -162,6 +163,23 @@ describe('moveNote', () => {
 });
 
 describe('content saves', () => {
+  it.each([
+    ['refuses a note whose document and text take more than the channel carries', 'æ'.repeat(17_000_000), true],
+    ['stores a long note that fits', 'a'.repeat(10_000_000), false],
+  ])('saveNoteContent %s', async (_case, text, refused) => {
+    const { subjectId } = await makeTree();
+    const id = await createNote(subjectId, null, 'note', 'Lang');
+    await saveNoteContent(id, '{"type":"doc"}', 'før');
+    const saving = saveNoteContent(id, JSON.stringify({ type: 'doc', text }), text);
+    if (refused) {
+      await expect(saving).rejects.toThrow(NOTE_TOO_LARGE_MESSAGE);
+      expect((await getNote(id))?.content_text).toBe('før');
+    } else {
+      await saving;
+      expect((await getNote(id))?.content_text?.length).toBe(10_000_000);
+    }
+  });
+
   it('saveNoteContent and markNoteOpened publish only note.content; a rename publishes note', async () => {
     const { subjectId } = await makeTree();
     const id = await createNote(subjectId, null, 'note', 'N');

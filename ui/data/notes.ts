@@ -2,6 +2,7 @@
 // comes with `getNote` alone, so lists stay small.
 
 import { nowIso, newId, query, queryByIds, queryOne, writeBatch, writeContent, type SqlValue, type StatementPair } from './db';
+import { UserFacingError } from './failures';
 import { assertFolderInSubject } from './folders';
 import { kindInfo } from './noteKinds';
 import { cleanupOrphanAttachments } from './orphanAttachments';
@@ -151,8 +152,28 @@ export async function createNote(
   return id;
 }
 
-/** The editor's autosave; publishes only "note.content", so lists do not reload while typing. */
-export function saveNoteContent(id: string, contentJson: string, contentText: string): Promise<void> {
+// The host's channel takes command bodies of JSON up to 64 MiB (must match
+// kJsonBodyLimit in src/shell/channel/command_table.h). The content travels
+// there twice, as the document and as its plain text, both escaped inside
+// the statement's arguments: so a note of about 32 MB no longer fits. The
+// rest of the statement and the body's envelope fit in the margin left.
+export const NOTE_CONTENT_MAX_BYTES = 64 * 1024 * 1024 - 64 * 1024;
+export const NOTE_TOO_LARGE_MESSAGE =
+  'Noten er for stor til at blive gemt (over 32 MB tekst og indhold), så de seneste ændringer er ikke gemt. Flyt en del af den over i en ny note.';
+
+// An escaped character takes at most 6 bytes, so only a long note is measured.
+function contentFits(contentJson: string, contentText: string): boolean {
+  if ((contentJson.length + contentText.length) * 6 < NOTE_CONTENT_MAX_BYTES) return true;
+  return new Blob([JSON.stringify(contentJson), JSON.stringify(contentText)]).size <= NOTE_CONTENT_MAX_BYTES;
+}
+
+/**
+ * The editor's autosave; publishes only "note.content", so lists do not
+ * reload while typing. A note too large to send is refused with
+ * NOTE_TOO_LARGE_MESSAGE and the stored content is left as it was.
+ */
+export async function saveNoteContent(id: string, contentJson: string, contentText: string): Promise<void> {
+  if (!contentFits(contentJson, contentText)) throw new UserFacingError(NOTE_TOO_LARGE_MESSAGE);
   return writeContent('note', [
     'UPDATE note SET content_json = ?, content_text = ?, updated_at = ? WHERE id = ?',
     [contentJson, contentText, nowIso(), id],

@@ -12,7 +12,12 @@ export function combineSaveStatus(...statuses: AutosaveStatus[]): AutosaveStatus
   return 'idle';
 }
 
-export function SaveStatus({ status }: { status: AutosaveStatus }) {
+/**
+ * `failure` is why a save failed when the failure said so in Danish (a note
+ * too large to store): it is shown in place of the retry notice, since that
+ * save is not retried.
+ */
+export function SaveStatus({ status, failure = null }: { status: AutosaveStatus; failure?: string | null }) {
   if (status === 'idle') {
     return (
       <span className="save-status save-status-idle">
@@ -26,6 +31,14 @@ export function SaveStatus({ status }: { status: AutosaveStatus }) {
       <span className="save-status save-status-saved" role="status">
         <Check size={15} strokeWidth={3.25} aria-hidden />
         Gemt lokalt
+      </span>
+    );
+  }
+  if (status === 'error' && failure) {
+    return (
+      <span className="save-status save-status-error" role="alert">
+        <CloudOff size={15} aria-hidden />
+        {failure}
       </span>
     );
   }

@@ -157,7 +157,7 @@ function NoteEditor({ note }: { note: NoteRow }) {
             place && <Breadcrumbs items={notePlaceCrumbs(place)} />
           )}
         </div>
-        <SaveStatus status={status} />
+        <SaveStatus status={status} failure={contentSave.failure ?? titleSave.failure} />
         <Menu
           items={menuItems}
           trigger={(props) => (

@@ -6,6 +6,7 @@ import { act, renderHook } from '@testing-library/react';
 import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
+import { UserFacingError } from '../data/failures';
 import { AUTOSAVE_FLUSHERS, Autosave, flushAllAutosaves, useAutosave } from './autosave';
 
 interface Call {
@@ -149,6 +150,48 @@ describe('failures', () => {
     calls[1].settle.resolve();
     await vi.advanceTimersByTimeAsync(0);
     expect(autosave.currentStatus).toBe('saved');
+  });
+
+  it('a failure that says why is kept with the error and not retried; the next change is saved as usual', async () => {
+    const { save, calls } = controlledSave();
+    const statuses: Array<[string, string | null]> = [];
+    const autosave = new Autosave(save, 400, (status, failure) => statuses.push([status, failure]));
+    autosave.schedule('enorm');
+    await vi.advanceTimersByTimeAsync(400);
+    calls[0].settle.reject(new UserFacingError('Noten er for stor til at blive gemt.'));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(autosave.currentStatus).toBe('error');
+    expect(autosave.currentFailure).toBe('Noten er for stor til at blive gemt.');
+    await vi.advanceTimersByTimeAsync(30_000);
+    expect(calls).toHaveLength(1);
+
+    autosave.schedule('mindre');
+    expect(autosave.currentFailure).toBeNull();
+    await vi.advanceTimersByTimeAsync(400);
+    calls[1].settle.resolve();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(calls.map((c) => c.value)).toEqual(['enorm', 'mindre']);
+    expect(statuses).toEqual([
+      ['pending', null],
+      ['saving', null],
+      ['error', 'Noten er for stor til at blive gemt.'],
+      ['pending', null],
+      ['saving', null],
+      ['saved', null],
+    ]);
+  });
+
+  it('still writes a value refused that way when the editor closes', async () => {
+    const { save, calls } = controlledSave();
+    const autosave = new Autosave(save, 400);
+    const detach = autosave.attach();
+    autosave.schedule('enorm');
+    await vi.advanceTimersByTimeAsync(400);
+    calls[0].settle.reject(new UserFacingError('Noten er for stor til at blive gemt.'));
+    await vi.advanceTimersByTimeAsync(0);
+    detach();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(calls.map((c) => c.value)).toEqual(['enorm', 'enorm']);
   });
 
   it('retries every 3 s for as long as the save fails', async () => {

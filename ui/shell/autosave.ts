@@ -6,6 +6,7 @@
 // (flushAllAutosaves; the exit handshake and an update's installation wait
 // for it at most LEAVE_FLUSH_LIMIT_MS through flushAutosavesBeforeLeaving).
 import { useEffect, useRef, useState } from 'react';
+import { UserFacingError } from '../data/failures';
 
 export type AutosaveStatus = 'idle' | 'pending' | 'saving' | 'saved' | 'error';
 
@@ -49,6 +50,7 @@ export class Autosave<T> {
   save: SaveFunction<T>;
   delay: number;
   private status: AutosaveStatus = 'idle';
+  private failureText: string | null = null;
   private pending: { value: T } | null = null;
   private newest = 0;
   private timer: ReturnType<typeof setTimeout> | undefined;
@@ -58,7 +60,7 @@ export class Autosave<T> {
   constructor(
     save: SaveFunction<T>,
     delay: number,
-    private readonly onStatus: (status: AutosaveStatus) => void = () => {},
+    private readonly onStatus: (status: AutosaveStatus, failure: string | null) => void = () => {},
   ) {
     this.save = save;
     this.delay = delay;
@@ -66,6 +68,11 @@ export class Autosave<T> {
 
   get currentStatus(): AutosaveStatus {
     return this.status;
+  }
+
+  /** While the status is `error` from a failure that says why in Danish: that sentence. */
+  get currentFailure(): string | null {
+    return this.failureText;
   }
 
   /** Makes `value` the pending value and starts the pause again. */
@@ -111,19 +118,25 @@ export class Autosave<T> {
       if (number === this.newest) this.setStatus('saved');
     } catch (error) {
       console.error('Autosave failed', error);
-      this.setStatus('error');
+      // A failure that says why lies in the value itself (a note too large):
+      // the same value would fail again, so it is said once and not retried;
+      // the next change is tried as usual.
+      const lasting = error instanceof UserFacingError;
+      this.setStatus('error', lasting ? error.message : null);
       // A value typed meanwhile replaces the failed one, which is dropped.
       if (number !== this.newest) return;
       this.pending = { value };
+      if (lasting) return;
       // Retries stop with the editor: a late retry could overwrite what a
       // newly opened editor saved since.
       if (!this.closed) this.restartTimer(AUTOSAVE_RETRY_MS);
     }
   }
 
-  private setStatus(status: AutosaveStatus) {
+  private setStatus(status: AutosaveStatus, failure: string | null = null) {
     this.status = status;
-    this.onStatus(status);
+    this.failureText = failure;
+    this.onStatus(status, failure);
   }
 
   private restartTimer(ms: number) {
@@ -139,6 +152,8 @@ export class Autosave<T> {
 
 export interface AutosaveHandle<T> {
   status: AutosaveStatus;
+  /** Why the last save failed, in Danish, when the failure said so; otherwise null. */
+  failure: string | null;
   schedule: (value: T) => void;
   flush: () => Promise<void>;
 }
@@ -149,12 +164,14 @@ export interface AutosaveHandle<T> {
  * Flushes on unmount, `beforeunload` and `pagehide`.
  */
 export function useAutosave<T>(save: SaveFunction<T>, delay = DEFAULT_AUTOSAVE_DELAY_MS): AutosaveHandle<T> {
-  const [status, setStatus] = useState<AutosaveStatus>('idle');
+  const [state, setState] = useState<{ status: AutosaveStatus; failure: string | null }>({ status: 'idle', failure: null });
   const ref = useRef<Autosave<T> | null>(null);
-  if (ref.current === null) ref.current = new Autosave(save, delay, setStatus);
+  if (ref.current === null) ref.current = new Autosave(save, delay, (status, failure) =>
+      setState((last) => (last.status === status && last.failure === failure ? last : { status, failure })),
+    );
   const autosave = ref.current;
   autosave.save = save;
   autosave.delay = delay;
   useEffect(() => autosave.attach(), [autosave]);
-  return { status, schedule: autosave.schedule, flush: autosave.flush };
+  return { status: state.status, failure: state.failure, schedule: autosave.schedule, flush: autosave.flush };
 }

@@ -50,6 +50,7 @@ enum class Body { json, raw };
 // The largest body the channel takes for each kind; a larger one is refused
 // before the rest of it is read. Raw bodies carry files (a 50 MB attachment
 // fits); JSON bodies are parsed, which costs some times their size in memory.
+// The page's note size check (NOTE_CONTENT_MAX_BYTES in ui/data/notes.ts) must match kJsonBodyLimit.
 inline constexpr std::size_t kJsonBodyLimit = std::size_t{64} << 20;
 inline constexpr std::size_t kRawBodyLimit = std::size_t{256} << 20;
 std::size_t body_limit(Body kind);

@@ -119,7 +119,12 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
   };
 
   const [descriptionOpen, setDescriptionOpen] = useState(true);
-  const [partStatus, setPartStatus] = useState<AutosaveStatus>('idle');
+  const [partStatus, setPartStatusOnly] = useState<AutosaveStatus>('idle');
+  const [partFailure, setPartFailure] = useState<string | null>(null);
+  const setPartStatus = useCallback((status: AutosaveStatus, failure: string | null) => {
+    setPartStatusOnly(status);
+    setPartFailure(failure);
+  }, []);
   const partFlush = useRef<(() => Promise<void>) | null>(null);
   const setPartFlush = useCallback((flush: (() => Promise<void>) | null) => {
     partFlush.current = flush;
@@ -320,7 +325,7 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
               />
             )}
           </div>
-          <SaveStatus status={combined} />
+          <SaveStatus status={combined} failure={partFailure ?? fieldsSave.failure} />
           {status === 'done' ? (
             <Button size="sm" variant="secondary" icon={<Undo2 size={14} aria-hidden />} onClick={() => setStatus('active')}>
               Genåbn

@@ -26,7 +26,8 @@ export interface PartEditorProps {
   title: string;
   /** The page's way to save this part before it leaves it; null once the part is gone. */
   onFlush: (flush: (() => Promise<void>) | null) => void;
-  onStatus: (status: AutosaveStatus) => void;
+  /** The part's save status, and why its save failed when the failure says so. */
+  onStatus: (status: AutosaveStatus, failure: string | null) => void;
   /** Each change, with its plain text read only when asked for. */
   onChange: (change: ContentChange) => void;
   onCaretText: (text: string) => void;
@@ -75,7 +76,7 @@ function LoadedPart({ note, assignmentId, title, onFlush, onStatus, onChange, on
     onFlush(save.flush);
     return () => onFlush(null);
   }, [onFlush, save.flush]);
-  useEffect(() => onStatus(save.status), [onStatus, save.status]);
+  useEffect(() => onStatus(save.status, save.failure), [onStatus, save.status, save.failure]);
 
   const change = (next: ContentChange) => {
     save.schedule(next);
