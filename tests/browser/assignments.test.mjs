@@ -8,7 +8,7 @@ import { mkdtempSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, it } from 'node:test';
-import { describeInBrowser, waitUntilEqual } from './harness.mjs';
+import { describeInBrowser, holds, shownToasts, toastShown, waitUntilEqual } from './harness.mjs';
 import { data, startWithSubject } from './seed.mjs';
 
 const folder = mkdtempSync(path.join(tmpdir(), 'tavrun-assignment-'));
@@ -19,7 +19,6 @@ const hugeFile = path.join(folder, 'video.mp4');
 writeFileSync(hugeFile, '');
 truncateSync(hugeFile, 60 * 1024 * 1024);
 
-const toasts = (page, text) => page.locator('.toast').filter({ hasText: text });
 const text = (page) => page.locator('.ProseMirror');
 const saved = (page) => page.locator('.assignment-topbar').getByRole('status').filter({ hasText: 'Gemt lokalt' }).waitFor();
 
@@ -40,8 +39,8 @@ describeInBrowser('an assignment', (app) => {
     await page.getByRole('radio', { name: 'Tekst' }).click();
     await page.getByLabel('Startstruktur').selectOption({ label: 'Synopsis' });
     await page.getByTestId('assignment-files').setInputFiles([smallPdf, hugeFile]);
-    await toasts(page, 'Filer over 50 MB kan ikke vedhæftes').waitFor();
-    assert.equal(await toasts(page, 'Filer over 50 MB kan ikke vedhæftes').count(), 1);
+    await toastShown(page, 'Filer over 50 MB kan ikke vedhæftes');
+    assert.equal((await shownToasts(page)).filter((shown) => holds(shown, 'Filer over 50 MB kan ikke vedhæftes')).length, 1);
     assert.equal(await page.locator('.waiting-chip').count(), 1);
     await page.getByRole('button', { name: 'Fjern opgaveformulering.pdf' }).waitFor();
     const due = page.getByRole('textbox', { name: 'Afleveringsdato', exact: true });
@@ -91,7 +90,7 @@ describeInBrowser('an assignment', (app) => {
     // Handed in, it leaves "Aktive" for "Afleverede".
     await page.goto(editorUrl);
     await page.getByRole('button', { name: 'Afleveret', exact: true }).click();
-    await toasts(page, 'Markeret som afleveret').waitFor();
+    await toastShown(page, 'Markeret som afleveret');
     await page.getByRole('button', { name: 'Genåbn' }).waitFor();
     await page.goto(`${app.url}#/assignments`);
     await page.getByText('Ingen aktive opgaver').waitFor();
@@ -113,7 +112,7 @@ describeInBrowser('an assignment', (app) => {
     await row.getByText('Barokkens musik').waitFor();
     await row.getByRole('button', { name: 'Handlinger' }).click();
     await page.getByRole('menuitem', { name: 'Fjern fra opgaven' }).click();
-    await toasts(page, 'Fjernet fra opgaven — noten findes stadig i sit fag').waitFor();
+    await toastShown(page, 'Fjernet fra opgaven — noten findes stadig i sit fag');
     await page.getByText('Tilknyt noter fra dine fag — eller brug').waitFor();
 
     // A citation right after a word, then the reference list that names it.

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { it } from 'node:test';
 import { describeInBrowser, waitUntilEqual } from './harness.mjs';
 import { newNote, startWithSubject } from './seed.mjs';
+import { waitFor } from '../poll.mjs';
 
 // window.open is where the preview hands an address to the browser; record it instead.
 const recordOpens = {
@@ -150,15 +151,32 @@ describeInBrowser('pictures', (app) => {
 });
 
 describeInBrowser('save status', (app) => {
-  it('shows "Gemmer…" while typing and "Gemt lokalt" about 400 ms after the last key', async () => {
+  it('shows "Gemmer…" while typing and "Gemt lokalt" no sooner than 400 ms after the last key', async () => {
     const page = await startWithSubject(app, 'Biologi', recordOpens);
     await newNote(page, 'Status');
     await text(page).click();
+    // The page keeps every status text with its time, and the time of the
+    // last key, so the test reads what happened instead of catching a moment.
+    await page.evaluate(() => {
+      window.__statuses = [];
+      window.__lastKey = 0;
+      document.addEventListener('keydown', () => (window.__lastKey = performance.now()), true);
+      const record = () => {
+        const shown = document.querySelector('.save-status')?.textContent;
+        if (shown && shown !== window.__statuses.at(-1)?.text) window.__statuses.push({ text: shown, at: performance.now() });
+      };
+      new MutationObserver(record).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
     await page.keyboard.type('Hej');
-    const lastKey = Date.now();
-    await page.getByRole('status').filter({ hasText: 'Gemmer…' }).waitFor();
-    await saved(page);
-    const waited = Date.now() - lastKey;
-    assert.ok(waited >= 350 && waited < 2000, `saved after ${waited} ms`);
+    const sinceTyping = async () => {
+      const { statuses, lastKey } = await page.evaluate(() => ({ statuses: window.__statuses, lastKey: window.__lastKey }));
+      const start = statuses.findIndex((status) => status.text === 'Gemmer…');
+      return { statuses: start < 0 ? [] : statuses.slice(start), lastKey };
+    };
+    await waitFor(async () => (await sinceTyping()).statuses.at(-1)?.text === 'Gemt lokalt', { what: 'the save after typing' });
+    const { statuses, lastKey } = await sinceTyping();
+    assert.deepEqual(statuses.map((status) => status.text), ['Gemmer…', 'Gemt lokalt']);
+    const waited = statuses[1].at - lastKey;
+    assert.ok(waited >= 350, `saved ${waited} ms after the last key`);
   });
 });

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { it } from 'node:test';
 import JSZip from 'jszip';
-import { describeInBrowser } from './harness.mjs';
+import { describeInBrowser, toastShown } from './harness.mjs';
 import { newNote, startWithSubject } from './seed.mjs';
 
 async function noteWithText(app) {
@@ -32,7 +32,7 @@ describeInBrowser('downloading a note', (app) => {
       const page = await noteWithText(app);
       const word = await download(page, 'Download som Word (.docx)');
       assert.equal(word.suggestedFilename(), 'Celler  del 1 2.docx');
-      await page.locator('.toast').filter({ hasText: 'Gemt som Word-dokument i din Overførsler-mappe som Celler  del 1 2.docx' }).waitFor();
+      await toastShown(page, 'Gemt som Word-dokument i din Overførsler-mappe som Celler  del 1 2.docx');
       const wordPath = path.join(folder, 'note.docx');
       await word.saveAs(wordPath);
       const body = await (await JSZip.loadAsync(await readFile(wordPath))).file('word/document.xml').async('string');

@@ -4,9 +4,8 @@
 // them in the viewer; deleting a folder that holds a file.
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
-import { createEducation, describeInBrowser, waitUntilEqual } from './harness.mjs';
+import { createEducation, describeInBrowser, holds, shownToasts, toastShown, waitUntilEqual } from './harness.mjs';
 
-const toast = (page, text) => page.locator('.toast').filter({ hasText: text }).first();
 const card = (page) => page.getByTestId('workspace-card');
 const tile = (page, name) => page.getByTestId('folder-tile').filter({ has: page.getByRole('button', { name, exact: true }) });
 const hash = (page) => new URL(page.url()).hash;
@@ -58,8 +57,9 @@ async function newNote(page, title) {
 }
 
 async function attach(page, files) {
+  const before = (await shownToasts(page)).filter((shown) => holds(shown, 'Fil gemt lokalt')).length;
   await page.getByTestId('workspace-file-input').setInputFiles(files);
-  await toast(page, 'Fil gemt lokalt').waitFor();
+  await toastShown(page, 'Fil gemt lokalt', { times: before + 1 });
 }
 
 describeInBrowser('folders and moves', (app) => {
@@ -70,7 +70,7 @@ describeInBrowser('folders and moves', (app) => {
     await newNote(page, 'Reformationen');
 
     await card(page).locator('.workspace-row', { hasText: 'Reformationen' }).dragTo(tile(page, 'Kapitel 4'));
-    await toast(page, 'Note flyttet').waitFor();
+    await toastShown(page, 'Note flyttet');
     await card(page).getByText('Reformationen').waitFor({ state: 'detached' });
 
     const root = hash(page);
@@ -83,7 +83,7 @@ describeInBrowser('folders and moves', (app) => {
     await card(page).locator('.workspace-row', { hasText: 'Reformationen' }).dragTo(
       page.getByRole('navigation', { name: 'Sti' }).getByRole('button', { name: 'Alle filer' }),
     );
-    await toast(page, 'Note flyttet').waitFor();
+    await toastShown(page, 'Note flyttet', { times: 2 });
     await card(page).getByText('Mappen er tom').waitFor();
 
     await page.goBack();
@@ -109,7 +109,7 @@ describeInBrowser('folders and moves', (app) => {
     assert.ok(!offered.some((text) => text.includes('Kapitel 5') || text.includes('Afsnit')), offered.join(' | '));
     await dialog.getByText('Kapitel 4').click();
     await dialog.getByRole('button', { name: 'Flyt hertil' }).click();
-    await toast(page, 'Mappe flyttet').waitFor();
+    await toastShown(page, 'Mappe flyttet');
     await tile(page, 'Kapitel 5').waitFor({ state: 'detached' });
     assert.equal(await tile(page, 'Kapitel 4').locator('.folder-tile-count').innerText(), '1 undermappe');
   });
@@ -162,7 +162,7 @@ describeInBrowser('files', (app) => {
     assert.ok(!body.includes('Mappen er tom.'), body);
     assert.ok(body.includes('1 fil') && body.includes('“Opgave.pdf”'), body);
     await confirm.getByRole('button', { name: 'Slet permanent' }).click();
-    await toast(page, 'Mappe slettet').waitFor();
+    await toastShown(page, 'Mappe slettet');
     await card(page).getByText('Her er tomt — endnu').waitFor();
   });
 });
@@ -184,7 +184,7 @@ describeInBrowser('attachments of a note', (app) => {
       { name: 'Tavle.heic', mimeType: 'image/heic', buffer: Buffer.from('not really a photo') },
       { name: 'Kildeark.pdf', mimeType: 'application/pdf', buffer: PDF },
     ]);
-    await toast(page, 'Kunne ikke vedhæfte “Tavle.heic”: Billedet kunne ikke læses her').waitFor();
+    await toastShown(page, 'Kunne ikke vedhæfte “Tavle.heic”: Billedet kunne ikke læses her');
     await waitUntilEqual(
       async () => (await list.locator('.attachment-name').allInnerTexts()).join(' | '),
       'Kort.png | Kildeark.pdf',

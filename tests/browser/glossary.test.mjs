@@ -4,7 +4,7 @@
 // subject and topic, and a type filter with no match.
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
-import { describeInBrowser, waitForShell } from './harness.mjs';
+import { describeInBrowser, toastShown, waitForShell } from './harness.mjs';
 import { data } from './seed.mjs';
 
 /** A student with STX, 1.G, Dansk and Samfundsfag, active. */
@@ -32,7 +32,6 @@ async function go(app, page, hash) {
   await waitForShell(page);
 }
 
-const toast = (page, text) => page.locator('.toast').filter({ hasText: text });
 const card = (page, name) => page.locator('.glossary-card').filter({ hasText: name });
 
 describeInBrowser('the glossary', (app) => {
@@ -48,12 +47,12 @@ describeInBrowser('the glossary', (app) => {
     assert.equal(await found.getByRole('textbox', { name: /^Begreb/ }).inputValue(), 'Metafor');
     await found.getByRole('button', { name: 'Lyrik' }).waitFor();
     await found.getByRole('button', { name: 'Gem' }).click();
-    await toast(page, 'Begrebet er gemt i fagordbogen').waitFor();
+    await toastShown(page, 'Begrebet er gemt i fagordbogen');
     await page.getByText('1 fundet i dine noter').waitFor();
 
     await card(page, 'Inflation').click();
     await page.getByRole('dialog', { name: 'Fundet i dine noter' }).getByRole('button', { name: 'Ikke et fagord' }).click();
-    await toast(page, 'Skjult — TAVRUN foreslår det ikke igen').waitFor();
+    await toastShown(page, 'Skjult — TAVRUN foreslår det ikke igen');
     await page.reload();
     await waitForShell(page);
     await card(page, 'Metafor').waitFor();
@@ -63,7 +62,7 @@ describeInBrowser('the glossary', (app) => {
     const fresh = page.getByRole('dialog', { name: 'Nyt begreb' });
     await fresh.getByRole('textbox', { name: /^Begreb/ }).fill('metafor');
     await fresh.getByRole('button', { name: 'Gem' }).click();
-    await toast(page, '“Metafor” findes allerede i fagordbogen').waitFor();
+    await toastShown(page, '“Metafor” findes allerede i fagordbogen');
     assert.equal(await fresh.isVisible(), true, 'the dialog stays open');
 
     await go(app, page, `/notes/${lyrik}`);
@@ -81,7 +80,7 @@ describeInBrowser('the archive', (app) => {
     const section = page.locator('section').filter({ has: page.getByRole('heading', { name: 'Arkiverede noter' }) });
     const row = section.locator('.list-row').filter({ hasText: 'Gamle noter' });
     await row.getByRole('button', { name: 'Gendan' }).click();
-    await toast(page, 'Note gendannet').waitFor();
+    await toastShown(page, 'Note gendannet');
     await page.getByText('Arkivet er tomt').waitFor();
   });
 

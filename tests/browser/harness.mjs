@@ -11,8 +11,9 @@ import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { waitUntilEqual } from '../poll.mjs';
+import { waitFor, waitUntilEqual } from '../poll.mjs';
 import { serveDirectory } from './server.mjs';
+import { RECORD_TOASTS, SHOWN_TOASTS } from '../shownToasts.mjs';
 
 export { waitUntilEqual };
 
@@ -80,6 +81,7 @@ export class PreviewApp {
   async newPage({ colorScheme = 'light', init } = {}) {
     const context = await this.#browser.newContext({ colorScheme, viewport: { width: 1280, height: 800 } });
     this.#contexts.push(context);
+    await context.addInitScript(RECORD_TOASTS);
     if (init) await context.addInitScript(init);
     const page = await context.newPage();
     if (process.env.THROTTLE) {
@@ -137,4 +139,28 @@ export async function createYear(page, name) {
   await prompt.getByLabel('Navn på skoleår').fill(name);
   await prompt.getByRole('button', { name: 'Opret skoleår' }).click();
   await prompt.waitFor({ state: 'detached' });
+}
+
+/** Whether `shown` holds `text` as Playwright's hasText reads it: any case, runs of white space as one. */
+export function holds(shown, text) {
+  const plain = (value) => value.replace(/\s+/g, ' ').trim().toLowerCase();
+  return plain(shown).includes(plain(text));
+}
+
+/** The texts of every toast the page has shown. */
+export function shownToasts(page) {
+  return page.evaluate(SHOWN_TOASTS);
+}
+
+/**
+ * Waits until the page has shown `times` toasts holding `text` since it
+ * loaded, however briefly each stayed; a timeout names those shown.
+ */
+export async function toastShown(page, text, { times = 1, timeout = 15000 } = {}) {
+  const count = async () => (await shownToasts(page)).filter((shown) => holds(shown, text)).length;
+  try {
+    await waitFor(async () => (await count()) >= times, { what: `the toast "${text}"`, timeout });
+  } catch (error) {
+    throw new Error(`${error.message}; toasts shown: ${JSON.stringify(await shownToasts(page))}`);
+  }
 }

@@ -3,7 +3,7 @@
 // in the grid; an overdue deadline ticked handed in and back.
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
-import { describeInBrowser, waitForShell } from './harness.mjs';
+import { describeInBrowser, toastShown, waitForShell } from './harness.mjs';
 import { data } from './seed.mjs';
 
 const TODAY = new Date(2026, 10, 30, 10, 0);
@@ -23,7 +23,6 @@ async function student(app, hash) {
   return { page, educationId, subjectId };
 }
 
-const toast = (page, text) => page.locator('.toast').filter({ hasText: text });
 
 describeInBrowser('the plan page', (app) => {
   it('lays a study plan towards a due date and shows its blocks in the grid', async () => {
@@ -50,7 +49,7 @@ describeInBrowser('the plan page', (app) => {
       'onsdag 9. december kl. 16:00–17:00',
     ]);
     await dialog.getByRole('button', { name: 'Læg 3 blokke i kalenderen' }).click();
-    await toast(page, 'Studieplanen er lagt i kalenderen').waitFor();
+    await toastShown(page, 'Studieplanen er lagt i kalenderen');
     await dialog.waitFor({ state: 'detached' });
 
     await page.getByRole('button', { name: 'Næste måned' }).click();
@@ -85,7 +84,7 @@ describeInBrowser('the plan page', (app) => {
     const dialog = page.getByRole('dialog', { name: 'Tilføj til kalenderen' });
     await dialog.getByLabel('Titel').fill('Mundtlig eksamen i dansk');
     await dialog.getByLabel('Titel').press('Enter');
-    await toast(page, 'Tilføjet til kalenderen').waitFor();
+    await toastShown(page, 'Tilføjet til kalenderen');
     await page.getByRole('gridcell', { name: 'torsdag 3. december, 1 i kalenderen' }).waitFor();
   });
 });

@@ -12,6 +12,7 @@ import { test } from 'node:test';
 import { startApp, waitFor } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
+import { RECORD_TOASTS, SHOWN_TOASTS } from '../shownToasts.mjs';
 
 const execFileAsync = promisify(execFile);
 const shared = sharedDisplay('tavrun-export-');
@@ -32,6 +33,7 @@ test('a note downloaded as PDF is written where the dialog answered', async () =
     await waitFor(() => app.execute('return document.querySelector(\'[aria-label="Flere handlinger"]\') !== null;'), {
       what: 'the note page',
     });
+    await app.execute(RECORD_TOASTS);
     await app.execute('document.querySelector(\'[aria-label="Flere handlinger"]\').click();');
     await waitFor(
       () => app.execute(`
@@ -41,7 +43,7 @@ test('a note downloaded as PDF is written where the dialog answered', async () =
       { what: 'the download entry' },
     );
     const toast = await waitFor(
-      () => app.execute(`return [...document.querySelectorAll('.toast')].map((el) => el.textContent).find((t) => t.includes('Gemt som PDF')) ?? null;`),
+      () => app.execute(`return (${SHOWN_TOASTS}).find((t) => t.includes('Gemt som PDF')) ?? null;`),
       { what: 'the saved toast', timeout: 20000 },
     );
     assert.equal(toast, `Gemt som PDF i ${chosen}.pdf`);

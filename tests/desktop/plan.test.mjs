@@ -11,6 +11,7 @@ import { makeDataHome, startApp, waitFor } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
 import { waitUntilEqual } from '../poll.mjs';
+import { RECORD_TOASTS, SHOWN_TOASTS } from '../shownToasts.mjs';
 
 const BLOCKS = ['Forberedelse 1/3: Novelleanalyse', 'Forberedelse 2/3: Novelleanalyse', 'Forberedelse 3/3: Novelleanalyse'];
 const BACKSPACE = '\uE003';
@@ -19,7 +20,8 @@ const shared = sharedDisplay();
 
 const read = (app, script) => app.execute(`return ${script};`);
 const bodyHas = (app, text) => read(app, `document.body.innerText.includes(${JSON.stringify(text)})`);
-const toasts = (app) => read(app, '[...document.querySelectorAll(".toast")].map((t) => t.textContent)');
+// Every toast shown since RECORD_TOASTS ran in the page, however briefly it stayed.
+const toasts = (app) => read(app, SHOWN_TOASTS);
 
 /** Waits for a toast holding `text`; a timeout names the toasts shown instead. */
 async function toastShown(app, text) {
@@ -91,6 +93,7 @@ test('a study plan laid, a term saved and the archive opened; the plan is there 
     const count = await elementWithText(first, '[role=dialog] input[inputmode="numeric"], [role=dialog] input[type="number"]', null);
     await first.session.sendKeys(count, `${BACKSPACE}${BACKSPACE}3`);
     await waitFor(() => read(first, 'document.querySelectorAll(".study-plan-preview li").length === 3'), { what: 'three blocks in the preview' });
+    await first.execute(RECORD_TOASTS);
     await clickText(first, '[role=dialog] button[type="submit"]', 'Læg 3 blokke i kalenderen');
     await toastShown(first, 'Studieplanen er lagt i kalenderen');
     await waitFor(async () => !(await read(first, '!!document.querySelector("[role=dialog]")')), { what: 'the dialog to close' });
