@@ -2,7 +2,8 @@
 // then, and only the host's --automation allows that): hands the autosave and
 // the data and backup operations to the desktop end-to-end tests, which have
 // no editor to type into and must leave a value unsaved before they quit, and
-// that must know the exit handshake is in place before they press Ctrl+Q.
+// that must know the exit handshake is in place before they press Ctrl+Q;
+// and the attachment indexer, whose time limit a test shortens.
 import { AUTOSAVE_FLUSHERS, Autosave, flushAllAutosaves } from './shell/autosave';
 import { closeGuardInstalled } from './shell/closeGuard';
 
@@ -13,6 +14,7 @@ export interface AutomationHooks {
   closeGuardInstalled: typeof closeGuardInstalled;
   loadData: () => Promise<typeof import('./data')>;
   loadBackup: () => Promise<typeof import('./backup/backup')>;
+  loadIndexer: () => Promise<typeof import('./attachments/extract/indexer')>;
 }
 
 declare global {
@@ -30,5 +32,6 @@ export function exposeForAutomation(): void {
     closeGuardInstalled,
     loadData: () => import('./data'),
     loadBackup: () => import('./backup/backup'),
+    loadIndexer: () => import('./attachments/extract/indexer'),
   };
 }

@@ -4,7 +4,9 @@
 // the content security policy), the search palette then finds the file by a
 // word in it, and no recognition worker is left once the pass is over. A
 // scanned PDF (a page that is only a picture) is rendered by pdf.js in its own
-// worker and recognised the same way.
+// worker and recognised the same way. A PDF built to keep the parser busy for
+// hours is ended at the (shortened) time limit: its worker ends and the file
+// added before it is read.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -166,6 +168,72 @@ test('a scanned PDF page is rendered in the pdf.js worker and recognised', async
       async () => (await app.execute('return window.__workers.find((worker) => worker.url.includes("/ocr/")).ended;')) === true,
       { what: 'the recognition worker to end' },
     );
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+// A page whose content opens 200,000 nested graphics states: the parser's
+// work grows with their square (40,000 take seconds), so reading it would
+// hold the worker for minutes.
+const DRAW_BUSY_PDF = `
+  const content = 'q '.repeat(200000) + 'BT /F1 12 Tf 36 700 Td (Travl side) Tj ET';
+  const objects = [
+    null,
+    '<< /Type /Catalog /Pages 2 0 R >>',
+    '<< /Type /Pages /Kids [4 0 R] /Count 1 >>',
+    '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>',
+    '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >>',
+    '<< /Length ' + content.length + ' >>\\nstream\\n' + content + '\\nendstream',
+  ];
+  let out = '%PDF-1.4\\n';
+  const offsets = [];
+  for (let id = 1; id < objects.length; id++) {
+    offsets[id] = out.length;
+    out += id + ' 0 obj\\n' + objects[id] + '\\nendobj\\n';
+  }
+  const xref = out.length;
+  out += 'xref\\n0 ' + objects.length + '\\n0000000000 65535 f \\n';
+  for (let id = 1; id < objects.length; id++) out += String(offsets[id]).padStart(10, '0') + ' 00000 n \\n';
+  out += 'trailer\\n<< /Size ' + objects.length + ' /Root 1 0 R >>\\nstartxref\\n' + xref + '\\n%%EOF\\n';
+  return new File([out], 'Travl.pdf', { type: 'application/pdf' });`;
+
+const DRAW_TEXT = `return new File(['Efter den travle fil'], 'efter.txt', { type: 'text/plain' });`;
+
+test('a PDF that keeps the parser busy is ended at the time limit: its worker ends and the next file is read', async () => {
+  const app = await startApp(shared.display);
+  try {
+    await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
+    await app.execute(WATCH_WORKERS);
+    const limited = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      window.__TAVRUN_AUTOMATION__.loadIndexer().then((indexer) => {
+        indexer.setIndexerDependenciesForTesting({ timeLimitMs: 3000 });
+        done(true);
+      }, (error) => done(String(error)));`);
+    assert.equal(limited, true);
+    // Newest first: the busy PDF is read before the text file added ahead of it.
+    const [textId, busyId] = await withData(
+      app,
+      `const education = await data.createEducation('STX');
+      const year = await data.createYear(education, '1.G');
+      await data.setActiveYear(year);
+      const subject = await data.createSubject(year, 'Fysik', 'mint', 'bio');
+      const note = await data.createNote(subject, null, 'note', 'Filer');
+      const text = await data.addAttachment('note', note, await (async () => { ${DRAW_TEXT} })());
+      const busy = await data.addAttachment('note', note, await (async () => { ${DRAW_BUSY_PDF} })());
+      return [text.id, busy.id];`,
+    );
+
+    const busy = await storedText(app, busyId);
+    assert.equal(busy.status, 'failed');
+    assert.deepEqual(await storedText(app, textId), { text: 'Efter den travle fil', status: 'ok' });
+    await waitFor(
+      async () => (await app.execute('return window.__workers.filter((worker) => worker.url.includes("pdf.worker")).every((worker) => worker.ended);')) === true,
+      { what: 'the PDF worker to end' },
+    );
+    const pdfWorkers = await app.execute('return window.__workers.filter((worker) => worker.url.includes("pdf.worker")).length;');
+    assert.equal(pdfWorkers, 1);
   } finally {
     await app.stop({ removeData: true });
   }

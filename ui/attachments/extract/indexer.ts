@@ -28,17 +28,20 @@ export interface IndexerDependencies {
   /** Reads the text; `signal` aborts when the file's time is up. */
   extract(kind: FileKind, bytes: Uint8Array, mime: string, signal: AbortSignal): Promise<string>;
   stopOcr(): Promise<void>;
+  /** Longest one file may take; tests shorten it. */
+  timeLimitMs: number;
 }
 
 const realDependencies: IndexerDependencies = {
   read: (storagePath) => attachmentStore.read(storagePath),
   extract: async (kind, bytes, mime, signal) => (await import('./extractText')).extractText(kind, bytes, mime, signal),
   stopOcr: async () => (await import('./ocr')).stopOcr(),
+  timeLimitMs: FILE_TIME_LIMIT_MS,
 };
 
 let dependencies = realDependencies;
 
-/** Tests put their own reader, extractor or engine stop in place; null puts the real ones back. */
+/** Tests put their own reader, extractor, engine stop or time limit in place; null puts the real ones back. */
 export function setIndexerDependenciesForTesting(replacement: Partial<IndexerDependencies> | null): void {
   dependencies = { ...realDependencies, ...replacement };
 }
@@ -120,11 +123,12 @@ function withinTimeLimit<T>(work: (signal: AbortSignal) => Promise<T>, fileName:
   const controller = new AbortController();
   let timer: ReturnType<typeof setTimeout> | undefined;
   const limit = new Promise<never>((_, reject) => {
+    const limitMs = dependencies.timeLimitMs;
     timer = setTimeout(() => {
-      const error = new TimeLimitError(`Læsningen af ${fileName} tog mere end ${FILE_TIME_LIMIT_MS / 60000} minutter`);
+      const error = new TimeLimitError(`Reading ${fileName} took longer than ${limitMs / 1000} s`);
       controller.abort(error);
       reject(error);
-    }, FILE_TIME_LIMIT_MS);
+    }, limitMs);
   });
   return Promise.race([work(controller.signal), limit]).finally(() => clearTimeout(timer));
 }
