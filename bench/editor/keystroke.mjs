@@ -13,7 +13,7 @@
 //
 // Usage: node bench/editor/keystroke.mjs [chromium|desktop]...
 //   TAVRUN_DIST (preview build), TAVRUN_BINARY (desktop build) as for the tests.
-import { launchBrowser, DIST } from '../../tests/browser/harness.mjs';
+import { launchBrowser, DIST, waitForShell } from '../../tests/browser/harness.mjs';
 import { serveDirectory } from '../../tests/browser/server.mjs';
 import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
 import { percentile } from '../stats.mjs';
@@ -30,6 +30,7 @@ const SEED = `
     const data = await window.__TAVRUN_AUTOMATION__.loadData();
     const education = await data.createEducation('Bench');
     const year = await data.createYear(education, '1.g');
+    await data.setActiveYear(year);
     const subject = await data.createSubject(year, 'Biologi', 'mint', 'book');
     const targets = [];
     for (let i = 0; i < 20; i += 1) targets.push({ id: await data.createNote(subject, null, 'note', 'Mål ' + (i + 1)), title: 'Mål ' + (i + 1) });
@@ -94,15 +95,24 @@ async function inChromium(docJson) {
   const browser = await launchBrowser();
   try {
     const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
+    page.on('pageerror', (error) => console.error('[page error]', error.message));
     await page.goto(server.url);
-    await page.waitForFunction(() => document.documentElement.dataset.rendered === 'true' && !!window.__TAVRUN_AUTOMATION__);
+    // The ready frame, as the browser tests wait for it: the data are seeded
+    // into a page that has finished starting.
+    await waitForShell(page);
+    await page.waitForFunction(() => !!window.__TAVRUN_AUTOMATION__);
     const id = await page.evaluate(
       ([script, json]) => new Promise((resolve) => new Function(script).call(null, json, resolve)),
       [SEED, docJson],
     );
     if (typeof id !== 'string') throw new Error(JSON.stringify(id));
     await page.evaluate((note) => (location.hash = `#/notes/${note}`), id);
-    await page.waitForFunction(() => document.querySelector('.ProseMirror')?.editor, null, { timeout: 30000 });
+    try {
+      await page.waitForFunction(() => document.querySelector('.ProseMirror')?.editor, null, { timeout: 30000 });
+    } catch (error) {
+      const shown = await page.evaluate(() => `${location.hash}: ${document.body.innerText.slice(0, 300)}`);
+      throw new Error(`The editor did not open (${shown})`, { cause: error });
+    }
     const result = await page.evaluate(
       ([script, groups, perGroup]) => new Promise((resolve) => new Function(script).call(null, groups, perGroup, resolve)),
       [MEASURE, GROUPS, PER_GROUP],
