@@ -7,7 +7,7 @@ import { describe, expect, it } from 'vitest';
 import { ACTIVE_EDUCATION_KEY, ACTIVE_YEAR_KEY, getActiveContext, latestYearOf, setActiveEducation, setActiveYear } from './activeContext';
 import type { DbDriver } from './driver';
 import { createEducation, deleteEducation, setEducationArchived } from './educations';
-import { getSetting, setSetting, setSettings } from './settings';
+import { getSetting, setSetting, setSettings, setSettingsIfUnchanged } from './settings';
 import { useTestDatabase } from './testing';
 import { recordChanges, setColumn } from './testTree';
 import { createYear, deleteYear, setYearArchived } from './years';
@@ -36,6 +36,17 @@ describe('settings', () => {
     expect(await getSetting('guide')).toBe('done');
     expect(await getSetting('updates.auto')).toBe('0');
     expect(changes).toHaveLength(1);
+  });
+
+  it.each<[string, string | null, Array<string | null>]>([
+    ['unchanged since it was read', 'a', ['b', 'b']],
+    ['changed meanwhile', 'c', ['c', 'x']],
+    ['unset since it was read', null, [null, 'x']],
+  ])('writes only over values %s', async (_case, meanwhile, expected) => {
+    await setSettings([['one', 'a'], ['two', 'x']]);
+    await setSetting('one', meanwhile);
+    await setSettingsIfUnchanged([['one', 'a'], ['two', 'x']], [['one', 'b'], ['two', 'b']]);
+    expect([await getSetting('one'), await getSetting('two')]).toEqual(expected);
   });
 });
 
@@ -163,6 +174,31 @@ describe('getActiveContext', () => {
     if (context.year) expect(context.year.education_id).toBe(context.education?.id);
     expect(await getSetting(ACTIVE_EDUCATION_KEY)).toBe(expectedEducation);
     expect(await getSetting(ACTIVE_YEAR_KEY)).toBe(expectedYear);
+  });
+
+  it('a year made active while the pair is resolved is not overwritten by its repair', async () => {
+    const education = await createEducation('STX');
+    const older = await createYear(education, '1.g');
+    await createYear(education, '2.g');
+    await setSettings([[ACTIVE_EDUCATION_KEY, null], [ACTIVE_YEAR_KEY, null]]);
+    // The student's choice lands between the resolution's reads and its write.
+    const driver = db();
+    const batch = driver.batch.bind(driver);
+    let chosen = false;
+    driver.batch = async (stmts) => {
+      if (!chosen && stmts.some(([sql]) => sql.includes('setting'))) {
+        chosen = true;
+        await setActiveYear(older);
+      }
+      return batch(stmts);
+    };
+    try {
+      await getActiveContext();
+    } finally {
+      driver.batch = batch;
+    }
+    expect(await getSetting(ACTIVE_YEAR_KEY)).toBe(older);
+    expect((await getActiveContext()).year?.id).toBe(older);
   });
 
   it('writes only when the stored pair changes', async () => {

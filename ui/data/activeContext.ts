@@ -5,7 +5,7 @@
 
 import { queryOne } from './db';
 import { getEducation, type EducationRow } from './educations';
-import { getSetting, setSettings } from './settings';
+import { getSetting, setSettings, setSettingsIfUnchanged } from './settings';
 import { getYear, YEAR_SELECT, type YearRow } from './years';
 
 export const ACTIVE_EDUCATION_KEY = 'activeEducationId';
@@ -60,10 +60,18 @@ export async function getActiveContext(): Promise<ActiveContext> {
   const educationId = education?.id ?? null;
   const yearId = year?.id ?? null;
   if (educationId !== storedEducationId || yearId !== storedYearId) {
-    await setSettings([
-      [ACTIVE_EDUCATION_KEY, educationId],
-      [ACTIVE_YEAR_KEY, yearId],
-    ]);
+    // Only over the ids read: a pair chosen meanwhile (a year just made
+    // active) wins over this repair, and its change reads the pair again.
+    await setSettingsIfUnchanged(
+      [
+        [ACTIVE_EDUCATION_KEY, storedEducationId],
+        [ACTIVE_YEAR_KEY, storedYearId],
+      ],
+      [
+        [ACTIVE_EDUCATION_KEY, educationId],
+        [ACTIVE_YEAR_KEY, yearId],
+      ],
+    );
   }
   return { education, year };
 }

@@ -25,3 +25,29 @@ export function setSetting(key: string, value: string | null): Promise<void> {
 export function setSettings(pairs: ReadonlyArray<readonly [key: string, value: string | null]>): Promise<void> {
   return writeBatch(...pairs.map(([key, value]) => settingStmt(key, value)));
 }
+
+/**
+ * Writes the pairs in one transaction, as setSettings does, but only while
+ * every key of `read` still holds the value it had when it was read (null:
+ * not set): a decision made from those values is not written over a change
+ * that came in meanwhile. Each statement checks the keys the ones before it
+ * wrote against what they wrote, so a refused first pair refuses the rest.
+ */
+export function setSettingsIfUnchanged(
+  read: ReadonlyArray<readonly [key: string, value: string | null]>,
+  pairs: ReadonlyArray<readonly [key: string, value: string | null]>,
+): Promise<void> {
+  const expected = new Map(read);
+  const stmts = pairs.map(([key, value]): StatementPair => {
+    const keys = [...expected.keys()];
+    const guard = keys.map(() => '(SELECT value FROM setting WHERE key = ?) IS ?').join(' AND ') || '1';
+    const guardParams = keys.flatMap((name) => [name, expected.get(name) ?? null]);
+    if (expected.has(key)) expected.set(key, value);
+    if (value === null) return [`DELETE FROM setting WHERE key = ? AND ${guard}`, [key, ...guardParams]];
+    return [
+      `INSERT INTO setting (key, value) SELECT ?, ? WHERE ${guard} ON CONFLICT(key) DO UPDATE SET value = excluded.value`,
+      [key, value, ...guardParams],
+    ];
+  });
+  return writeBatch(...stmts);
+}
