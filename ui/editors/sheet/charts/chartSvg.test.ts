@@ -54,7 +54,7 @@ describe('the frame', () => {
 });
 
 describe('hostile texts from cells', () => {
-  const title = '<script>alert("x")</script> & co';
+  const title = '<script>alert("x")</script> & co 😀';
   const hostile: ChartData = {
     categories: ['<b>fed</b>', 'a & b', '"citat"', 'klokke\u0001'],
     series: [
@@ -64,7 +64,8 @@ describe('hostile texts from cells', () => {
   };
 
   it.each(TYPES)('%s stays well-formed and shows the texts as they were typed', (type) => {
-    const root = draw(type, hostile, { title });
+    // A lone surrogate cannot stand in XML; the emoji's pair stays.
+    const root = draw(type, hostile, { title: `${title}\uD800` });
     expect(all(root, 'script')).toHaveLength(0);
     expect(all(root, 'b')).toHaveLength(0);
     const shown = texts(root);

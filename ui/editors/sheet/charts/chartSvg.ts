@@ -22,12 +22,18 @@ export const NO_POSITIVE_VALUES = 'Ingen positive værdier';
 const SVG_NS = 'http://www.w3.org/2000/svg';
 const CATEGORY_LABEL_MAX = 14;
 
-// Control characters, lone surrogates and the two non-characters XML 1.0 forbids.
-const NOT_XML = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\uFFFE\uFFFF]|[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+// A surrogate pair (kept), or what XML 1.0 cannot hold: control characters,
+// a lone surrogate, U+FFFE and U+FFFF (dropped).
+const PAIR_OR_NOT_XML = /[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF\u0000-\u0008\u000B\u000C\u000E-\u001F\uFFFE\uFFFF]/g;
 
 /** Text safe inside an element or a double-quoted attribute. */
 function escapeXml(text: string): string {
-  return text.replace(NOT_XML, '').replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+  return text
+    .replace(PAIR_OR_NOT_XML, (found) => (found.length === 2 ? found : ''))
+    .replace(/&/g, '&amp;')
+    .replace(/</g, '&lt;')
+    .replace(/>/g, '&gt;')
+    .replace(/"/g, '&quot;');
 }
 
 /** A coordinate with one decimal (two for pie points), never "-0.0". */
@@ -235,7 +241,7 @@ function axes(type: Exclude<ChartType, 'pie'>, frame: Frame, data: ChartData, dr
         dots.push(`<circle cx="${p(xOf(ci))}" cy="${p(along(value))}" r="${p(Math.max(2.5, n / 4))}" fill="${colourOf(si)}"/>`);
       });
       out.push(
-        `<path d="${points.join(' ')}" fill="none" stroke="${colourOf(si)}" stroke-width="${p(Math.max(2, n / 5))}" stroke-linejoin="round" stroke-linecap="round"/>`,
+        `<path d="${points.join(' ')}" fill="none" stroke="${colourOf(si)}" stroke-width="${p(Math.max(2, n / 5))}" stroke-linejoin="round"/>`,
       );
     });
     out.push(...dots);
