@@ -1,0 +1,65 @@
+// Chart pictures in the desktop web view: the SVG loads from an object URL
+// under the window's content policy, WebKit's canvas gives a PNG of the
+// asked size (read from its IHDR bytes) and the chart is really in it. The
+// chart modules are bundled from the sources and run as the script itself,
+// since the window's policy allows no eval.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { before, describe, test } from 'node:test';
+import { build } from 'vite';
+
+import { sharedApp } from './shared_app.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const shared = sharedApp();
+let bundle = '';
+
+before(async () => {
+  const output = await build({
+    configFile: false,
+    logLevel: 'silent',
+    build: {
+      write: false,
+      minify: false,
+      lib: { entry: path.join(here, '../browser/fixtures/charts.mjs'), formats: ['iife'], name: 'charts' },
+    },
+  });
+  bundle = (Array.isArray(output) ? output[0] : output).output[0].code;
+});
+
+/** Width and height of a PNG data URL, read from its IHDR chunk. */
+function pngSize(dataUrl) {
+  assert.match(dataUrl, /^data:image\/png;base64,/);
+  const bytes = Buffer.from(dataUrl.slice(dataUrl.indexOf(',') + 1), 'base64');
+  assert.equal(bytes.toString('latin1', 12, 16), 'IHDR');
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+// Runs after the bundle in the same script: draws a column chart at 1200 × 744,
+// scale 1, white background, and reads back the pixel at the first bar's centre.
+const DRAW_AND_SAMPLE = `
+  const done = arguments[arguments.length - 1];
+  const data = { categories: ['Jan', 'Feb'], series: [{ name: '<Salg> & "køb"', values: [3, 5] }] };
+  const svg = charts.chartSvg('column', data, { width: 1200, height: 744, title: 'Året <1>', style: { bg: '#FFFFFF' } });
+  const rect = new DOMParser().parseFromString(svg, 'image/svg+xml').querySelector('rect[rx="2"]');
+  const [x, y, w, h] = ['x', 'y', 'width', 'height'].map((name) => Number(rect.getAttribute(name)));
+  charts.chartPng(svg, 1200, 744, 1).then(async (png) => {
+    const image = new Image();
+    image.src = png;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    [canvas.width, canvas.height] = [image.width, image.height];
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    done({ png, bar: Array.from(context.getImageData(Math.round(x + w / 2), Math.round(y + h / 2), 1, 1).data) });
+  }, (error) => done({ error: String(error) }));`;
+
+describe('chart pictures in the window', () => {
+  test('a chart saved as a picture is a 1200 × 744 PNG with its bars drawn', async () => {
+    const result = await shared.app.executeAsync(`${bundle}\n${DRAW_AND_SAMPLE}`);
+    assert.equal(result.error, undefined);
+    assert.deepEqual(pngSize(result.png), [1200, 744]);
+    assert.deepEqual(result.bar, [0x1f, 0x88, 0xc7, 255]);
+  });
+});
