@@ -3,7 +3,7 @@
 // SVG as an image and a canvas encodes the PNG, which neither workers nor
 // Node offer.
 
-export const CHART_PNG_FAILED = 'Diagrammet kunne ikke tegnes som billede.';
+const CHART_PNG_FAILED = 'Diagrammet kunne ikke tegnes som billede.';
 
 /**
  * A PNG data URL of `svg` drawn onto a canvas of width × scale by

@@ -16,8 +16,8 @@ export interface ChartOptions {
   style?: Partial<ChartStyle>;
 }
 
-export const NO_NUMBERS = 'Ingen tal i det valgte område';
-export const NO_POSITIVE_VALUES = 'Ingen positive værdier';
+const NO_NUMBERS = 'Ingen tal i det valgte område';
+const NO_POSITIVE_VALUES = 'Ingen positive værdier';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 const CATEGORY_LABEL_MAX = 14;
