@@ -55,7 +55,9 @@ describe('no public function throws on junk', () => {
       resizeSheet(sheet, 'col', 0, -1);
       resizeSheet(sheet, j, j, j);
     }).not.toThrow();
-  });
+    // jsdom takes about a second on the deeply nested table; a loaded machine
+    // may take several times that, which says nothing about the engine.
+  }, 60_000);
 
   it.each(ROWS_JUNK.map((junk, i) => [i, junk]))('rows junk %d', (_i, junk) => {
     const j = junk as never;
