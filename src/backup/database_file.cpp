@@ -182,6 +182,16 @@ std::optional<std::string> drop_foreign_schema_objects(const fs::path& path) {
   return std::nullopt;
 }
 
+std::variant<bool, std::string> holds_schema(const fs::path& path) {
+  auto opened = open_database_file(path, OpenMode::read_only);
+  if (auto* failed = std::get_if<std::string>(&opened)) return *failed;
+  sqlite3* db = std::get<SqliteHandle>(opened).get();
+  std::string sql_error;
+  auto version = first_value(db, "PRAGMA user_version", false, sql_error);
+  if (!sql_error.empty()) return sql_error;
+  return std::get<std::int64_t>(version) >= 1 && has_table(db, "note");
+}
+
 std::variant<std::vector<std::string>, std::string> stored_attachment_names(const fs::path& path) {
   auto opened = open_database_file(path, OpenMode::read_only);
   if (auto* failed = std::get_if<std::string>(&opened)) return *failed;

@@ -50,6 +50,13 @@ std::variant<std::int64_t, std::string> validate_backup_db(const std::filesystem
 // would act on the student's data. Answers the SQL layer's text on failure.
 std::optional<std::string> drop_foreign_schema_objects(const std::filesystem::path& path);
 
+// Whether the file holds our schema yet (a version of at least 1 and the
+// `note` table), read through a read-only connection. A database the
+// interface has not migrated yet is empty: nothing in it is worth keeping,
+// and a copy of it could never be restored. The SQL layer's text when the
+// file cannot be read.
+std::variant<bool, std::string> holds_schema(const std::filesystem::path& path);
+
 // The stored file names (attachment.storage_path) the database's attachment
 // table holds, text values only; the SQL layer's text when it cannot be read.
 std::variant<std::vector<std::string>, std::string> stored_attachment_names(const std::filesystem::path& path);

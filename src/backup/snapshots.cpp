@@ -102,6 +102,9 @@ std::size_t retention_for(std::string_view reason) {
 SnapshotOutcome create_snapshot(const AppPaths& paths, std::string_view reason, std::uint64_t now) {
   std::error_code error;
   if (!fs::exists(paths.db_path, error)) return std::optional<BackupEntry>();
+  const auto schema = holds_schema(paths.db_path);
+  if (auto* failed = std::get_if<std::string>(&schema)) return *failed;
+  if (!std::get<bool>(schema)) return std::optional<BackupEntry>();
   const fs::path folder = paths.data_dir / kBackupsFolder;
   fs::create_directories(folder, error);
   if (error) return error.message();

@@ -114,6 +114,41 @@ TEST_F(SnapshotFolder, NoDatabaseYetMakesNoSnapshotAndNoFolder) {
   EXPECT_FALSE(fs::exists(paths_.data_dir / kBackupsFolder));
 }
 
+// The first start opens the database before migrating it: an empty file, or
+// SQLite's header with no tables and version 0. A copy of it could not be
+// restored, and as a "daily" one it would hold back the first real one.
+TEST_F(SnapshotFolder, DatabaseWithoutTheSchemaYetMakesNoSnapshot) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> sql;  // run on a fresh file
+  };
+  const Case cases[] = {
+      {"an empty file", {}},
+      {"a WAL database with no tables", {"PRAGMA journal_mode = WAL"}},
+      {"our tables at version 0", {"CREATE TABLE note (id)", "CREATE TABLE attachment (id)"}},
+      {"version 1 without notes", {"CREATE TABLE other (id)", "PRAGMA user_version = 1"}},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(paths_.data_dir);
+    fs::remove(paths_.db_path);
+    testing::write_bytes(paths_.db_path, "");
+    sqlite3* db = nullptr;
+    sqlite3_open(paths_.db_path.c_str(), &db);
+    for (const auto& sql : c.sql) testing::exec_sql(db, sql);
+    sqlite3_close(db);
+    EXPECT_FALSE(made(create_snapshot(paths_, "manual", 1000))) << c.what;
+    EXPECT_FALSE(made(backup_auto(paths_, true, 1000))) << c.what;
+    EXPECT_FALSE(made(backup_auto(paths_, false, 1000))) << c.what;
+    EXPECT_TRUE(names().empty()) << c.what;
+  }
+  // Once migrated, the next start takes its daily snapshot at once.
+  testing::make_database(paths_.db_path, 1, {"Alfa"});
+  auto daily = made(backup_auto(paths_, false, 1060));
+  ASSERT_TRUE(daily);
+  EXPECT_EQ(daily->name, "1060-daily.db");
+  EXPECT_EQ(testing::note_titles(paths_.data_dir / kBackupsFolder / daily->name), std::vector<std::string>{"Alfa"});
+}
+
 TEST_F(SnapshotFolder, NamesGrowWithinOneSecondAndWhenTheClockWentBack) {
   EXPECT_EQ(made(create_snapshot(paths_, "manual", 500))->name, "500-manual.db");
   EXPECT_EQ(made(create_snapshot(paths_, "manual", 500))->name, "501-manual.db");
