@@ -31,7 +31,7 @@ async function wordBytes(): Promise<Uint8Array> {
   return new Uint8Array(await Packer.toArrayBuffer(new Document({ sections: [{ children: [new Paragraph('Hej')] }] })));
 }
 
-const add = (subjectId: number, name: string, bytes: Uint8Array) =>
+const add = (subjectId: string, name: string, bytes: Uint8Array) =>
   addAttachment('subject', subjectId, new File([bytes as Uint8Array<ArrayBuffer>], name) as unknown as File);
 
 describe('convertWordFiles', () => {

@@ -3,6 +3,7 @@
 // note; the viewer converts the one it shows and opens the new note.
 
 import { FileText } from 'lucide-react';
+import { useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { moveAttachment } from '../data/attachments';
 import type { AttachmentRow } from '../data/orphanAttachments';
@@ -23,35 +24,69 @@ export function convertLabel(count: number): string {
   return `Lav ${plural(count, 'fil', 'filer')} om til TAVRUN`;
 }
 
+/** What a run of conversions made and the names of the files it could not convert. */
+export interface ConversionOutcome {
+  documents: number;
+  failed: string[];
+}
+
+// The files under conversion now, by id: a file is converted once, however
+// often its button is pressed meanwhile.
+const inConversion = new Set<string>();
+
 /**
  * Converts each Word file in turn; a converted file moves onto its note. Goes
- * on past a file that fails and rejects at the end with the first failure.
+ * on past a file that fails (it stays where it was) and names it in the outcome.
+ * A file already under conversion is left to that run.
  */
-export async function convertWordFiles(rows: readonly AttachmentRow[]): Promise<number> {
-  let made = 0;
-  let firstFailure: unknown = null;
+export async function convertWordFiles(rows: readonly AttachmentRow[]): Promise<ConversionOutcome> {
+  const outcome: ConversionOutcome = { documents: 0, failed: [] };
   for (const row of rows) {
+    if (inConversion.has(row.id)) continue;
+    inConversion.add(row.id);
     try {
       const noteId = await docxToDocument(row);
       await moveAttachment(row.id, 'note', noteId);
-      made += 1;
+      outcome.documents += 1;
     } catch (error) {
-      firstFailure ??= error;
+      console.error(`Word import of ${row.file_name} failed`, error);
+      outcome.failed.push(row.file_name);
+    } finally {
+      inConversion.delete(row.id);
     }
   }
-  if (firstFailure) throw firstFailure;
-  return made;
+  return outcome;
+}
+
+/** "1 dokument lavet", or with failures "Intet lavet. Kunne ikke: a.docx, b.docx". */
+export function conversionText({ documents, failed }: ConversionOutcome): string {
+  const result = documents > 0 ? `${plural(documents, 'dokument', 'dokumenter')} lavet` : 'Intet lavet';
+  return failed.length === 0 ? result : `${result}. Kunne ikke: ${failed.join(', ')}`;
 }
 
 export function ConvertWordFilesButton({ files }: { files: readonly AttachmentRow[] }) {
-  const action = useAction();
+  const toast = useToast();
+  const [running, setRunning] = useState(false);
+  // A second click can arrive before the disabled button is drawn.
+  const runningNow = useRef(false);
   const words = files.filter(isWordFile);
   if (words.length === 0) return null;
-  const convert = () => void action(convertWordFiles, words.length === 1 ? DOCUMENT_READY_TEXT : 'Filerne er lavet om til dokumenter')(words);
+  const convert = async () => {
+    if (runningNow.current) return;
+    runningNow.current = true;
+    setRunning(true);
+    try {
+      const outcome = await convertWordFiles(words);
+      toast(conversionText(outcome), outcome.failed.length > 0 ? 'error' : 'ok');
+    } finally {
+      runningNow.current = false;
+      setRunning(false);
+    }
+  };
   return (
-    <Button onClick={convert}>
+    <Button onClick={() => void convert()} disabled={running}>
       <FileText size={16} aria-hidden />
-      {convertLabel(words.length)}
+      {running ? 'Laver om…' : convertLabel(words.length)}
     </Button>
   );
 }
