@@ -4,11 +4,13 @@
 import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, beforeEach } from 'vitest';
 import {
+  FILE_MISSING_MESSAGE,
   previewAttachmentStore,
   setAttachmentStoreForTesting,
   type AttachmentStore,
   type StoredBytes,
 } from './attachmentStore';
+import { UserFacingError } from './failures';
 import { closePreviewStoreForTesting } from './previewStore';
 
 /**
@@ -22,7 +24,8 @@ export function useMemoryAttachmentStore(): Map<string, StoredBytes> {
     write: async (path, bytes) => void files.set(path, new Uint8Array(bytes)),
     read: async (path) => {
       const bytes = files.get(path);
-      if (!bytes) throw new Error('Filen findes ikke');
+      // As the preview's own store refuses a file that is not there.
+      if (!bytes) throw new UserFacingError(FILE_MISSING_MESSAGE);
       return bytes;
     },
     remove: async (path) => void files.delete(path),

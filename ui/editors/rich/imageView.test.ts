@@ -60,7 +60,7 @@ describe('pictures in the text', () => {
 
   it.each([
     ['its row is gone', false, false, IMAGE_MISSING_TEXT],
-    ['its bytes cannot be read', true, false, IMAGE_UNREADABLE_TEXT],
+    ['its file is gone', true, false, 'Billedets fil kunne ikke læses: Filen findes ikke'],
   ])('says so when %s', async (_name, withRow, withBytes, text) => {
     if (withRow) await storedAttachment('a-2', withBytes);
     vi.spyOn(console, 'error').mockImplementation(() => {});

@@ -14,6 +14,7 @@ export const IMAGE_LOADING_TEXT = 'Indlæser billede…';
 export const IMAGE_MISSING_TEXT = 'Billedet blev ikke fundet';
 export const IMAGE_UNREADABLE_TEXT = 'Billedet kan ikke vises på denne computer. Det ligger stadig under de vedhæftede filer.';
 export const IMAGE_LOOKUP_FAILED_TEXT = 'Billedet kunne ikke indlæses';
+export const IMAGE_FILE_UNREAD_TEXT = 'Billedets fil kunne ikke læses';
 
 /** The address to draw an attachment from, or the line to show instead. */
 async function attachmentSource(id: string): Promise<{ url: string } | { text: string }> {
@@ -29,8 +30,10 @@ async function attachmentSource(id: string): Promise<{ url: string } | { text: s
   try {
     return { url: await attachmentUrl(row.storage_path, row.mime) };
   } catch (error) {
+    // The row is there but its file is not readable (gone, most often): the
+    // reason says which, and nothing claims the file is still kept.
     console.error(error);
-    return { text: IMAGE_UNREADABLE_TEXT };
+    return { text: `${IMAGE_FILE_UNREAD_TEXT}: ${errorText(error)}` };
   }
 }
 
