@@ -14,6 +14,7 @@ import { modifierPrefix } from '../../shell/shortcuts';
 import { classNames } from '../../shell/kit/format';
 import { insertMathCalc } from '../abc/mathCalcView';
 import { CheckToggle } from '../check/CheckToggle';
+import { insertBibliography } from './sources/sourceNodes';
 
 export interface ToolbarActions {
   onLink: () => void;
@@ -141,7 +142,7 @@ export function Toolbar({ editor, actions }: { editor: Editor; actions: ToolbarA
       <ToolButton
         title="Litteraturliste — viser automatisk de kilder, du henviser til"
         icon={Library}
-        onPress={() => chain().insertContent({ type: 'bibliography' }).run()}
+        onPress={() => insertBibliography(editor)}
       />
       <ToolButton
         title="Abc+ — regn med bogstaver: skriv fx 5a+2(2-3a) eller 2x+3=7 og tryk Enter"

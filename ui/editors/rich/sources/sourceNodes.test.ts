@@ -2,7 +2,7 @@
 // The live citation and reference-list views over a real library: drawn from
 // the source as it is now, redrawn when sources change, a deleted source
 // falling back to the stored label and leaving the list; the cited ids of a
-// document.
+// document; the list inserted from the toolbar leaves the caret after it.
 import { Editor } from '@tiptap/core';
 import { afterEach, describe, expect, it } from 'vitest';
 import { createSource, deleteSource, updateSource } from '../../../data/sources';
@@ -10,7 +10,7 @@ import { useTestDatabase } from '../../../data/testing';
 import { editorExtensions } from '../editorBehaviour';
 import { parseContent } from '../richDocument';
 import { loadSources, resetSourceCacheForTesting } from './sourceCache';
-import { citedInStoredContent, citedSourceIds } from './sourceNodes';
+import { citedInStoredContent, citedSourceIds, insertBibliography } from './sourceNodes';
 
 useTestDatabase();
 
@@ -122,5 +122,36 @@ describe('citedInStoredContent', () => {
     ['a citation whose source is no text', '{"type":"doc","content":[{"type":"citation","attrs":{"source":7}}]}', []],
   ])('%s', (_name, json, ids) => {
     expect(citedInStoredContent(json)).toEqual(ids);
+  });
+});
+
+describe('inserting the reference list', () => {
+  const blockNames = (editor: Editor) => (editor.getJSON().content ?? []).map((block) => block.type);
+
+  it.each([
+    ['an empty text', doc(paragraph()), 1, ['bibliography', 'paragraph']],
+    ['the end of a paragraph', doc(paragraph('{"type":"text","text":"Slut"}')), 5, ['paragraph', 'bibliography', 'paragraph']],
+    [
+      'a paragraph followed by another',
+      doc(paragraph('{"type":"text","text":"Før"}'), paragraph('{"type":"text","text":"Efter"}')),
+      4,
+      ['paragraph', 'bibliography', 'paragraph', 'paragraph'],
+    ],
+  ])('at %s puts the caret in a new paragraph after the list', (_where, json, caret, blocks) => {
+    const editor = editorWith(json);
+    editor.commands.setTextSelection(caret);
+    insertBibliography(editor);
+    expect(blockNames(editor)).toEqual(blocks);
+    const { selection } = editor.state;
+    expect(selection.empty).toBe(true);
+    expect(selection.$from.parent.type.name).toBe('paragraph');
+    expect(selection.$from.parent.textContent).toBe('');
+    expect(selection.$from.index(0)).toBe(blocks.indexOf('bibliography') + 1);
+
+    // Typing goes into that paragraph, and a list can be started there.
+    editor.commands.insertContent('Kilder');
+    editor.commands.toggleTaskList();
+    expect(blockNames(editor)).toEqual(blocks.map((name, at) => (at === blocks.indexOf('bibliography') + 1 ? 'taskList' : name)));
+    expect(editor.state.doc.textContent).toContain('Kilder');
   });
 });

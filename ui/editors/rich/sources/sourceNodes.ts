@@ -140,6 +140,19 @@ export const LiveBibliography = Bibliography.extend({
   },
 });
 
+/**
+ * Puts a reference list at the selection with a new empty paragraph after it,
+ * the caret in that paragraph: the list itself cannot hold the caret, and a
+ * list left selected would be replaced by the next letter typed.
+ */
+export function insertBibliography(editor: Editor): void {
+  editor
+    .chain()
+    .focus()
+    .insertContent([{ type: 'bibliography' }, { type: 'paragraph' }])
+    .run();
+}
+
 /** The source ids cited in parsed rich text, in document order, each once. */
 export function citedInContent(root: unknown): string[] {
   const ids = new Set<string>();
