@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 // The editor component: the change report after an edit (never at mount),
 // the statistics line, the link prompt's rules (remove, insert as text,
-// refuse a script address), the toolbar's titles, where pictures from the
-// file chooser and the file list go, and the glossary lookup of a selection.
+// refuse a script address), the toolbar's titles, the names a screen reader
+// reads (the surface, task checkboxes), where pictures from the file chooser
+// and the file list go, and the glossary lookup of a selection.
 import type { Editor } from '@tiptap/core';
 import { TextSelection } from '@tiptap/pm/state';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
@@ -79,6 +80,21 @@ describe('RichEditor', () => {
       expect(screen.getByRole('button', { name: title })).toBeTruthy();
     }
     expect((screen.getByRole('button', { name: 'Fortryd (Ctrl+Z)' }) as HTMLButtonElement).disabled).toBe(true);
+  });
+
+  it('names the writing surface and each task checkbox in Danish', async () => {
+    const task = (text: string, checked: boolean) =>
+      `{"type":"taskItem","attrs":{"checked":${checked}},"content":[{"type":"paragraph"${text ? `,"content":[{"type":"text","text":"${text}"}]` : ''}}]}`;
+    const { editor } = await mount(doc(`{"type":"taskList","content":[${task('Læs kapitel 3', true)},${task('', false)}]}`));
+    expect(screen.getByRole('textbox', { name: 'Tekst' })).toBe(editor().view.dom);
+    const boxes = screen.getAllByRole('checkbox') as HTMLInputElement[];
+    expect(boxes.map((box) => [box.getAttribute('aria-label'), box.checked])).toEqual([
+      ['Tjekpunkt: Læs kapitel 3', true],
+      ['Tomt tjekpunkt', false],
+    ]);
+    // The name follows the text as it is written.
+    act(() => void editor().chain().setTextSelection(editor().state.doc.content.size - 3).insertContent('Husk').run());
+    await waitFor(() => expect(screen.getAllByRole('checkbox')[1]!.getAttribute('aria-label')).toBe('Tjekpunkt: Husk'));
   });
 
   it('inserts the address as linked text when nothing is selected', async () => {

@@ -69,6 +69,8 @@ export interface RichEditorProps {
   noteId?: string | null;
 }
 
+export const EDITOR_SURFACE_LABEL = 'Tekst';
+
 /** Keeps the newest value of a callback prop for handlers made once. */
 function useLatest<T>(value: T) {
   const ref = useRef(value);
@@ -112,7 +114,15 @@ export function RichEditor({
     content: parseContent(initialJson),
     shouldRerenderOnTransaction: false,
     immediatelyRender: false,
-    editorProps: { attributes: { class: classNames('prose-tavrun', 'rich-surface', className) } },
+    editorProps: {
+      attributes: {
+        class: classNames('prose-tavrun', 'rich-surface', className),
+        // A screen reader names the writing surface, as it does the title field above it.
+        role: 'textbox',
+        'aria-multiline': 'true',
+        'aria-label': EDITOR_SURFACE_LABEL,
+      },
+    },
     onCreate: ({ editor: created }) => {
       setStats(textStatsLine(plainText(created.state.doc)));
       latest.current.onEditor?.(created);

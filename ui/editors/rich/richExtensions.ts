@@ -3,6 +3,7 @@
 // accept exactly the same documents.
 
 import type { Extensions } from '@tiptap/core';
+import type { Node as PMNode } from '@tiptap/pm/model';
 import Image from '@tiptap/extension-image';
 import Link from '@tiptap/extension-link';
 import Placeholder from '@tiptap/extension-placeholder';
@@ -48,14 +49,22 @@ export function isAllowedImageSource(src: string | null | undefined): boolean {
   return /^(https|blob):/i.test((src ?? '').replace(INVISIBLE, ''));
 }
 
-/** Block images; one made from an attachment names it and carries no address. */
+/**
+ * Block images. One made from an attachment names it and carries no address
+ * of its own: its `src` is null, or the reference "attachment:<id>" to that
+ * same attachment when the HTML gave it (the Word import does).
+ */
 export const AttachmentImage = Image.extend({
   addAttributes() {
     return {
       src: {
         default: null,
-        parseHTML: (element: HTMLElement) =>
-          element.hasAttribute('data-attachment') ? null : element.getAttribute('src'),
+        parseHTML: (element: HTMLElement) => {
+          const attachment = element.getAttribute('data-attachment');
+          const src = element.getAttribute('src');
+          if (!attachment) return src;
+          return src === `attachment:${attachment}` ? src : null;
+        },
       },
       alt: { default: null },
       title: { default: null },
@@ -79,6 +88,37 @@ export const AttachmentImage = Image.extend({
   },
 }).configure({ inline: false, allowBase64: false });
 
+/** A task item's checkbox as a screen reader names it (its checked state is read apart). */
+export function taskCheckboxLabel(text: string): string {
+  const trimmed = text.trim();
+  return trimmed ? `Tjekpunkt: ${trimmed}` : 'Tomt tjekpunkt';
+}
+
+/**
+ * Task items whose checkbox carries a Danish name that follows the item's
+ * text (the stock view names it in English and from the text it was drawn with).
+ */
+const NamedTaskItem = TaskItem.extend({
+  addNodeView() {
+    const stock = this.parent!();
+    return (props) => {
+      const view = stock(props);
+      const name = (node: PMNode) =>
+        view.dom instanceof HTMLElement &&
+        view.dom.querySelector(':scope > label > input')?.setAttribute('aria-label', taskCheckboxLabel(node.textContent));
+      name(props.node);
+      return {
+        ...view,
+        update: (node, decorations, inner) => {
+          const kept = view.update ? view.update(node, decorations, inner) : false;
+          if (kept) name(node);
+          return kept;
+        },
+      };
+    };
+  },
+});
+
 /** The extension list; `placeholder` is the text of the empty document. */
 export function richExtensions(placeholder: string = DEFAULT_PLACEHOLDER): Extensions {
   return [
@@ -93,7 +133,7 @@ export function richExtensions(placeholder: string = DEFAULT_PLACEHOLDER): Exten
     }),
     AttachmentImage,
     TaskList,
-    TaskItem.configure({ nested: true }),
+    NamedTaskItem.configure({ nested: true }),
     Table.configure({ resizable: true, lastColumnResizable: false, cellMinWidth: 60 }),
     TableRow,
     TableHeader,

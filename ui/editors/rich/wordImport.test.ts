@@ -83,6 +83,8 @@ describe('docxToDocument', () => {
     const byId = new Map(pictures.map((row) => [row.id, row]));
     expect(images.map((image) => byId.get(image.attrs!.attachment as string)?.file_name)).toEqual(['billede.png', 'billede.jpeg', 'billede.png']);
     expect(images.map((image) => [...files.get(byId.get(image.attrs!.attachment as string)!.storage_path)!])).toEqual([[...PNG_A], [...JPEG], [...PNG_B]]);
+    // Each names its attachment the way the stored format does.
+    for (const image of images) expect(image.attrs!.src).toBe(`attachment:${image.attrs!.attachment as string}`);
 
     expect(nodes.find((node) => node.type === 'heading')).toMatchObject({ attrs: { level: 1 }, content: [{ text: 'Indledning' }] });
     expect(nodes.find((node) => node.text === 'Vigtigt')!.marks).toEqual([{ type: 'bold' }]);
