@@ -8,6 +8,7 @@
 
 #include "shell/window/app_origin.h"
 #include "shell/window/asset_scheme.h"
+#include "shell/window/context_menu.h"
 #include "shell/channel/bridge_script.h"
 
 namespace tavrun::shell {
@@ -194,6 +195,7 @@ bool Application::create_window(std::string& error) {
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, config_.automation);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(web_view_, "context-menu", G_CALLBACK(on_context_menu), this);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
   endpoint_.main_view = web_view_;
 
