@@ -109,6 +109,18 @@ describe('the page', () => {
     expect(await screen.findByRole('navigation', { name: 'Placering' })).toBeTruthy();
   });
 
+  it('puts the title, the tags and the attached files above the text, and the connections below it', async () => {
+    const { subjectId } = await makeTree();
+    openPage(await createNote(subjectId, null, 'note', 'Celler'));
+    const text = await screen.findByRole('textbox', { name: 'Tekst' });
+    const connections = await screen.findByRole('region', { name: 'Forbindelser' });
+    const files = screen.getByRole('region', { name: 'Vedhæftede filer' });
+    const before = (a: Element, b: Element) => (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
+    expect(before(screen.getByLabelText('Titel'), files)).toBe(true);
+    expect(before(files, text)).toBe(true);
+    expect(before(text, connections)).toBe(true);
+  });
+
   it('moves into the text on Enter in the title without adding anything', async () => {
     const { subjectId } = await makeTree();
     openPage(await createNote(subjectId, null, 'note', 'Celler'));

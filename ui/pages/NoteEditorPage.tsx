@@ -196,6 +196,7 @@ function NoteEditor({ note }: { note: NoteRow }) {
           }}
         />
         <TagEditor noteId={note.id} />
+        <AttachmentList ownerType="note" ownerId={note.id} hint="Gem papirer fra timen her: PDF, billeder, Word, PowerPoint …" />
         <div className="note-editor-area">
           <EditorSuspense>
             <ContentGuard check={entry.checkContent} json={note.content_json}>
@@ -210,7 +211,6 @@ function NoteEditor({ note }: { note: NoteRow }) {
             </ContentGuard>
           </EditorSuspense>
         </div>
-        <AttachmentList ownerType="note" ownerId={note.id} hint="Gem papirer fra timen her: PDF, billeder, Word, PowerPoint …" />
         <hr className="note-divider" />
         <Connections noteId={note.id} />
       </div>
