@@ -9,7 +9,7 @@ import { act, fireEvent, screen, waitFor, within } from '@testing-library/react'
 import { Route } from 'react-router-dom';
 import { describe, expect, it, vi } from 'vitest';
 import { createAssignment, getAssignment, linkNoteToAssignment, listAssignmentItems } from '../../data/assignments';
-import { createNote, getNote, saveNoteContent } from '../../data/notes';
+import { createNote, getNote, saveNoteContent, setNoteArchived } from '../../data/notes';
 import { resetSearchIndexForTesting } from '../../data/search/buildIndex';
 import { damageTableForTesting, useTestDatabase } from '../../data/testing';
 import { makeTree } from '../../data/testTree';
@@ -170,6 +170,24 @@ describe('the related notes panel', () => {
     expect(screen.queryByRole('complementary', { name: 'Relevante noter' })).toBeNull();
     fireEvent.click(screen.getByRole('button', { name: 'Relevante noter' }));
     expect(window.localStorage.getItem('tavrun.relevantPanel')).toBe('open');
+  });
+
+  it('marks an archived note among the proposals as archived, and an active one not', async () => {
+    const { subjectId, id } = await withPart();
+    for (const [title, archived] of [['Wien før', true], ['Wien nu', false]] as const) {
+      const note = await createNote(subjectId, null, 'note', title);
+      await saveNoteContent(note, '{"type":"doc","content":[]}', 'Mozart skrev symfonier i Wien');
+      if (archived) await setNoteArchived(note, true);
+    }
+    resetSearchIndexForTesting();
+    openPage(`/assignments/${id}`);
+    const panel = await screen.findByRole('complementary', { name: 'Relevante noter' });
+    const editor = await shownEditor();
+    act(() => void editor.commands.insertContent('Symfonier af Mozart'));
+    const old = await within(panel).findByRole('button', { name: /Wien før/ }, { timeout: 3000 });
+    const current = await within(panel).findByRole('button', { name: /Wien nu/ });
+    expect(within(old).getByTitle('Noten er arkiveret').textContent).toBe('Arkiv');
+    expect(within(current).queryByTitle('Noten er arkiveret')).toBeNull();
   });
 });
 

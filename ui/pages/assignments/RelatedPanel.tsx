@@ -2,7 +2,7 @@
 // words of what they are writing, with a look inside one and a way to link it.
 
 import { useState, useSyncExternalStore } from 'react';
-import { ArrowLeft, Check, ExternalLink, Folder, Info, Link2, PanelRightClose, Sparkles } from 'lucide-react';
+import { Archive, ArrowLeft, Check, ExternalLink, Folder, Info, Link2, PanelRightClose, Sparkles } from 'lucide-react';
 import { linkNoteToAssignment } from '../../data/assignments';
 import { getNote, type NoteRow } from '../../data/notes';
 import type { SearchDoc } from '../../data/search/search';
@@ -127,12 +127,23 @@ export function RelatedPanel({ requests, assignmentId, linkedIds, onClose, onOpe
               </p>
             ) : (
               state.results.map(({ doc, snippet }) => (
-                <button key={`${doc.type}:${doc.id}`} type="button" className="related-result" onClick={() => open(doc)}>
+                <button
+                  key={`${doc.type}:${doc.id}`}
+                  type="button"
+                  className={classNames('related-result', doc.archived && 'is-archived')}
+                  onClick={() => open(doc)}
+                >
                   <span className="related-result-head">
                     <span className={classNames('row-tile', 'row-tile-sm', tintClass(doc.subjectColor), 'bg-tint', 'text-tint')}>
                       <KindIcon kind={doc.kind} size={14} />
                     </span>
                     <span className="row-title">{doc.title}</span>
+                    {doc.archived && (
+                      <span className="badge-archived" title="Noten er arkiveret">
+                        <Archive size={10} strokeWidth={2.6} aria-hidden="true" />
+                        Arkiv
+                      </span>
+                    )}
                     {linkedIds.has(doc.id) && (
                       <span className="badge-brand" title="Allerede tilknyttet opgaven">
                         I opgaven
