@@ -77,9 +77,13 @@ export class PreviewApp {
     await Promise.all(open.map((context) => context.close()));
   }
 
-  /** A new context (empty storage) with one page; `init` runs before any page script. */
-  async newPage({ colorScheme = 'light', init } = {}) {
-    const context = await this.#browser.newContext({ colorScheme, viewport: { width: 1280, height: 800 } });
+  /**
+   * A new context (empty storage) with one page; `init` runs before any page
+   * script. `viewport` defaults to 1280 × 800; `reducedMotion` is the system's
+   * motion preference the page sees.
+   */
+  async newPage({ colorScheme = 'light', init, viewport = { width: 1280, height: 800 }, reducedMotion } = {}) {
+    const context = await this.#browser.newContext({ colorScheme, viewport, reducedMotion });
     this.#contexts.push(context);
     await context.addInitScript(RECORD_TOASTS);
     if (init) await context.addInitScript(init);

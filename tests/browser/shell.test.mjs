@@ -1,6 +1,7 @@
 // The shell in the browser preview: first start, quick-create of an
 // education and a year, switching year across a reload, modal keys and
-// focus, shortcuts and addresses, and the stored theme.
+// focus (Tab kept inside a dialog), shortcuts and addresses, the stored
+// theme, and the system's reduced-motion preference.
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
 import { createEducation, createYear, describeInBrowser, waitForShell, waitForSwitcher } from './harness.mjs';
@@ -104,6 +105,39 @@ describeInBrowser('keys and focus', (app) => {
     assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Nyt fag');
   });
 
+  it('keeps Tab and Shift+Tab inside an open dialog, going round its controls', async () => {
+    const page = await app.open();
+    await page.getByTitle('Skift uddannelse', { exact: true }).click();
+    await page.getByRole('dialog', { name: 'Skift uddannelse' }).getByRole('button', { name: 'Tilføj uddannelse' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Tilføj uddannelse' });
+    await dialog.getByLabel('Navn på uddannelse').waitFor();
+    await page.waitForFunction(() => document.activeElement?.closest('[role="dialog"]') !== null);
+    const where = () =>
+      page.evaluate(() => {
+        const active = document.activeElement;
+        const inside = active?.closest('[role="dialog"]')?.getAttribute('aria-labelledby');
+        const title = inside ? document.getElementById(inside)?.textContent : null;
+        const name = active?.getAttribute('aria-label') || active?.labels?.[0]?.firstChild?.textContent?.trim() || active?.textContent?.trim();
+        return `${title ?? 'outside'}: ${name || active?.tagName}`;
+      });
+    for (const key of ['Tab', 'Shift+Tab']) {
+      const seen = new Set();
+      for (let i = 0; i < 25; i++) {
+        await page.keyboard.press(key);
+        const at = await where();
+        assert.match(at, /^Tilføj uddannelse: /, `${key} press ${i + 1} left the dialog for ${at}`);
+        seen.add(at);
+      }
+      // Round and round: every control that is not disabled was reached.
+      assert.deepEqual([...seen].sort(), [
+        'Tilføj uddannelse: Annullér',
+        'Tilføj uddannelse: Første skoleår',
+        'Tilføj uddannelse: Luk',
+        'Tilføj uddannelse: Navn på uddannelse *',
+      ]);
+    }
+  });
+
   it('gives the first field the focus, Enter creates, and the new subject opens the collapsed list', async () => {
     const page = await app.open();
     await createEducation(page, 'STX', '1.G');
@@ -157,6 +191,27 @@ describeInBrowser('keys and focus', (app) => {
     await page.getByRole('button', { name: 'Vis fag' }).waitFor();
     assert.equal(await page.evaluate(() => localStorage.getItem('tavrun.sidebar.subjectsOpen')), '0');
   });
+});
+
+describeInBrowser('motion', (app) => {
+  // The page's fade and the greeting's wave, as their elements are styled.
+  const animations = (page) =>
+    page.evaluate(() => ['.page.animate-fade-in', '.animate-wave'].map((selector) => getComputedStyle(document.querySelector(selector)).animationName));
+
+  for (const [preference, expected] of [
+    ['no-preference', ['fade-in', 'wave']],
+    ['reduce', ['none', 'none']],
+  ]) {
+    it(`runs the fade and the wave only without a wish for reduced motion (${preference})`, async () => {
+      const page = await app.open('', { reducedMotion: preference });
+      await page.locator('.animate-wave').waitFor();
+      assert.deepEqual(await animations(page), expected);
+      // A dialog appears without its pop either.
+      await page.getByRole('complementary').getByRole('button', { name: 'Nyt fag' }).click();
+      const pop = await page.getByRole('dialog', { name: 'Nyt fag' }).evaluate((card) => getComputedStyle(card).animationName);
+      assert.equal(pop, preference === 'reduce' ? 'none' : 'pop-in');
+    });
+  }
 });
 
 describeInBrowser('addresses', (app) => {

@@ -1,6 +1,7 @@
 // The modal dialog. Escape is caught on the window in the capture phase so it
-// never reaches the page underneath; focus moves into the card on open and
-// back to where it was on close.
+// never reaches the page underneath; focus moves into the card on open, Tab
+// and Shift+Tab go round inside it (the page behind is out of reach while it
+// is open), and the focus goes back to where it was on close.
 
 import { useEffect, useId, useLayoutEffect, useRef, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
@@ -27,6 +28,44 @@ function firstFocusTarget(card: HTMLElement): HTMLElement | null {
     if (found) return found;
   }
   return null;
+}
+
+const TABBABLE =
+  'a[href], button:not([disabled]), input:not([disabled]):not([type="hidden"]), select:not([disabled]), ' +
+  'textarea:not([disabled]), [tabindex]:not([tabindex="-1"]), [contenteditable="true"]';
+
+/** A radio button Tab stops at: the checked one of its group, or any while none is checked. */
+function isRadioStop(element: HTMLElement): boolean {
+  if (!(element instanceof HTMLInputElement) || element.type !== 'radio' || element.checked || !element.name) return true;
+  const group = element.form?.elements.namedItem(element.name);
+  return !(group instanceof RadioNodeList) || group.value === '';
+}
+
+/** What Tab can reach inside the card, in document order. */
+function tabbables(card: HTMLElement): HTMLElement[] {
+  return [...card.querySelectorAll<HTMLElement>(TABBABLE)].filter(
+    (element) => element.tabIndex >= 0 && isRadioStop(element) && (element.checkVisibility?.() ?? true),
+  );
+}
+
+/**
+ * Keeps Tab inside the card: from its last stop it goes to the first, with
+ * Shift from the first to the last. Only the card the key happened in acts,
+ * so a dialog opened over another keeps its own round.
+ */
+function keepTabInside(event: React.KeyboardEvent<HTMLDivElement>, card: HTMLDivElement | null): void {
+  // An editor inside that takes Tab for itself (list indents) has the say.
+  if (event.key !== 'Tab' || event.defaultPrevented || !card) return;
+  const from = event.target as Element;
+  if (from.closest?.('.modal-card') !== card) return;
+  const stops = tabbables(card);
+  const at = stops.indexOf(from as HTMLElement);
+  const next = event.shiftKey
+    ? at <= 0 ? stops[stops.length - 1] : null
+    : at === -1 || at === stops.length - 1 ? stops[0] : null;
+  if (at !== -1 && !next) return;
+  event.preventDefault();
+  (next ?? card).focus();
 }
 
 /** Focuses the card's first field, or waits for one to appear (bodies that load later). */
@@ -105,6 +144,7 @@ export function Modal({ open, onClose, title, description, children, footer, wid
         aria-labelledby={titleId}
         aria-describedby={description ? descriptionId : undefined}
         tabIndex={-1}
+        onKeyDown={(event) => keepTabInside(event, cardRef.current)}
       >
         <div className="modal-header">
           <div>
