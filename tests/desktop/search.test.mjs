@@ -1,6 +1,7 @@
 // The search palette in the real window, over the host's SQLite: Ctrl+K and
 // typing find a note by its text, a content save made afterwards is found by
-// the next search, and Enter opens the note.
+// the next search, and Enter opens the note; with the pointer resting over the
+// list while the keys scroll it, the keys keep the selection.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -45,6 +46,49 @@ test('the palette finds a note by its text, sees a later save, and opens the not
     await xdotool(shared.display, ['key', 'Return']);
     await waitFor(async () => (await app.execute('return location.hash;')) === `#/notes/${noteId}`, { what: 'the note' });
     assert.equal(await app.execute('return document.querySelector(".palette-panel") === null;'), true);
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+test('with the pointer resting over the list, the keys choose the result until the pointer moves', async () => {
+  const app = await startApp(shared.display);
+  try {
+    const ids = await withData(
+      app,
+      `const education = await data.createEducation('STX');
+      const year = await data.createYear(education, '1.G');
+      await data.setActiveYear(year);
+      const subject = await data.createSubject(year, 'Matematik', 'sky', 'calculator');
+      const made = {};
+      for (let i = 1; i <= 10; i++) made['Funktioner del ' + i] = await data.createNote(subject, null, 'note', 'Funktioner del ' + i);
+      return made;`,
+    );
+    await focusAppWindow(shared.display);
+    const rect = await app.windowRect();
+    await xdotool(shared.display, ['mousemove', String(Math.round(rect.x + rect.width / 2)), String(Math.round(rect.y + rect.height / 2))]);
+    await xdotool(shared.display, ['key', 'ctrl+k']);
+    await waitFor(() => app.execute('return document.activeElement?.getAttribute("aria-label") === "Søg i alt";'), {
+      what: 'the palette field',
+    });
+    await xdotool(shared.display, ['type', '--delay', '40', 'funktioner']);
+    await waitFor(async () => (await rowTitles(app)).length === 10, { what: 'ten results' });
+    const titles = await rowTitles(app);
+    const selected = () => app.execute('return document.querySelector(".palette-row.is-selected .palette-row-title")?.textContent;');
+    for (let i = 1; i <= 9; i++) {
+      await xdotool(shared.display, ['key', 'Down']);
+      await waitFor(async () => (await selected()) === titles[i], { what: `the selection after ${i} presses` });
+    }
+    // The scroll's own pointer events have been and gone once two frames are drawn and the list is still.
+    await app.executeAsync(
+      `const done = arguments[arguments.length - 1];
+      setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(done)), 300);`,
+    );
+    assert.equal(await selected(), titles[9]);
+    await xdotool(shared.display, ['key', 'Return']);
+    await waitFor(async () => (await app.execute('return location.hash;')) === `#/notes/${ids[titles[9]]}`, {
+      what: 'the tenth note',
+    });
   } finally {
     await app.stop({ removeData: true });
   }

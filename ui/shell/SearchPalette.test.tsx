@@ -171,8 +171,14 @@ describe('keys and choosing', () => {
     render(<Harness />);
     await type('ion');
     await waitFor(() => expect(options()).toHaveLength(2));
-    const row = options().find((option) => option.textContent?.includes('Ion 102'))!;
-    fireEvent.mouseMove(row);
+    const [first, row] = [options()[0]!, options().find((option) => option.textContent?.includes('Ion 102'))!];
+    // The browser's own moves under a resting pointer (the list filled or
+    // scrolled under it) come at one position: they leave the keys' choice.
+    fireEvent.mouseMove(row, { screenX: 200, screenY: 300 });
+    fireEvent.mouseMove(row, { screenX: 200, screenY: 300 });
+    expect(first.getAttribute('aria-selected')).toBe('true');
+    // The pointer really moving chooses the row under it.
+    fireEvent.mouseMove(row, { screenX: 204, screenY: 301 });
     expect(row.getAttribute('aria-selected')).toBe('true');
     fireEvent.click(row);
     expect(screen.getByRole('status', { name: 'adresse' }).textContent).toBe(`/notes/${second}`);

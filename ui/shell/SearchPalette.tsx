@@ -3,7 +3,7 @@
 // keeps it mounted and only toggles `open`.
 
 import { Archive, BookA, CornerDownLeft, FileText, Folder, Paperclip, PenLine, Search, type LucideIcon } from 'lucide-react';
-import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { useNavigate } from 'react-router-dom';
 import { getAttachment } from '../data/attachments';
@@ -55,12 +55,13 @@ export interface SearchPaletteProps {
 function ResultRow({
   result,
   selected,
-  onSelect,
+  onHover,
   onOpen,
 }: {
   result: SearchResult;
   selected: boolean;
-  onSelect: () => void;
+  /** Every mouse move over the row; the palette decides whether it selects. */
+  onHover: (event: MouseEvent) => void;
   onOpen: () => void;
 }) {
   const ref = useRef<HTMLLIElement>(null);
@@ -79,7 +80,7 @@ function ResultRow({
       role="option"
       aria-selected={selected}
       className={classNames('palette-row', selected && 'is-selected')}
-      onMouseMove={() => !selected && onSelect()}
+      onMouseMove={onHover}
       onClick={onOpen}
     >
       <span className={classNames('palette-tile', tintClass(doc.subjectColor), 'bg-tint', 'text-tint')}>
@@ -130,6 +131,10 @@ export function SearchPalette({ open, onClose, fileViewer }: SearchPaletteProps)
   // The file chosen last; its viewer stays after the palette has closed, until it is closed itself.
   const [viewing, setViewing] = useState<AttachmentRow | null>(null);
   const latestSearch = useRef(0);
+  // Where the pointer was last seen over the list. The browser also sends a
+  // mouse move when the list scrolls or fills under a resting pointer; such a
+  // move has the same position and must not take the selection from the keys.
+  const pointerAt = useRef<{ x: number; y: number } | null>(null);
 
   useLayoutEffect(() => {
     if (!open) return;
@@ -141,6 +146,7 @@ export function SearchPalette({ open, onClose, fileViewer }: SearchPaletteProps)
     setFailure(null);
     setSelected(0);
     setBusy(false);
+    pointerAt.current = null;
     const previous = document.activeElement as HTMLElement | null;
     const frame = requestAnimationFrame(() => inputRef.current?.focus());
     return () => {
@@ -244,7 +250,11 @@ export function SearchPalette({ open, onClose, fileViewer }: SearchPaletteProps)
             key={`${result.doc.type}:${result.doc.id}`}
             result={result}
             selected={index === selected}
-            onSelect={() => setSelected(index)}
+            onHover={(event) => {
+              const seen = pointerAt.current;
+              pointerAt.current = { x: event.screenX, y: event.screenY };
+              if (seen && (seen.x !== event.screenX || seen.y !== event.screenY)) setSelected(index);
+            }}
             onOpen={() => openResult(result)}
           />
         ))}
