@@ -11,6 +11,7 @@
 import { inDesktopShell, invoke, invokeRaw } from '../shell/ipc/ipc';
 import { UserFacingError } from './failures';
 import { previewStoreDelete, previewStoreGet, previewStorePut } from './previewStore';
+import { typeWithCharset } from './textCharset';
 
 export const ATTACHMENTS_FOLDER = 'attachments';
 export const INVALID_FILE_NAME_MESSAGE = 'Ugyldigt filnavn';
@@ -133,7 +134,9 @@ const urls = new Map<string, Promise<string>>();
 export function attachmentUrl(storagePath: string, mime: string): Promise<string> {
   const cached = urls.get(storagePath);
   if (cached) return cached;
-  const made = attachmentStore.read(storagePath).then((bytes) => URL.createObjectURL(new Blob([bytes], { type: mime })));
+  const made = attachmentStore
+    .read(storagePath)
+    .then((bytes) => URL.createObjectURL(new Blob([bytes], { type: typeWithCharset(mime, bytes) })));
   urls.set(storagePath, made);
   made.catch(() => {
     if (urls.get(storagePath) === made) urls.delete(storagePath);
