@@ -46,7 +46,8 @@ class UpdateInstall : public test::UpdateServerTest {
     paths = {root / "config" / "tavrun.db", root / "data"};
     sqlite3* db = nullptr;
     sqlite3_open(paths.db_path.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE note(id TEXT); INSERT INTO note VALUES ('a');", nullptr, nullptr, nullptr);
+    // Migrated once: a database without the schema yet has nothing to snapshot.
+    sqlite3_exec(db, "CREATE TABLE note(id TEXT); INSERT INTO note VALUES ('a'); PRAGMA user_version = 1;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     environment = {
         .executable = executable,
