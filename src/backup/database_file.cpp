@@ -183,7 +183,10 @@ std::optional<std::string> drop_foreign_schema_objects(const fs::path& path) {
 }
 
 std::variant<bool, std::string> holds_schema(const fs::path& path) {
-  auto opened = open_database_file(path, OpenMode::read_only);
+  // Only read, but opened for writing: a read-only connection to a database
+  // in the write-ahead log leaves the -wal and -shm files it made behind it;
+  // this one, the last to close, takes them away again.
+  auto opened = open_database_file(path, OpenMode::read_write);
   if (auto* failed = std::get_if<std::string>(&opened)) return *failed;
   sqlite3* db = std::get<SqliteHandle>(opened).get();
   std::string sql_error;

@@ -51,7 +51,7 @@ std::variant<std::int64_t, std::string> validate_backup_db(const std::filesystem
 std::optional<std::string> drop_foreign_schema_objects(const std::filesystem::path& path);
 
 // Whether the file holds our schema yet (a version of at least 1 and the
-// `note` table), read through a read-only connection. A database the
+// `note` table); nothing is written. A database the
 // interface has not migrated yet is empty: nothing in it is worth keeping,
 // and a copy of it could never be restored. The SQL layer's text when the
 // file cannot be read.

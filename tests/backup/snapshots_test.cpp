@@ -140,6 +140,10 @@ TEST_F(SnapshotFolder, DatabaseWithoutTheSchemaYetMakesNoSnapshot) {
     EXPECT_FALSE(made(backup_auto(paths_, true, 1000))) << c.what;
     EXPECT_FALSE(made(backup_auto(paths_, false, 1000))) << c.what;
     EXPECT_TRUE(names().empty()) << c.what;
+    // Looking leaves nothing beside the database, in the write-ahead log too.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      EXPECT_FALSE(fs::exists(paths_.db_path.string() + suffix)) << c.what << suffix;
+    }
   }
   // Once migrated, the next start takes its daily snapshot at once.
   testing::make_database(paths_.db_path, 1, {"Alfa"});
