@@ -1,12 +1,13 @@
 // @vitest-environment jsdom
 // The workspace's conversion: each Word file becomes a note and moves onto
 // it; a file that fails is left where it was, named in the toast, and the
-// others still convert; the button is busy while it runs and a double click
-// converts a file once.
+// others still convert; the buttons are busy while they run and a double
+// click converts a file once, in the workspace and in the viewer.
 
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { Document, Packer, Paragraph } from 'docx';
 import { File as NodeFile } from 'node:buffer';
+import { MemoryRouter } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { addAttachment, getAttachment } from '../data/attachments';
 import { getNote, listNotes } from '../data/notes';
@@ -14,7 +15,7 @@ import { useTestDatabase } from '../data/testing';
 import { useMemoryAttachmentStore } from '../data/testAttachments';
 import { makeTree } from '../data/testTree';
 import { ToastProvider } from '../shell/kit/toast';
-import { conversionText, convertLabel, convertWordFiles, ConvertWordFilesButton } from './wordFiles';
+import { conversionText, convertLabel, convertWordFiles, ConvertWordFilesButton, MakeDocumentButton } from './wordFiles';
 
 useTestDatabase();
 useMemoryAttachmentStore();
@@ -79,5 +80,28 @@ describe('ConvertWordFilesButton', () => {
     await waitFor(() => expect(screen.getByRole('button', { name: 'Lav 1 fil om til TAVRUN' })).toHaveProperty('disabled', false));
     const notes = await listNotes({ subjectId });
     expect(notes.filter((note) => note.title === 'Referat')).toHaveLength(1);
+  });
+});
+
+describe('MakeDocumentButton', () => {
+  it('makes one document of a double click, and is disabled meanwhile', async () => {
+    const { subjectId } = await makeTree();
+    const file = await add(subjectId, 'Referat.docx', await wordBytes());
+    const closed = vi.fn();
+    render(
+      <MemoryRouter>
+        <ToastProvider>
+          <MakeDocumentButton attachment={file} onClose={closed} />
+        </ToastProvider>
+      </MemoryRouter>,
+    );
+    const button = screen.getByRole('button', { name: 'Lav til TAVRUN-dokument' });
+    act(() => {
+      fireEvent.click(button);
+      fireEvent.click(button);
+    });
+    expect(button).toHaveProperty('disabled', true);
+    await waitFor(() => expect(closed).toHaveBeenCalledTimes(1));
+    expect((await listNotes({ subjectId })).filter((note) => note.title === 'Referat')).toHaveLength(1);
   });
 });

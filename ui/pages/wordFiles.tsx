@@ -64,25 +64,37 @@ export function conversionText({ documents, failed }: ConversionOutcome): string
   return failed.length === 0 ? result : `${result}. Kunne ikke: ${failed.join(', ')}`;
 }
 
-export function ConvertWordFilesButton({ files }: { files: readonly AttachmentRow[] }) {
-  const toast = useToast();
+/**
+ * Whether the button's work runs, and the call that starts it unless it does:
+ * a second click can arrive before the disabled button is drawn.
+ */
+function useOneRun(): [boolean, (work: () => Promise<void>) => Promise<void>] {
   const [running, setRunning] = useState(false);
-  // A second click can arrive before the disabled button is drawn.
   const runningNow = useRef(false);
-  const words = files.filter(isWordFile);
-  if (words.length === 0) return null;
-  const convert = async () => {
+  const run = async (work: () => Promise<void>) => {
     if (runningNow.current) return;
     runningNow.current = true;
     setRunning(true);
     try {
-      const outcome = await convertWordFiles(words);
-      toast(conversionText(outcome), outcome.failed.length > 0 ? 'error' : 'ok');
+      await work();
     } finally {
       runningNow.current = false;
       setRunning(false);
     }
   };
+  return [running, run];
+}
+
+export function ConvertWordFilesButton({ files }: { files: readonly AttachmentRow[] }) {
+  const toast = useToast();
+  const [running, run] = useOneRun();
+  const words = files.filter(isWordFile);
+  if (words.length === 0) return null;
+  const convert = () =>
+    run(async () => {
+      const outcome = await convertWordFiles(words);
+      toast(conversionText(outcome), outcome.failed.length > 0 ? 'error' : 'ok');
+    });
   return (
     <Button onClick={() => void convert()} disabled={running}>
       <FileText size={16} aria-hidden />
@@ -96,16 +108,18 @@ export function MakeDocumentButton({ attachment, onClose }: { attachment: Attach
   const action = useAction();
   const toast = useToast();
   const navigate = useNavigate();
+  const [running, run] = useOneRun();
   if (!isWordFile(attachment)) return null;
-  const make = async () => {
-    const noteId = await action(docxToDocument)(attachment);
-    if (!noteId) return;
-    onClose();
-    toast(DOCUMENT_READY_TEXT);
-    navigate(`/notes/${noteId}`);
-  };
+  const make = () =>
+    run(async () => {
+      const noteId = await action(docxToDocument)(attachment);
+      if (!noteId) return;
+      onClose();
+      toast(DOCUMENT_READY_TEXT);
+      navigate(`/notes/${noteId}`);
+    });
   return (
-    <Button variant="secondary" onClick={() => void make()}>
+    <Button variant="secondary" onClick={() => void make()} disabled={running}>
       Lav til TAVRUN-dokument
     </Button>
   );
