@@ -1,7 +1,8 @@
 // The search palette in the browser preview: Ctrl+K opens it focused with its
 // intro; typing searches once after the pause; no results; the keys move the
-// selection, Enter opens the result and Escape closes; a file owned by an
-// assignment opens the assignment's material tab with the file's viewer above.
+// selection, Enter opens the result and Escape closes, Tab stays in the
+// field; a file owned by an assignment opens the assignment's material tab
+// with the file's viewer above.
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
 import { describeInBrowser, waitUntilEqual } from './harness.mjs';
@@ -44,6 +45,15 @@ describeInBrowser('search palette', (app) => {
     assert.equal(await input.getAttribute('placeholder'), 'Søg i noter, opgaver, filer og begreber…');
     await page.keyboard.press('Escape');
     await palette.waitFor({ state: 'detached' });
+  });
+
+  it('keeps Tab and Shift+Tab in its field, away from the page behind it', async () => {
+    const page = await app.open();
+    await openPalette(page);
+    for (const key of ['Tab', 'Shift+Tab', 'Tab']) {
+      await page.keyboard.press(key);
+      assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Søg i alt', key);
+    }
   });
 
   it('searches once for a word typed at 50 ms a key, and says when nothing is found', async () => {

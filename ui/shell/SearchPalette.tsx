@@ -217,6 +217,9 @@ export function SearchPalette({ open, onClose, fileViewer }: SearchPaletteProps)
       event.preventDefault();
       event.stopPropagation();
       onClose();
+    } else if (event.key === 'Tab') {
+      // The field is the palette's one stop: Tab must not reach the page behind it.
+      event.preventDefault();
     } else if (event.key === 'ArrowDown') {
       event.preventDefault();
       setSelected((at) => Math.min(at + 1, Math.max(results.length - 1, 0)));
