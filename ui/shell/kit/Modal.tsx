@@ -32,7 +32,7 @@ function firstFocusTarget(card: HTMLElement): HTMLElement | null {
 
 const TABBABLE =
   'a[href], button:not([disabled]), input:not([disabled]):not([type="hidden"]), select:not([disabled]), ' +
-  'textarea:not([disabled]), [tabindex]:not([tabindex="-1"]), [contenteditable="true"]';
+  'textarea:not([disabled]), [tabindex]:not([tabindex="-1"]), [contenteditable="true"], details > summary, iframe';
 
 /** A radio button Tab stops at: the checked one of its group, or any while none is checked. */
 function isRadioStop(element: HTMLElement): boolean {
