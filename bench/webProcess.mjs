@@ -18,6 +18,23 @@ export async function webProcessOf(hostPid) {
   throw new Error('no web process found');
 }
 
+/** The pid of the host (the app or a benchmark's variant of it) whose data folder lies under `dataHome`. */
+export async function hostPidOf(dataHome) {
+  const wanted = `XDG_DATA_HOME=${dataHome}`;
+  for (const entry of await readdir('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const comm = (await readFile(`/proc/${entry}/comm`, 'utf8')).trim();
+      if (!comm.startsWith('tavrun')) continue;
+      const environ = (await readFile(`/proc/${entry}/environ`, 'utf8')).split('\0');
+      if (environ.includes(wanted)) return Number(entry);
+    } catch {
+      // Gone while we looked.
+    }
+  }
+  throw new Error('no host process found');
+}
+
 /** The resident memory of `pid`, in bytes. */
 export async function rss(pid) {
   const status = await readFile(`/proc/${pid}/status`, 'utf8');

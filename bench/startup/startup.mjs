@@ -1,8 +1,11 @@
-// Start-up time: from the moment the process starts until the home page has
-// been painted with its data, for a data folder with 0 and with 5,000 notes;
-// the floor is the same host serving a blank page that paints one line and
-// sets the same mark. Both ends are wall-clock times on this machine: the
-// wrapper notes the process start, the page notes its paint.
+// Start-up time: from the moment the process starts until the first frame
+// that holds the home page's content (its data drawn, whatever the page's
+// fade-in still does), for a data folder with 0 and with 5,000 notes; the
+// floor is the same host serving a blank page that paints one line and sets
+// the same mark. Both ends are wall-clock times on this machine: the wrapper
+// notes the process start, the page notes its paint.
+// Idle memory: the web process's resident memory 10 s after the start, with
+// the home page shown and nothing done, against the blank page's.
 // Then, at 5,000 notes: a note renamed in the running window until the home
 // page has painted the new title, against the same write sent straight over
 // the channel plus the live queries' 30 ms delay and one frame.
@@ -14,6 +17,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { BINARY, IDENTIFIER, makeDataHome, startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
+import { hostPidOf, rss, webProcessOf } from '../webProcess.mjs';
 import { seedStudyData } from './seed.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -109,6 +113,23 @@ async function writeToPaint(display, template) {
   }
 }
 
+const IDLE_AT_MS = 10000;
+
+/** The web process's resident bytes 10 s after the start of `binary` on a copy of `template`, the home page idle. */
+async function idleWebMemory(display, binary, template) {
+  const dataHome = await makeDataHome();
+  await cp(template, dataHome, { recursive: true, filter: (source) => !source.endsWith('.sock') });
+  const started = Date.now();
+  const app = await startApp(display, { dataHome, binary, waitRendered: false });
+  try {
+    await waitFor(() => app.execute('return document.documentElement.dataset.homePaintedAt ?? null;'), { what: 'the home page' });
+    await new Promise((resolve) => setTimeout(resolve, Math.max(0, started + IDLE_AT_MS - Date.now())));
+    return await rss(await webProcessOf(await hostPidOf(dataHome)));
+  } finally {
+    await app.stop({ removeData: true });
+  }
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const mid = Math.floor(sorted.length / 2);
@@ -116,15 +137,30 @@ function median(values) {
 }
 
 const fmt = (ms) => `${ms.toFixed(0)} ms`;
-const spread = (values) => `${fmt(median(values))}  (${fmt(Math.min(...values))}..${fmt(Math.max(...values))})`;
+const spread = (values, unit = fmt) => `${unit(median(values))}  (${unit(Math.min(...values))}..${unit(Math.max(...values))})`;
+const mb = (bytes) => `${(bytes / 2 ** 20).toFixed(1)} MB`;
+const only = process.env.TAVRUN_BENCH_ONLY; // "time" or "memory" runs one half
 
 const display = await startDisplay();
 const templates = [];
 try {
-  console.log(`start-up from process start to the painted home page, ${runs} runs each (median, min..max)`);
+  console.log(`start-up from process start to the first frame with the home page's content, ${runs} runs each (median, min..max)`);
   for (const notes of [0, 5000]) {
     const template = await makeTemplate(display, notes);
     templates.push(template);
+    if (only !== 'time') {
+      const app = [];
+      const blank = [];
+      for (let i = 0; i < Math.min(runs, 4); i += 1) {
+        app.push(await idleWebMemory(display, BINARY, template));
+        blank.push(await idleWebMemory(display, BLANK, template));
+      }
+      console.log(`${notes} notes, web process resident memory at 10 s, the home page idle (${app.length} runs each)`);
+      console.log(`  home page   ${spread(app, mb)}  goal <= 1.2x`);
+      console.log(`  blank page  ${spread(blank, mb)}  (floor)`);
+      console.log(`  ratio       ${(median(app) / median(blank)).toFixed(2)}x`);
+    }
+    if (only === 'memory') continue;
     await timeToHomePainted(display, BINARY, template); // warm the file cache
     const app = [];
     const blank = [];
@@ -133,8 +169,8 @@ try {
       app.push(await timeToHomePainted(display, BINARY, template));
       blank.push(await timeToHomePainted(display, BLANK, template));
     }
-    console.log(`${notes} notes`);
-    console.log(`  home page   ${spread(app)}`);
+    console.log(`${notes} notes, to the first frame with the home page's content`);
+    console.log(`  home page   ${spread(app)}  goal <= 1.3x`);
     console.log(`  blank page  ${spread(blank)}  (floor)`);
     console.log(`  ratio       ${(median(app) / median(blank)).toFixed(2)}x`);
     if (notes === 5000) {
