@@ -26,15 +26,20 @@ add_executable(embed_assets ${CMAKE_SOURCE_DIR}/tools/embed_assets.cpp)
 target_compile_features(embed_assets PRIVATE cxx_std_20)
 target_link_libraries(embed_assets PRIVATE PkgConfig::BROTLIENC)
 
-# An object library holding the files of `dist_dir`, embedded. Objects reach
-# only the targets that link it directly: the executable (or a benchmark's
-# variant of it) chooses which interface it carries.
+# An object library holding the files of `dist_dir`, embedded, except those
+# matching a LEAVE_OUT pattern. Objects reach only the targets that link it
+# directly: the executable (or a benchmark's variant of it) chooses which
+# interface it carries.
 function(tavrun_embed_assets target dist_dir out_dir)
-  set(extra_depends ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 3 EMBED "" "" "LEAVE_OUT;DEPENDS")
+  set(leave_out_flags)
+  foreach(pattern IN LISTS EMBED_LEAVE_OUT)
+    list(APPEND leave_out_flags --leave-out=${pattern})
+  endforeach()
   add_custom_command(
     OUTPUT ${out_dir}/ui_assets.S ${out_dir}/ui_assets_table.cpp
-    COMMAND embed_assets ${dist_dir} ${out_dir}
-    DEPENDS embed_assets ${extra_depends}
+    COMMAND embed_assets ${dist_dir} ${out_dir} ${leave_out_flags}
+    DEPENDS embed_assets ${EMBED_DEPENDS}
     COMMENT "Embedding ${dist_dir}"
     VERBATIM)
   add_library(${target} OBJECT ${out_dir}/ui_assets.S ${out_dir}/ui_assets_table.cpp)
@@ -42,4 +47,11 @@ function(tavrun_embed_assets target dist_dir out_dir)
   target_link_libraries(${target} PRIVATE tavrun_options)
 endfunction()
 
-tavrun_embed_assets(tavrun_ui_assets ${TAVRUN_DIST_DIR} ${TAVRUN_ASSET_OUT} ${TAVRUN_UI_STAMP})
+# The desktop never loads these, so its copy leaves them out: the preview's
+# SQL engine (the desktop reads through the host) and the character
+# recognition core without SIMD (the desktop's web view runs the SIMD one).
+# The browser preview is served from dist/ and keeps them.
+set(TAVRUN_DESKTOP_LEFT_OUT
+  "assets/previewDriver-*" "assets/sql-wasm-*" "ocr/tesseract-core-lstm.wasm.js")
+tavrun_embed_assets(tavrun_ui_assets ${TAVRUN_DIST_DIR} ${TAVRUN_ASSET_OUT}
+  LEAVE_OUT ${TAVRUN_DESKTOP_LEFT_OUT} DEPENDS ${TAVRUN_UI_STAMP})

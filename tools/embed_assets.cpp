@@ -1,10 +1,13 @@
 // Build-time tool: compresses every file of the interface's dist folder with
 // brotli and writes an assembly file that pulls the compressed bytes into the
 // executable, plus a C++ lookup table over them. Nothing is read from disk at
-// run time.
+// run time. Files matching a --leave-out pattern (a glob over the path inside
+// DIST_DIR, `*` not crossing `/`) are not embedded: what this executable's
+// page never loads.
 //
-// usage: embed_assets DIST_DIR OUT_DIR
+// usage: embed_assets DIST_DIR OUT_DIR [--leave-out=PATTERN]...
 #include <brotli/encode.h>
+#include <fnmatch.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,8 +63,16 @@ std::string cpp_escape(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: embed_assets DIST_DIR OUT_DIR\n";
+  const std::string leave_out_flag = "--leave-out=";
+  std::vector<std::string> leave_out;
+  bool usage_wrong = argc < 3;
+  for (int i = 3; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind(leave_out_flag, 0) == 0) leave_out.push_back(arg.substr(leave_out_flag.size()));
+    else usage_wrong = true;
+  }
+  if (usage_wrong) {
+    std::cerr << "usage: embed_assets DIST_DIR OUT_DIR [--leave-out=PATTERN]...\n";
     return 2;
   }
   try {
@@ -70,10 +81,21 @@ int main(int argc, char** argv) {
     fs::create_directories(out / "blobs");
 
     std::vector<std::string> paths;
+    std::vector<bool> pattern_used(leave_out.size(), false);
     for (const auto& entry : fs::recursive_directory_iterator(dist)) {
-      if (entry.is_regular_file()) paths.push_back(fs::relative(entry.path(), dist).generic_string());
+      if (!entry.is_regular_file()) continue;
+      const std::string path = fs::relative(entry.path(), dist).generic_string();
+      bool left_out = false;
+      for (size_t p = 0; p < leave_out.size(); ++p) {
+        if (fnmatch(leave_out[p].c_str(), path.c_str(), FNM_PATHNAME) == 0) left_out = pattern_used[p] = true;
+      }
+      if (!left_out) paths.push_back(path);
     }
     std::sort(paths.begin(), paths.end());
+    // A pattern that meets nothing has most likely outlived a renamed file.
+    for (size_t p = 0; p < leave_out.size(); ++p) {
+      if (!pattern_used[p]) std::cerr << "embed_assets: warning: no file matches --leave-out=" << leave_out[p] << "\n";
+    }
 
     std::ostringstream assembly;
     std::ostringstream table;

@@ -1,5 +1,6 @@
 #include "shell/window/asset_table.h"
 
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,17 +23,31 @@ std::string read_file(const fs::path& path) {
 
 const fs::path kDist = TAVRUN_DIST_DIR;
 
+// Whether the desktop's copy leaves out `path` (inside dist, no leading slash).
+bool left_out_of_desktop(const std::string& path) {
+  std::istringstream patterns(TAVRUN_DESKTOP_LEFT_OUT);
+  for (std::string pattern; std::getline(patterns, pattern, ',');) {
+    if (!pattern.empty() && fnmatch(pattern.c_str(), path.c_str(), FNM_PATHNAME) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-// The table is built from the dist folder; every file must be in it and come
-// back byte for byte.
+// The table is built from the dist folder; every file the desktop may load
+// must be in it and come back byte for byte, and no file it never loads.
 TEST(AssetTable, EveryDistFileIsEmbeddedAndDecompressesToItsBytes) {
   const AssetTable table(tavrun::config::ui_assets());
   ASSERT_TRUE(fs::is_directory(kDist)) << kDist;
   std::size_t count = 0;
   for (const auto& entry : fs::recursive_directory_iterator(kDist)) {
     if (!entry.is_regular_file()) continue;
-    const std::string request = "/" + fs::relative(entry.path(), kDist).generic_string();
+    const std::string path = fs::relative(entry.path(), kDist).generic_string();
+    const std::string request = "/" + path;
+    if (left_out_of_desktop(path)) {
+      EXPECT_EQ(table.find(request), nullptr) << request;
+      continue;
+    }
     const auto* file = table.find(request);
     ASSERT_NE(file, nullptr) << request;
     const auto bytes = tavrun::shell::decompress(*file);
@@ -41,6 +56,17 @@ TEST(AssetTable, EveryDistFileIsEmbeddedAndDecompressesToItsBytes) {
     ++count;
   }
   EXPECT_EQ(count, table.files().size());
+}
+
+// What the desktop never loads stays out: the preview's SQL engine and the
+// recognition core without SIMD; the SIMD core it runs is there.
+TEST(AssetTable, LeavesOutWhatTheDesktopNeverLoads) {
+  const AssetTable table(tavrun::config::ui_assets());
+  EXPECT_NE(table.find("/ocr/tesseract-core-simd-lstm.wasm.js"), nullptr);
+  EXPECT_EQ(table.find("/ocr/tesseract-core-lstm.wasm.js"), nullptr);
+  for (const auto& file : table.files()) {
+    EXPECT_EQ(file.path.find("sql-wasm"), std::string_view::npos) << file.path;
+  }
 }
 
 TEST(AssetTable, LooksUpByRequestPath) {
