@@ -198,4 +198,13 @@ describe('the real tree', () => {
     expect(Object.keys(tree)).toContain('data/driver.ts');
     expect(treeBreaches(tree)).toEqual([]);
   });
+
+  it('names every feature room that holds code in the order or beside it', () => {
+    const root = fileURLToPath(new URL('.', import.meta.url));
+    const rooms = readdirSync(root, { withFileTypes: true })
+      .filter((entry) => entry.isDirectory() && !['shell', 'data', 'pages', 'node_modules'].includes(entry.name))
+      .filter((entry) => readdirSync(path.join(root, entry.name), { recursive: true }).some((file) => CODE.test(String(file))))
+      .map((entry) => entry.name);
+    expect(rooms.filter((room) => featureRank(room) === undefined)).toEqual([]);
+  });
 });
