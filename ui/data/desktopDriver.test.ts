@@ -2,8 +2,8 @@
 // runs the plugin and batch commands on the real engine. Groups: what goes
 // over the channel (load, the reads of an opening, `db_batch` arguments), the
 // step handed in for the automatic snapshot, taken before migrating for each
-// stored version, and the one shared driver promise, which stays failed once
-// it failed.
+// stored version and waited for only when a migration follows, and the one
+// shared driver promise, which stays failed once it failed.
 
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { BridgeObject } from '../shell/ipc/ipc';
@@ -152,6 +152,30 @@ describe('the opening sequence', () => {
     expect(steps).toHaveLength(example.steps);
     expect(commands.indexOf('db_batch') === -1 || commands.indexOf('db_batch') > backupAt).toBe(true);
     expect(host.version()).toBe(6);
+  });
+
+  it('reads on without waiting for the daily snapshot when nothing is to migrate', async () => {
+    await standInHost({ userVersion: SCHEMA_VERSION });
+    setBeforeMigration(() => new Promise<void>(() => {}));
+    await expect(getDriver()).resolves.toBeDefined();
+  });
+
+  it('waits for the snapshot before it migrates', async () => {
+    const host = await standInHost({ userVersion: 3 });
+    let finish = () => {};
+    const asked = new Promise<void>((called) =>
+      setBeforeMigration(() => {
+        called();
+        return new Promise<void>((resolve) => (finish = resolve));
+      }),
+    );
+    const opening = getDriver();
+    await asked;
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(host.version()).toBe(3);
+    finish();
+    await opening;
+    expect(host.version()).toBe(SCHEMA_VERSION);
   });
 
   it('does not migrate on the desktop when no snapshot step was handed in', async () => {

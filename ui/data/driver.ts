@@ -71,8 +71,8 @@ async function createDriver(): Promise<DbDriver> {
 
 /**
  * Brings the driver's database to the current schema. On the desktop the step
- * handed in is taken first, so that a migration always has a copy of the data
- * from before it. Rejects with the migration's error (DatabaseTooNewError for
+ * handed in is taken first, and a migration waits for it, so that it always
+ * has a copy of the data from before it. Rejects with the migration's error (DatabaseTooNewError for
  * a newer file), and on the desktop when no step was handed in: opening
  * without it would migrate with no copy to go back to.
  */
@@ -83,7 +83,15 @@ export async function openDatabase(driver: DbDriver): Promise<DbDriver> {
   }
   // Read once, for both the snapshot's question and the migration.
   const stored = await readStoredState(driver);
-  if (driver.kind === 'desktop') await step!(stored.version > 0 && stored.version < SCHEMA_VERSION);
+  if (driver.kind === 'desktop') {
+    const pendingMigration = stored.version > 0 && stored.version < SCHEMA_VERSION;
+    const snapshot = step!(pendingMigration);
+    // Only a migration waits for its copy. The daily snapshot, when one is
+    // due, is a consistent copy taken beside the page's reads and writes, so
+    // the first screen does not wait for it.
+    if (pendingMigration) await snapshot;
+    else snapshot.catch((error: unknown) => console.error('Start-up snapshot failed', error));
+  }
   await bringUpToDate(driver, stored);
   return driver;
 }
