@@ -39,6 +39,7 @@ const STANDALONE_ROOMS: readonly string[] = ['backup', 'updates'];
  */
 const PURE: ReadonlyArray<readonly [place: string, why: string]> = [
   ['editors/sheet/', 'the sheet engine: the sheet editor, its writers, the workbook import, the chart picker and the folder import compute sheets'],
+  ['editors/deck/model/', 'the deck model: the presentation editor, its PDF and PowerPoint writers, the cue-card tab and presenter mode read decks'],
   ['editors/abc/superscript.ts', 'superscript exponents, which the formulas read and the cell inputs keep'],
 ];
 const isPure = (file: string) => PURE.some(([place]) => (place.endsWith('/') ? file.startsWith(place) : file === place));

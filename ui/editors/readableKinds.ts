@@ -1,13 +1,12 @@
-// Sheets and presentations until their editors come: their content is shown
-// as readable text, never in an editor that could save over it, and nothing
-// is downloaded. The check keeps content of another shape out all the same.
+// Sheets until their editor comes: their content is shown as readable text,
+// never in an editor that could save over it, and nothing is downloaded. The
+// check keeps content of another shape out all the same.
 
 import { lazy } from 'react';
 import { checkContent, type StructureCheck } from './contentGuard';
 import type { KindRecord } from './kindRecord';
 
 export const UNKNOWN_SHEET_REASON = 'Regnearket har et ukendt format.';
-export const UNKNOWN_DECK_REASON = 'Præsentationen har et ukendt format.';
 
 const ReadableContentEditor = lazy(() => import('./ReadableContent'));
 const ReadableContentPreview = lazy(() => import('./ReadableContent').then((module) => ({ default: module.ReadableText })));
@@ -23,4 +22,3 @@ function readableKind(structure: StructureCheck): KindRecord {
 }
 
 export const SHEET_STAND_IN = readableKind((value) => (Array.isArray(value.rows) ? null : UNKNOWN_SHEET_REASON));
-export const DECK_STAND_IN = readableKind((value) => (Array.isArray(value.slides) ? null : UNKNOWN_DECK_REASON));

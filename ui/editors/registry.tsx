@@ -8,7 +8,8 @@ import { knownKind, NOTE_KIND_LIST, NOTE_KINDS, type NoteKind, type NoteKindInfo
 import { downloadLabel, type DownloadChoice } from '../export/choices';
 import { NOTE_KIND_ICONS } from '../shell/kit/noteKindIcons';
 import type { KindRecord } from './kindRecord';
-import { DECK_STAND_IN, SHEET_STAND_IN } from './readableKinds';
+import { DECK_KIND } from './deck/deckKind';
+import { SHEET_STAND_IN } from './readableKinds';
 import { richKind } from './rich/richKind';
 
 export type { EditorFrame } from './kindRecord';
@@ -26,7 +27,7 @@ export const EDITOR_REGISTRY: Readonly<Record<NoteKind, EditorEntry>> = {
   note: entry('note', richKind('plain')),
   document: entry('document', richKind('paper')),
   sheet: entry('sheet', SHEET_STAND_IN),
-  presentation: entry('presentation', DECK_STAND_IN),
+  presentation: entry('presentation', DECK_KIND),
 };
 
 /** The registry in kind order, for kind pickers and rows of create buttons. */
