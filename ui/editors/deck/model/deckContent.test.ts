@@ -3,7 +3,7 @@
 // search, slide titles and the picture ids.
 import { describe, expect, it } from 'vitest';
 import { deckText, imageIds, parseDeck, serializeDeck, slideTitle } from './deckContent';
-import type { ChartElement, Deck, ImageElement, ShapeElement, SlideElement, TextElement } from './deckFormat';
+import type { ChartElement, Deck, ShapeElement, SlideElement, TextElement } from './deckFormat';
 
 const deckOf = (slides: unknown[], theme: unknown = 'dark') => JSON.stringify({ v: 1, theme, slides });
 /** The single element of a one-slide deck that holds `element`. */
@@ -72,7 +72,7 @@ describe('slides and elements', () => {
     ]);
   });
 
-  it.each<[string, Record<string, unknown>, Partial<TextElement & ImageElement & ShapeElement & ChartElement>]>([
+  it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
     ['role heading as body', { type: 'text', role: 'heading' }, { role: 'body' }],
     ['role title', { type: 'text', role: 'title' }, { role: 'title' }],
     ['align justify as left', { type: 'text', align: 'justify' }, { align: 'left' }],
