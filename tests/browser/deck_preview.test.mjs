@@ -46,9 +46,10 @@ const DECK = JSON.stringify({
   ],
 });
 
+/** A bare page with the app's box sizing and line colour, the preview of DECK mounted in a room `width` px wide. */
 async function previewPage(app, width) {
   const page = await app.newPage();
-  await page.setContent(`<!doctype html><meta charset="utf-8"><title>Slides</title><style>body{margin:0}</style><div id="room" style="width:${width}px"></div>`);
+  await page.setContent(`<!doctype html><meta charset="utf-8"><title>Slides</title><style>:root{--line:236 226 214}body{margin:0}*,*::before,*::after{box-sizing:border-box}</style><div id="room" style="width:${width}px"></div>`);
   await page.addStyleTag({ content: bundle.css });
   await page.addScriptTag({ content: bundle.code });
   await page.evaluate((json) => window.deck.showDeck(document.getElementById('room'), json), DECK);
