@@ -31,7 +31,8 @@ function occupied(element: SlideElement): Box | null {
   const perLine = Math.max(1, Math.floor(element.w / charWidth));
   const lengths = element.text.split('\n').map((line) => Array.from(line).length);
   const lines = lengths.reduce((sum, length) => sum + Math.max(1, Math.ceil(length / perLine)), 0);
-  const longest = Math.max(...lengths);
+  // Not Math.max(...lengths): a text of many lines would overflow the call stack.
+  const longest = lengths.reduce((most, length) => Math.max(most, length), 0);
   const w = Math.min(element.w, Math.min(perLine, longest) * charWidth + (element.bullets ? element.size : 0));
   const h = Math.min(element.h, lines * element.size * LINE_HEIGHT);
   const x = element.align === 'center' ? element.x + (element.w - w) / 2 : element.align === 'right' ? element.x + element.w - w : element.x;

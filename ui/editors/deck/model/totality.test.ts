@@ -22,7 +22,7 @@ const STORED: string[] = [
   '{"slides":[{"elements":[{"type":"shape","fill":"#ZZZZZZ","shape":{}}]}]}',
   '{"__proto__":{"slides":[]},"slides":[{"__proto__":{"elements":[1]},"elements":[{"__proto__":{"type":"text"}}]}]}',
   `{"slides":${'['.repeat(5000)}${']'.repeat(5000)}}`,
-  `{"slides":[{"elements":[{"type":"text","text":"${'\\n'.repeat(20000)}"}]}]}`,
+  `{"slides":[{"elements":[{"type":"text","text":"${'x\\n'.repeat(500000)}"}]}]}`,
 ];
 
 const JUNK_NUMBERS = [NaN, Infinity, -Infinity, -1, 0.5, 1e308, -0];
