@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 // Drawing charts: the frame (exact size, background, font), well-formed XML
 // for hostile cell texts, the pie's slices and shares, the no-data texts,
-// the geometry of column, line and scatter plots, labels and legends.
+// the geometry of column, line and scatter plots, labels and legends, and
+// charts of very many points.
 import { describe, expect, it } from 'vitest';
 import { computeSheet } from '../computeSheet';
 import type { ChartType } from '../sheetContent';
@@ -77,6 +78,15 @@ describe('hostile texts from cells', () => {
   it('escapes the style given by a caller', () => {
     const root = draw('column', one([1]), { style: { font: '"Tema" <x>', muted: '"red' } });
     expect(root.getAttribute('font-family')).toBe('"Tema" <x>');
+  });
+});
+
+describe('size', () => {
+  // A slide's chart keeps whatever data was stored with it.
+  it.each(TYPES)('%s draws 200 000 categories', { timeout: 60_000 }, (type) => {
+    const count = 200_000;
+    const data = { categories: Array.from({ length: count }, (_, i) => String(i)), series: [{ name: 'S', values: Array.from({ length: count }, (_, i) => i % 7) }] };
+    expect(chartSvg(type, data, { width: 800, height: 450 })).toMatch(/^<svg[^>]* width="800" height="450"/);
   });
 });
 

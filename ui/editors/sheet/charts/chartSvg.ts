@@ -44,6 +44,11 @@ const fixed = (value: number, digits = 1) => {
 const p = (value: number) => fixed(value);
 const p2 = (value: number) => fixed(value, 2);
 
+/** Adds `items` to `list`; push(...items) would overflow the call stack for a chart of very many points. */
+function append(list: string[], items: readonly string[]): void {
+  for (const item of items) list.push(item);
+}
+
 /** Length in characters, a surrogate pair counting once. */
 const lengthOf = (text: string) => Array.from(text).length;
 
@@ -244,7 +249,7 @@ function axes(type: Exclude<ChartType, 'pie'>, frame: Frame, data: ChartData, dr
         `<path d="${points.join(' ')}" fill="none" stroke="${colourOf(si)}" stroke-width="${p(Math.max(2, n / 5))}" stroke-linejoin="round"/>`,
       );
     });
-    out.push(...dots);
+    append(out, dots);
     categoryLabels(xOf);
   } else {
     const xs = data.categories.map(categoryX);
@@ -293,9 +298,8 @@ export function chartSvg(type: ChartType, data: ChartData, options: ChartOptions
     }
     const hasLegend = drawn.length > 1 || type === 'pie';
     const frame: Frame = { width, height, n, style, top, limit: height - 10 - (hasLegend ? 2 * n : 0) };
-    if (type === 'pie') body.push(...pie(frame, data, drawn[0]));
-    else body.push(...axes(type, frame, data, drawn));
-    if (hasLegend) body.push(...legend(frame, type === 'pie' ? data.categories : drawn.map((s) => s.name)));
+    append(body, type === 'pie' ? pie(frame, data, drawn[0]) : axes(type, frame, data, drawn));
+    if (hasLegend) append(body, legend(frame, type === 'pie' ? data.categories : drawn.map((s) => s.name)));
   }
 
   const head = `<svg xmlns="${SVG_NS}" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" font-family="${escapeXml(style.font)}">`;
