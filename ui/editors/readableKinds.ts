@@ -8,7 +8,8 @@ import type { KindRecord } from './kindRecord';
 
 export const UNKNOWN_SHEET_REASON = 'Regnearket har et ukendt format.';
 
-const ReadableContentEditor = lazy(() => import('./ReadableContent'));
+/** The readable text in place of an editor; the presentation record uses it too until its editor comes. */
+export const ReadableContentEditor = lazy(() => import('./ReadableContent'));
 const ReadableContentPreview = lazy(() => import('./ReadableContent').then((module) => ({ default: module.ReadableText })));
 
 function readableKind(structure: StructureCheck): KindRecord {

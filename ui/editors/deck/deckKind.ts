@@ -6,11 +6,11 @@
 import { lazy } from 'react';
 import { checkContent } from '../contentGuard';
 import type { KindRecord } from '../kindRecord';
+import { ReadableContentEditor } from '../readableKinds';
 import { isStoredDeck } from './model/deckContent';
 
 export const UNKNOWN_DECK_REASON = 'Præsentationen har et ukendt format.';
 
-const ReadableContentEditor = lazy(() => import('../ReadableContent'));
 const DeckPreview = lazy(() => import('./DeckPreview'));
 
 export const DECK_KIND: KindRecord = {
