@@ -3,7 +3,7 @@
 import { describe, expect, it } from 'vitest';
 import { parseDeck } from './deckContent';
 import type { Deck, TextElement } from './deckFormat';
-import { deleteSlide, duplicateSlide, moveSlide, patchElement } from './slideOps';
+import { deleteSlide, duplicateSlide, type ElementPatch, moveSlide, patchElement } from './slideOps';
 
 const threeSlides = (): Deck =>
   parseDeck(
@@ -89,7 +89,7 @@ describe('deleting slides', () => {
 describe('patching elements', () => {
   it("replaces the patch's fields and keeps the element's id and type", () => {
     const deck = threeSlides();
-    const patched = patchElement(deck, 'b', 'b1', { text: 'Ny', x: 300, bold: true, id: 'other', type: 'shape' });
+    const patched = patchElement(deck, 'b', 'b1', { text: 'Ny', x: 300, bold: true, id: 'other', type: 'shape' } as ElementPatch);
     expect(patched.slides[1].elements[0]).toMatchObject({ id: 'b1', type: 'text', text: 'Ny', x: 300, bold: true, role: 'title' });
     expect((deck.slides[1].elements[0] as TextElement).text).toBe('B');
     expect(patched.slides[0]).toBe(deck.slides[0]);

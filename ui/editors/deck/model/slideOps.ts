@@ -38,8 +38,9 @@ export function deleteSlide(deck: Deck, index: number): Deck {
   return { ...deck, slides: deck.slides.filter((_, at) => at !== index) };
 }
 
-/** Fields an element can be given; its id and type stay. */
-export type ElementPatch = Partial<Omit<SlideElement, 'id' | 'type'>> & Record<string, unknown>;
+type FieldsOf<T> = T extends unknown ? Partial<Omit<T, 'id' | 'type'>> : never;
+/** Fields an element of one type can be given; its id and type stay. */
+export type ElementPatch = FieldsOf<SlideElement>;
 
 /** The deck with the patch's fields put over the element's. */
 export function patchElement(deck: Deck, slideId: string, elementId: string, patch: ElementPatch): Deck {
