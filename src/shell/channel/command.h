@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "shell/channel/failure.h"
+
 namespace tavrun::shell {
 
 // Ordered: an answer keeps its keys in the order they were set (a listed
@@ -19,13 +21,20 @@ using Json = nlohmann::ordered_json;
 // one would overflow the stack.
 inline constexpr int kMaxArgumentDepth = 256;
 
+// {"code", "detail"}, in that order: a rejection as the page receives it.
+inline Json to_json(const Failure& failure) {
+  Json value = Json::object();
+  value["code"] = code_name(failure.code);
+  value["detail"] = failure.detail;
+  return value;
+}
+
 class CommandResult {
  public:
   static CommandResult success(Json value = nullptr) { return CommandResult(true, std::move(value)); }
-  // A plain error reaches the page as a JSON string.
-  static CommandResult failure(std::string message) { return CommandResult(false, Json(std::move(message))); }
-  // A structured error (e.g. {code, detail}) reaches the page as that object.
-  static CommandResult failure_value(Json error) { return CommandResult(false, std::move(error)); }
+  // The page's promise is rejected with {"code", "detail"}.
+  static CommandResult failure(const Failure& failure) { return CommandResult(false, to_json(failure)); }
+  static CommandResult failure(FailureCode code, std::string detail) { return failure(Failure{code, std::move(detail)}); }
 
   bool ok() const { return ok_; }
   // The value on success, the error value on failure.
