@@ -10,10 +10,12 @@ import HomePage from './pages/HomePage';
 import { ActiveContextProvider } from './shell/ActiveContext';
 import { BrandMark } from './shell/kit/brand';
 import { nextPaint } from './shell/paintMark';
+import { DamagedDataHelpProvider } from './shell/kit/damagedDataHelp';
 import { DialogProvider } from './shell/kit/dialogs';
 import { ToastProvider } from './shell/kit/toast';
 import { Layout } from './shell/Layout';
 import { RestoreNotice } from './backup/RestoreNotice';
+import { SnapshotRestoreLink } from './backup/SnapshotRestoreLink';
 import { StartupFailure } from './backup/StartupFailure';
 import { UpdateBanner } from './updates/UpdateBanner';
 import { UpdateDialog } from './updates/UpdateDialog';
@@ -105,9 +107,11 @@ function Providers({ children, context }: { children: ReactNode; context: Active
     <ToastProvider>
       <RestoreNotice />
       <DialogProvider>
-        <ActiveContextProvider fallback={<StartupMark />} initial={context}>
-          {children}
-        </ActiveContextProvider>
+        <DamagedDataHelpProvider help={SnapshotRestoreLink}>
+          <ActiveContextProvider fallback={<StartupMark />} initial={context}>
+            {children}
+          </ActiveContextProvider>
+        </DamagedDataHelpProvider>
       </DialogProvider>
     </ToastProvider>
   );

@@ -134,8 +134,8 @@ int main() {
     start = Clock::now();
     auto made = tavrun::backup::create_snapshot(paths, "manual", 1000 + round);
     ours.push_back(seconds_since(start));
-    if (std::holds_alternative<std::string>(made)) {
-      std::fprintf(stderr, "snapshot failed: %s\n", std::get<std::string>(made).c_str());
+    if (!made.ok()) {
+      std::fprintf(stderr, "snapshot failed: %s\n", made.failure().detail.c_str());
       return 1;
     }
   }
@@ -168,11 +168,11 @@ int main() {
   // Resets the peak to the present size, so the peak below is the export's.
   std::ofstream("/proc/self/clear_refs") << "5";
   start = Clock::now();
-  const auto failed = tavrun::backup::export_backup(paths, root / "out.tavrun", "1.3.4", 1);
+  const auto exported = tavrun::backup::export_backup(paths, root / "out.tavrun", "1.3.4", 1);
   const double export_seconds = seconds_since(start);
   const long peak_kb = status_kb("VmHWM");
-  if (failed) {
-    std::fprintf(stderr, "export failed: %s\n", failed->c_str());
+  if (!exported.ok()) {
+    std::fprintf(stderr, "export failed: %s\n", exported.failure().detail.c_str());
     return 1;
   }
   std::printf("export: %.2f s   floor (zip -0 of the same files): %.2f s   ratio %.2f (goal <= 1.5)\n",

@@ -159,8 +159,8 @@ try {
       await page(
         `const stmts = makeStatements(arguments[0]);
          const start = performance.now();
-         const answer = await ipc.invoke('bench_carry_only', { db, stmts }).then(() => 'answered', String);
-         if (answer !== 'command bench_carry_only not found') throw new Error(answer);
+         const answer = await ipc.invoke('bench_carry_only', { db, stmts }).then(() => 'answered', (e) => e.code);
+         if (answer !== 'unknown-command') throw new Error(answer);
          return performance.now() - start;`,
         BIG,
       ),

@@ -2,9 +2,11 @@
 
 namespace tavrun::backup {
 
-std::variant<AppPaths, std::string> app_paths(const shell::AppHandle& app) {
+shell::Result<AppPaths> app_paths(const shell::AppHandle& app) {
   const auto& folders = app.folders();
-  if (folders.config.empty() || folders.data.empty()) return std::string("no application data folder is known");
+  if (folders.config.empty() || folders.data.empty()) {
+    return shell::Failure{shell::FailureCode::internal, "no application data folder is known"};
+  }
   return AppPaths{folders.config / kDatabaseFile, folders.data};
 }
 

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "shell/channel/app_handle.h"
+#include "shell/channel/failure.h"
 
 namespace tavrun::backup {
 
@@ -19,6 +20,6 @@ struct AppPaths {
 
 // The paths of the running application, or the reason they are unknown. The
 // folders are not created here.
-std::variant<AppPaths, std::string> app_paths(const shell::AppHandle& app);
+shell::Result<AppPaths> app_paths(const shell::AppHandle& app);
 
 }  // namespace tavrun::backup

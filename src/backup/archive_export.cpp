@@ -16,6 +16,7 @@
 #include "backup/manifest.h"
 #include "backup/snapshots.h"
 #include "backup/stale_files.h"
+#include "backup/zip_failure.h"
 #include "shell/plugins/replace_file.h"
 
 namespace tavrun::backup {
@@ -29,7 +30,12 @@ namespace {
 constexpr zip_uint16_t kDosDate1980 = (0 << 9) | (1 << 5) | 1;
 constexpr zip_uint16_t kDosTimeMidnight = 0;
 
-std::string zip_text(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
+using shell::Failure;
+using shell::Status;
+
+Failure zip_writer_failure(zip_t* archive, const std::string& name) {
+  return zip_failure(zip_get_error(archive), "cannot add " + name);
+}
 
 // Removes the file on every way out unless released.
 struct RemoveOnExit {
@@ -40,24 +46,23 @@ struct RemoveOnExit {
   }
 };
 
-std::optional<std::string> add_entry(zip_t* archive, const std::string& name, zip_source_t* source,
-                                     zip_int32_t method = ZIP_CM_DEFLATE) {
-  if (!source) return zip_text(archive);
+Status add_entry(zip_t* archive, const std::string& name, zip_source_t* source, zip_int32_t method = ZIP_CM_DEFLATE) {
+  if (!source) return zip_writer_failure(archive, name);
   const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(source);
-    return zip_text(archive);
+    return zip_writer_failure(archive, name);
   }
   const auto at = static_cast<zip_uint64_t>(index);
   if (zip_set_file_compression(archive, at, method, 0) != 0 ||
       zip_file_set_dostime(archive, at, kDosTimeMidnight, kDosDate1980, 0) != 0 ||
       zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_DOS, 0) != 0) {
-    return zip_text(archive);
+    return zip_writer_failure(archive, name);
   }
-  return std::nullopt;
+  return Status::done();
 }
 
-std::optional<std::string> add_file(zip_t* archive, const std::string& name, const fs::path& file) {
+Status add_file(zip_t* archive, const std::string& name, const fs::path& file) {
   const zip_int32_t method = is_compressed_already(file) ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
   return add_entry(archive, name, zip_source_file(archive, file.c_str(), 0, -1), method);
 }
@@ -84,14 +89,14 @@ std::vector<std::string> attachment_names(const fs::path& folder) {
   return names;
 }
 
-std::variant<std::int64_t, std::string> header_schema_version(const fs::path& copy) {
+shell::Result<std::int64_t> header_schema_version(const fs::path& copy) {
   std::ifstream in(copy, std::ios::binary);
   unsigned char header[100] = {};
   if (!in || !in.read(reinterpret_cast<char*>(header), sizeof header)) {
-    return std::generic_category().message(EIO);
+    return shell::system_failure(EIO, "cannot read the header of " + copy.string());
   }
   if (std::string_view(reinterpret_cast<char*>(header), 16) != std::string_view("SQLite format 3\0", 16)) {
-    return std::string(kNotSqlite);
+    return Failure{shell::FailureCode::not_a_database, "the copy is not an SQLite database: " + copy.string()};
   }
   const std::uint32_t raw = (std::uint32_t(header[60]) << 24) | (std::uint32_t(header[61]) << 16) |
                             (std::uint32_t(header[62]) << 8) | std::uint32_t(header[63]);
@@ -100,59 +105,53 @@ std::variant<std::int64_t, std::string> header_schema_version(const fs::path& co
 
 }  // namespace
 
-std::optional<std::string> export_backup(const AppPaths& paths, const fs::path& dest, const std::string& app_version,
-                                         std::uint64_t now) {
+Status export_backup(const AppPaths& paths, const fs::path& dest, const std::string& app_version,
+                     std::uint64_t now) {
   std::error_code error;
   const fs::path backups = paths.data_dir / kBackupsFolder;
   fs::create_directories(backups, error);
-  if (error) return error.message();
+  if (error) return shell::system_failure(error.value(), "cannot create " + backups.string());
 
   // Each export copies into a name of its own, so two at once never meet.
   RemoveOnExit copy{shell::temporary_beside(backups / ".export.tmp")};
-  if (auto failed = vacuum_into_file(paths.db_path, copy.path)) return failed;
+  if (auto copied = vacuum_into_file(paths.db_path, copy.path); !copied.ok()) return copied;
   auto schema = header_schema_version(copy.path);
-  if (auto* text = std::get_if<std::string>(&schema)) return *text;
+  if (!schema.ok()) return schema.failure();
 
   // The archive grows beside `dest` (a rename there is all or nothing) and
   // a record in backups/ names it, so the next start removes what a crash
   // left in the student's folder.
   const fs::path partial_path = shell::temporary_beside(fs::absolute(dest));
   auto recorded = record_temporary_elsewhere(paths.data_dir, partial_path);
-  if (auto* text = std::get_if<std::string>(&recorded)) return *text;
-  RemoveOnExit record{std::get<fs::path>(recorded)};
+  if (!recorded.ok()) return recorded.failure();
+  RemoveOnExit record{recorded.value()};
   RemoveOnExit partial{partial_path};
   int code = 0;
   zip_t* archive = zip_open(partial.path.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
-  if (!archive) {
-    zip_error_t zip_error;
-    zip_error_init_with_code(&zip_error, code);
-    std::string text = zip_error_strerror(&zip_error);
-    zip_error_fini(&zip_error);
-    return text;
-  }
+  if (!archive) return zip_open_failure(code, "cannot create " + partial.path.string());
   const std::string manifest = write_manifest(
       {.app = kManifestApp, .format = kManifestFormat, .app_version = app_version,
-       .schema_version = std::get<std::int64_t>(schema), .created_at = now});
+       .schema_version = schema.value(), .created_at = now});
 
-  auto fail = [&](std::string text) {
+  auto fail = [&](Status status) {
     zip_discard(archive);
-    return std::optional<std::string>(std::move(text));
+    return status;
   };
-  if (auto failed = add_entry(archive, "manifest.json",
-                              zip_source_buffer(archive, manifest.data(), manifest.size(), 0))) {
-    return fail(*failed);
+  if (auto added = add_entry(archive, "manifest.json", zip_source_buffer(archive, manifest.data(), manifest.size(), 0));
+      !added.ok()) {
+    return fail(added);
   }
-  if (auto failed = add_file(archive, kDatabaseFile, copy.path)) return fail(*failed);
+  if (auto added = add_file(archive, kDatabaseFile, copy.path); !added.ok()) return fail(added);
   const fs::path attachments = paths.data_dir / "attachments";
   for (const auto& name : attachment_names(attachments)) {
-    if (auto failed = add_file(archive, "attachments/" + name, attachments / name)) return fail(*failed);
+    if (auto added = add_file(archive, "attachments/" + name, attachments / name); !added.ok()) return fail(added);
   }
   // The entries are read from their files and compressed here, one at a time.
   zip_register_progress_callback_with_state(archive, 0.01, on_progress, nullptr, nullptr);
-  if (zip_close(archive) != 0) return fail(zip_text(archive));
-  if (auto failed = shell::commit_temporary(partial.path, dest)) return failed;
+  if (zip_close(archive) != 0) return fail(zip_failure(zip_get_error(archive), "cannot write " + partial.path.string()));
+  if (auto committed = shell::commit_temporary(partial.path, dest); !committed.ok()) return committed;
   partial.path.clear();
-  return std::nullopt;
+  return Status::done();
 }
 
 }  // namespace tavrun::backup

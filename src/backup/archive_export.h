@@ -14,13 +14,11 @@
 
 namespace tavrun::backup {
 
-inline constexpr const char* kNotSqlite = "Ikke en SQLite-database";
-
-// Answers nullopt when the archive stands complete at `dest`; else the text
-// of the system, the SQL layer or the zip writer (or kNotSqlite), with no
-// temporary file left and `dest` untouched. Entries are streamed from their
+// Answers done when the archive stands complete at `dest`; else the failure
+// of the system, the SQL layer or the zip writer, with no temporary file
+// left and `dest` untouched. Entries are streamed from their
 // files; no file is held whole in memory.
-std::optional<std::string> export_backup(const AppPaths& paths, const std::filesystem::path& dest,
+shell::Status export_backup(const AppPaths& paths, const std::filesystem::path& dest,
                                          const std::string& app_version, std::uint64_t now);
 
 }  // namespace tavrun::backup

@@ -10,14 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "shell/channel/failure.h"
+
 namespace tavrun::backup {
 
 // Copies `source` into a temporary name beside `target`, flushes and renames
 // it over `target`. On failure nothing new is left and `target` is unchanged.
-std::optional<std::string> copy_file_durably(const std::filesystem::path& source, const std::filesystem::path& target);
+shell::Status copy_file_durably(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Moves one file: a rename (replacing `target`), else across file systems a
 // durable copy followed by deleting `source` (a failed delete keeps both).
-std::optional<std::string> rename_or_copy(const std::filesystem::path& source, const std::filesystem::path& target);
+shell::Status rename_or_copy(const std::filesystem::path& source, const std::filesystem::path& target);
 
 }  // namespace tavrun::backup

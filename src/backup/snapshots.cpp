@@ -86,7 +86,7 @@ std::set<std::string> names_kept_snapshots_refer_to(const fs::path& data_dir) {
   std::set<std::string> names;
   for (const auto& entry : list_backups(data_dir)) {
     auto stored = stored_attachment_names(data_dir / kBackupsFolder / entry.name);
-    if (auto* listed = std::get_if<std::vector<std::string>>(&stored)) names.insert(listed->begin(), listed->end());
+    if (stored.ok()) names.insert(stored.value().begin(), stored.value().end());
   }
   return names;
 }
@@ -103,17 +103,17 @@ SnapshotOutcome create_snapshot(const AppPaths& paths, std::string_view reason, 
   std::error_code error;
   if (!fs::exists(paths.db_path, error)) return std::optional<BackupEntry>();
   const auto schema = holds_schema(paths.db_path);
-  if (auto* failed = std::get_if<std::string>(&schema)) return *failed;
-  if (!std::get<bool>(schema)) return std::optional<BackupEntry>();
+  if (!schema.ok()) return schema.failure();
+  if (!schema.value()) return std::optional<BackupEntry>();
   const fs::path folder = paths.data_dir / kBackupsFolder;
   fs::create_directories(folder, error);
-  if (error) return error.message();
+  if (error) return shell::system_failure(error.value(), "cannot create " + folder.string());
 
   const auto listed = list_backups(paths.data_dir);
   const std::uint64_t after_newest = listed.empty() ? 0 : listed.front().created + 1;
   const std::uint64_t time = std::max(now, after_newest);
   const fs::path target = folder / (std::to_string(time) + "-" + std::string(reason) + ".db");
-  if (auto failed = vacuum_into_file(paths.db_path, target)) return *failed;
+  if (auto copied = vacuum_into_file(paths.db_path, target); !copied.ok()) return copied.failure();
 
   std::size_t seen = 0;
   const std::size_t keep = retention_for(reason);

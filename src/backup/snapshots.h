@@ -43,10 +43,10 @@ std::size_t retention_for(std::string_view reason);
 // A new snapshot of the live database named "<t>-<reason>.db", t the later of
 // now and one past the newest listed snapshot, so names always grow. Then
 // the oldest of the same reason beyond its retention are deleted. Answers
-// nullopt inside the variant when there is no database file yet or it does
+// nullopt inside the result when there is no database file yet or it does
 // not hold the schema yet (the first start, before migrating); the SQL
-// layer's or system's text on failure (nothing pruned then).
-using SnapshotOutcome = std::variant<std::optional<BackupEntry>, std::string>;
+// layer's or system's failure (nothing pruned then).
+using SnapshotOutcome = shell::Result<std::optional<BackupEntry>>;
 SnapshotOutcome create_snapshot(const AppPaths& paths, std::string_view reason, std::uint64_t now);
 
 // The start's automatic work: purge trash entries older than 30 days that no

@@ -69,12 +69,16 @@ void remove_recorded_temporaries(const fs::path& record, const std::string& reco
 
 }  // namespace
 
-std::variant<fs::path, std::string> record_temporary_elsewhere(const fs::path& data_dir, const fs::path& temporary) {
+shell::Result<fs::path> record_temporary_elsewhere(const fs::path& data_dir, const fs::path& temporary) {
   std::string name = temporary.filename().string();
-  if (!shell::is_temporary_name(name) || !temporary.is_absolute()) return std::string("not a temporary name: " + name);
+  if (!shell::is_temporary_name(name) || !temporary.is_absolute()) {
+    return shell::Failure{shell::FailureCode::internal, "not a temporary name: " + name};
+  }
   name.replace(name.size() - kTemporarySuffix.size(), kTemporarySuffix.size(), kRecordSuffix);
   const fs::path record = data_dir / kBackupsFolder / name;
-  if (auto failed = shell::write_replacing(record, temporary.parent_path().string())) return *failed;
+  if (auto written = shell::write_replacing(record, temporary.parent_path().string()); !written.ok()) {
+    return written.failure();
+  }
   return record;
 }
 

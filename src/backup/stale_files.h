@@ -5,9 +5,8 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <variant>
+
+#include "shell/channel/failure.h"
 
 namespace tavrun::backup {
 
@@ -15,9 +14,9 @@ namespace tavrun::backup {
 // shell::temporary_beside, in a folder of the student's choice) is being
 // written, so a start after a crash can remove it and the zip writer's own
 // temporary beside it. Answers the record's path, which the writer removes
-// when it is done, or the system's text.
-std::variant<std::filesystem::path, std::string> record_temporary_elsewhere(const std::filesystem::path& data_dir,
-                                                                           const std::filesystem::path& temporary);
+// when it is done, or the system's failure.
+shell::Result<std::filesystem::path> record_temporary_elsewhere(const std::filesystem::path& data_dir,
+                                                                const std::filesystem::path& temporary);
 
 // Removes what no running writer can own any more: run only at start, before
 // any command. Errors are ignored; a file left stays for the next start.

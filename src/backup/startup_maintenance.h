@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "backup/app_paths.h"
+#include "shell/channel/failure.h"
 
 namespace tavrun::backup {
 
@@ -22,21 +23,20 @@ inline constexpr const char* kSnapshotTakenMarker = "SNAPSHOT-TAKEN";
 // start: data folder / restore-failed.txt holding the reason. Each start
 // removes the last one first.
 inline constexpr const char* kRestoreFailedNotice = "restore-failed.txt";
-// The reasons the student reads in that notice; the technical detail goes to the log.
-inline constexpr std::string_view kStagedDatabaseDamagedText = "Databasen i backuppen er beskadiget, så den blev ikke brugt.";
-inline constexpr std::string_view kStagedFilesUnreadableText =
-    "Backuppens filer kunne ikke læses. Gendannelsen prøves igen ved næste start.";
-inline constexpr std::string_view kStagedFilesUnusableText =
-    "Backuppens filer kunne ikke lægges på plads, så gendannelsen blev ikke brugt. Dine nuværende data er bevaret.";
+// The reason is {"code", "detail"} as a command's rejection is:
+// `staged-damaged` when the staged database is damaged and `staged-unusable`
+// when its files cannot take their place (the staging is dropped either
+// way), `staged-unreadable` when its files cannot be read (it stays for the
+// next start), else the system's failure.
 
 // Runs to completion: first removes the temporary files stopped writers left
-// (stale_files.h). Answers the error text when a staged restore could not
+// (stale_files.h). Answers the failure when a staged restore could not
 // be applied (and leaves it in the notice); a staging still usable stays for
 // the next start.
-std::optional<std::string> startup_maintenance(const AppPaths& paths);
+shell::Status startup_maintenance(const AppPaths& paths);
 
 // When the live database cannot be copied with VACUUM (it is damaged), its
 // bytes and its -wal are copied as backups/<now>-pre-restore.db(-wal).
-std::optional<std::string> keep_current_database(const AppPaths& paths);
+shell::Status keep_current_database(const AppPaths& paths);
 
 }  // namespace tavrun::backup

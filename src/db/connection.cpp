@@ -5,8 +5,37 @@
 
 namespace tavrun::db {
 
-std::string sql_error_text(int code, std::string_view message) {
-  return "(code: " + std::to_string(code) + ") " + std::string(message);
+namespace {
+
+shell::FailureCode kind_of_result(int code) {
+  using shell::FailureCode;
+  switch (code) {
+    case SQLITE_CONSTRAINT_NOTNULL: return FailureCode::db_not_null;
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY: return FailureCode::db_unique;
+    case SQLITE_CONSTRAINT_FOREIGNKEY: return FailureCode::db_foreign_key;
+    case SQLITE_CONSTRAINT_CHECK: return FailureCode::db_check;
+    default: break;
+  }
+  switch (code & 0xff) {
+    case SQLITE_CONSTRAINT: return FailureCode::db_constraint;
+    case SQLITE_CORRUPT: return FailureCode::db_corrupt;
+    case SQLITE_NOTADB: return FailureCode::db_not_a_database;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return FailureCode::db_busy;
+    case SQLITE_READONLY: return FailureCode::db_read_only;
+    case SQLITE_FULL: return FailureCode::db_full;
+    case SQLITE_IOERR: return FailureCode::db_io;
+    case SQLITE_CANTOPEN: return FailureCode::db_cannot_open;
+    case SQLITE_TOOBIG: return FailureCode::db_too_big;
+    default: return FailureCode::db_error;
+  }
+}
+
+}  // namespace
+
+shell::Failure sql_failure(int code, std::string_view message) {
+  return {kind_of_result(code), "(code: " + std::to_string(code) + ") " + std::string(message)};
 }
 
 namespace {
@@ -31,7 +60,7 @@ std::string file_uri(const std::filesystem::path& file, std::string_view paramet
 
 }  // namespace
 
-std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file, std::string& error,
+std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file, shell::Failure& error,
                                              FileAccess access) {
   sqlite3* db = nullptr;
   int flags = SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
@@ -39,7 +68,7 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file, 
   const std::string uri = file_uri(file, access == FileAccess::read_only_as_is ? "immutable=1" : "");
   const int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
-    error = sql_error_text(db ? sqlite3_extended_errcode(db) : rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    error = sql_failure(db ? sqlite3_extended_errcode(db) : rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close(db);
     return nullptr;
   }
@@ -60,7 +89,7 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file, 
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // The data layer's deletes rely on ON DELETE CASCADE and SET NULL.
   if (auto status = connection->exec("PRAGMA foreign_keys = ON"); !status.ok()) {
-    error = status.error;
+    error = status.failure();
     return nullptr;
   }
   return connection;
@@ -86,15 +115,15 @@ int Connection::authorize(void* self, int action, const char*, const char* detai
   }
 }
 
-std::string Connection::last_error() const { return sql_error_text(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)); }
+shell::Failure Connection::last_error() const { return sql_failure(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)); }
 
-SqlStatus Connection::exec(const char* sql) {
+Status Connection::exec(const char* sql) {
   char* message = nullptr;
   const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
-  if (rc == SQLITE_OK) return SqlStatus::success();
-  std::string text = sql_error_text(sqlite3_extended_errcode(db_), message ? message : sqlite3_errstr(rc));
+  if (rc == SQLITE_OK) return Status::done();
+  auto failure = sql_failure(sqlite3_extended_errcode(db_), message ? message : sqlite3_errstr(rc));
   sqlite3_free(message);
-  return SqlStatus::failure(std::move(text));
+  return failure;
 }
 
 namespace {
@@ -106,16 +135,19 @@ bool only_blanks(const char* begin, const char* end) {
   return true;
 }
 
-constexpr const char* kMoreThanOne = "SQL-teksten indeholder mere end én sætning";
+// Faults of the page's own code: no student can cause them.
+shell::Failure more_than_one() { return {shell::FailureCode::bad_request, "the SQL text holds more than one statement"}; }
 
 }  // namespace
 
-SqlStatus Connection::prepare_one(std::string_view sql, PreparedStatement& statement) {
+Status Connection::prepare_one(std::string_view sql, PreparedStatement& statement) {
   statement.reset(nullptr);
   // SQLite stops reading at a NUL byte, so whatever follows one would be
   // dropped without a word.
-  if (sql.find('\0') != std::string_view::npos) return SqlStatus::failure("SQL-teksten indeholder et NUL-tegn");
-  if (sql.size() > static_cast<size_t>(INT_MAX)) return SqlStatus::failure(sql_error_text(SQLITE_TOOBIG, "string or blob too big"));
+  if (sql.find('\0') != std::string_view::npos) {
+    return shell::Failure{shell::FailureCode::bad_request, "the SQL text holds a NUL byte"};
+  }
+  if (sql.size() > static_cast<size_t>(INT_MAX)) return sql_failure(SQLITE_TOOBIG, "string or blob too big");
 
   // SQLite itself decides what counts as a statement, by preparing it; apart
   // from the one statement there may only be blanks, comments and semicolons.
@@ -127,18 +159,18 @@ SqlStatus Connection::prepare_one(std::string_view sql, PreparedStatement& state
     if (sqlite3_prepare_v2(db_, pos, static_cast<int>(end - pos), &next, &tail) != SQLITE_OK) {
       const bool is_first = !statement;
       statement.reset(nullptr);
-      return SqlStatus::failure(is_first ? last_error() : kMoreThanOne);
+      return is_first ? last_error() : more_than_one();
     }
     if (next != nullptr && statement) {
       sqlite3_finalize(next);
       statement.reset(nullptr);
-      return SqlStatus::failure(kMoreThanOne);
+      return more_than_one();
     }
     if (next != nullptr) statement.reset(next);
     if (tail == nullptr || tail <= pos) break;
     pos = tail;
   }
-  return SqlStatus::success();
+  return Status::done();
 }
 
 }  // namespace tavrun::db

@@ -12,16 +12,13 @@
 #include <string>
 #include <string_view>
 
+#include "shell/channel/failure.h"
+
 namespace tavrun::db {
 
-// The outcome of one SQL call: empty `error` means it worked. Error texts are
-// the SQL layer's own (SQLite's result code and message) unless said otherwise.
-struct [[nodiscard]] SqlStatus {
-  std::string error;
-  bool ok() const { return error.empty(); }
-  static SqlStatus success() { return {}; }
-  static SqlStatus failure(std::string message) { return {std::move(message)}; }
-};
+// The outcome of one SQL call: done, or the failure by SQLite's result code
+// (sql_failure) unless said otherwise.
+using shell::Status;
 
 // How long a statement waits for another connection's write lock.
 inline constexpr int kBusyTimeoutMs = 5000;
@@ -45,7 +42,7 @@ class Connection {
   // Opens the database file for `access` (read_write creates it when
   // missing). Answers nullptr and fills `error` when the file cannot be opened
   // or set up; nothing is left open then.
-  static std::unique_ptr<Connection> open(const std::filesystem::path& file, std::string& error,
+  static std::unique_ptr<Connection> open(const std::filesystem::path& file, shell::Failure& error,
                                           FileAccess access = FileAccess::read_write);
 
   ~Connection();
@@ -55,13 +52,13 @@ class Connection {
   sqlite3* handle() const { return db_; }
 
   // Runs SQL text of our own (no parameters, no rows wanted).
-  SqlStatus exec(const char* sql);
+  Status exec(const char* sql);
 
   // Prepares exactly one statement. Text that holds a second statement after
   // the first, or a NUL byte, is refused so that no part of it runs.
   // `statement` is empty (and the status ok) for text that holds no statement
   // at all, only blanks or comments.
-  SqlStatus prepare_one(std::string_view sql, PreparedStatement& statement);
+  Status prepare_one(std::string_view sql, PreparedStatement& statement);
 
   // While on, statements that begin, commit or roll back a transaction are
   // refused at prepare time: a batch owns its transaction.
@@ -70,8 +67,8 @@ class Connection {
   // True when a transaction is open on the connection.
   bool in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
-  // The SQL layer's text for the connection's last error.
-  std::string last_error() const;
+  // The failure of the connection's last error.
+  shell::Failure last_error() const;
 
  private:
   explicit Connection(sqlite3* db) : db_(db) {}
@@ -100,8 +97,9 @@ class PreparedStatement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// The SQL layer's error text for a result code and message, e.g.
+// The failure for an SQLite result code (extended or primary) and its
+// message: the code by its kind, the detail e.g.
 // "(code: 787) FOREIGN KEY constraint failed".
-std::string sql_error_text(int code, std::string_view message);
+shell::Failure sql_failure(int code, std::string_view message);
 
 }  // namespace tavrun::db

@@ -4,7 +4,7 @@ namespace tavrun::db {
 
 PooledConnection::~PooledConnection() { pool_->give_back(std::move(connection_)); }
 
-std::unique_ptr<ConnectionPool> ConnectionPool::open(std::filesystem::path file, std::string& error,
+std::unique_ptr<ConnectionPool> ConnectionPool::open(std::filesystem::path file, shell::Failure& error,
                                                     FileAccess access) {
   std::unique_ptr<ConnectionPool> pool(new ConnectionPool(std::move(file), access));
   auto first = Connection::open(pool->file_, error, access);
@@ -14,12 +14,12 @@ std::unique_ptr<ConnectionPool> ConnectionPool::open(std::filesystem::path file,
   return pool;
 }
 
-std::unique_ptr<PooledConnection> ConnectionPool::acquire(std::string& error) {
+std::unique_ptr<PooledConnection> ConnectionPool::acquire(shell::Failure& error) {
   std::unique_lock lock(mutex_);
   const auto deadline = std::chrono::steady_clock::now() + kAcquireTimeout;
   while (idle_.empty() && open_ >= kMaxConnections) {
     if (returned_.wait_until(lock, deadline) == std::cv_status::timeout && idle_.empty() && open_ >= kMaxConnections) {
-      error = "pool timed out while waiting for an open connection";
+      error = {shell::FailureCode::db_busy, "pool timed out while waiting for an open connection"};
       return nullptr;
     }
   }

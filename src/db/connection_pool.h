@@ -42,13 +42,13 @@ class ConnectionPool {
   // Opens the pool with its first connection, so that a file that cannot be
   // opened fails here. Answers nullptr and fills `error` then. Every
   // connection of the pool gets `access`.
-  static std::unique_ptr<ConnectionPool> open(std::filesystem::path file, std::string& error,
+  static std::unique_ptr<ConnectionPool> open(std::filesystem::path file, shell::Failure& error,
                                               FileAccess access = FileAccess::read_write);
 
   // Lends a connection, waiting for one to come back when all are in use.
   // Answers nullptr and fills `error` when none could be had in time or a
   // new one failed to open.
-  std::unique_ptr<PooledConnection> acquire(std::string& error);
+  std::unique_ptr<PooledConnection> acquire(shell::Failure& error);
 
   // Connections open now, lent out or idle (for tests).
   std::size_t open_count() const;

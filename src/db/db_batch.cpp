@@ -21,7 +21,7 @@ class StatementCache {
 
   // The prepared form of `sql`, reset for another run; null for text that
   // holds no statement (blanks, comments).
-  SqlStatus get(std::string_view sql, sqlite3_stmt*& out) {
+  Status get(std::string_view sql, sqlite3_stmt*& out) {
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
       auto statement = std::make_unique<PreparedStatement>();
@@ -32,7 +32,7 @@ class StatementCache {
       sqlite3_clear_bindings(it->second->get());
     }
     out = it->second->get();
-    return SqlStatus::success();
+    return Status::done();
   }
 
  private:
@@ -40,29 +40,29 @@ class StatementCache {
   std::unordered_map<std::string_view, std::unique_ptr<PreparedStatement>> prepared_;
 };
 
-SqlStatus run_statement(Connection& connection, StatementCache& cache, const BatchStatement& statement) {
+Status run_statement(Connection& connection, StatementCache& cache, const BatchStatement& statement) {
   sqlite3_stmt* prepared = nullptr;
   if (auto status = cache.get(statement.sql, prepared); !status.ok() || prepared == nullptr) return status;
   if (auto status = bind_values(connection, prepared, statement.params); !status.ok()) return status;
   int rc;
   while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
   }
-  return rc == SQLITE_DONE ? SqlStatus::success() : SqlStatus::failure(connection.last_error());
+  return rc == SQLITE_DONE ? Status::done() : connection.last_error();
 }
 
-SqlStatus run_statements(Connection& connection, const std::vector<BatchStatement>& statements) {
+Status run_statements(Connection& connection, const std::vector<BatchStatement>& statements) {
   // Finalized before COMMIT: a statement still open would keep it waiting.
   StatementCache cache(connection);
   for (const auto& statement : statements) {
     if (auto status = run_statement(connection, cache, statement); !status.ok()) return status;
   }
-  return SqlStatus::success();
+  return Status::done();
 }
 
-SqlStatus run_in_transaction(Connection& connection, const std::vector<BatchStatement>& statements) {
+Status run_in_transaction(Connection& connection, const std::vector<BatchStatement>& statements) {
   if (auto status = connection.exec("BEGIN"); !status.ok()) return status;
   connection.set_transaction_control_refused(true);
-  SqlStatus status = run_statements(connection, statements);
+  Status status = run_statements(connection, statements);
   connection.set_transaction_control_refused(false);
   if (status.ok()) status = connection.exec("COMMIT");
   // A failed COMMIT (another writer held the lock past the busy timeout)
@@ -76,7 +76,7 @@ SqlStatus run_in_transaction(Connection& connection, const std::vector<BatchStat
 shell::CommandResult db_batch(SqlPlugin& plugin, const BatchArgs& args) {
   return plugin.with_connection(args.db, [&](Connection& connection) {
     auto status = run_in_transaction(connection, args.stmts);
-    return status.ok() ? shell::CommandResult::success(nullptr) : shell::CommandResult::failure(std::move(status.error));
+    return status.ok() ? shell::CommandResult::success(nullptr) : shell::CommandResult::failure(status.failure());
   });
 }
 

@@ -11,8 +11,8 @@ namespace tavrun::db {
 
 // Runs the decoded `{db, stmts}` (decode_batch_args). Answers null once the
 // transaction is committed. Fails, leaving the database as it was, with
-//  - "Databasen er ikke indlæst: " + db when `db` is not loaded;
-//  - the SQL layer's error text when BEGIN, a statement or COMMIT fails; the
+//  - `db-not-loaded` when `db` is not loaded;
+//  - the SQL layer's failure (sql_failure) when BEGIN, a statement or COMMIT fails; the
 //    statements after a failing one do not run and the whole batch is rolled
 //    back before the connection goes back to the pool.
 // Statements that would begin, end or roll back the transaction themselves

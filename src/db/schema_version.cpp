@@ -15,11 +15,11 @@ bool exists_beside(const fs::path& file, const char* suffix) {
 
 }  // namespace
 
-std::optional<std::int64_t> stored_schema_version(const fs::path& file, std::string& error) {
+std::optional<std::int64_t> stored_schema_version(const fs::path& file, shell::Failure& error) {
   std::error_code ec;
   const bool exists = fs::exists(file, ec);
   if (ec) {
-    error = "Kan ikke læse databasen " + file.string() + ": " + ec.message();
+    error = shell::system_failure(ec.value(), "cannot read the database " + file.string());
     return std::nullopt;
   }
   if (!exists) return 0;
@@ -27,7 +27,7 @@ std::optional<std::int64_t> stored_schema_version(const fs::path& file, std::str
   if (!connection) return std::nullopt;
   PreparedStatement statement;
   if (auto status = connection->prepare_one("PRAGMA user_version", statement); !status.ok()) {
-    error = status.error;
+    error = status.failure();
     return std::nullopt;
   }
   if (sqlite3_step(statement.get()) != SQLITE_ROW) {

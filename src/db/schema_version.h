@@ -22,7 +22,7 @@ inline constexpr std::int64_t kSchemaVersion = 6;
 // to it or adding anything beside it. A missing file reads as 0: it is about
 // to be created empty. Answers nullopt and fills `error` when the file cannot
 // be read as a database; the file is left as it was.
-std::optional<std::int64_t> stored_schema_version(const std::filesystem::path& file, std::string& error);
+std::optional<std::int64_t> stored_schema_version(const std::filesystem::path& file, shell::Failure& error);
 
 // True for the versions this build may write to: 0 (a new file) up to
 // kSchemaVersion. Anything else is a newer program's file or a damaged one.

@@ -12,6 +12,7 @@ namespace tavrun::db {
 
 namespace fs = std::filesystem;
 using shell::CommandResult;
+using shell::FailureCode;
 using shell::Json;
 
 namespace {
@@ -39,23 +40,23 @@ bool query_arguments(const Json& args, std::string_view command, QueryArgs& out,
 
 // Creates the folder with mode 0700 when it is missing; an existing folder is
 // left as it is.
-bool ensure_folder(const fs::path& dir, std::string& error) {
+bool ensure_folder(const fs::path& dir, shell::Failure& error) {
   std::error_code ec;
   if (fs::is_directory(dir, ec)) return true;
   fs::create_directories(dir, ec);
   if (!ec) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
   if (ec) {
-    error = "Kan ikke oprette datamappen " + dir.string() + ": " + ec.message();
+    error = shell::system_failure(ec.value(), "cannot create the data folder " + dir.string());
     return false;
   }
   return true;
 }
 
-bool switch_to_write_ahead_log(ConnectionPool& pool, std::string& error) {
+bool switch_to_write_ahead_log(ConnectionPool& pool, shell::Failure& error) {
   auto connection = pool.acquire(error);
   if (!connection) return false;
   if (auto status = (*connection)->exec("PRAGMA journal_mode = WAL"); !status.ok()) {
-    error = status.error;
+    error = status.failure();
     return false;
   }
   return true;
@@ -77,17 +78,18 @@ void SqlPlugin::close_all() {
 
 CommandResult SqlPlugin::load(const Json& args) {
   std::string db;
-  std::string error;
-  if (!text_argument(args, "load", "db", db, error)) return CommandResult::failure(error);
+  std::string bad_args;
+  if (!text_argument(args, "load", "db", db, bad_args)) return CommandResult::failure(FailureCode::bad_request, bad_args);
   // Only the one string: a path, "..", an absolute name or another file name
   // from the page would open a file of its choosing.
   if (db != kConnectionString) {
-    return CommandResult::failure("Kun databasen \"" + std::string(kConnectionString) + "\" kan indlæses, ikke: " + db);
+    return CommandResult::failure(FailureCode::refused, "only " + std::string(kConnectionString) + " can be loaded, not " + db);
   }
 
   std::unique_lock lock(instances_lock_);
   if (instances_.contains(db)) return CommandResult::success(db);
   const fs::path file = data_dir_ / kDatabaseFileName;
+  shell::Failure error{FailureCode::db_error, {}};
   // The version first: a file the interface will refuse must come out of
   // this start exactly as it went in, so it is only ever opened read-only.
   const auto version = stored_schema_version(file, error);
@@ -105,8 +107,8 @@ CommandResult SqlPlugin::load(const Json& args) {
 CommandResult SqlPlugin::with_connection(std::string_view db, const Work& work) {
   std::shared_lock lock(instances_lock_);
   auto it = instances_.find(db);
-  if (it == instances_.end()) return CommandResult::failure(std::string(kNotLoaded) + std::string(db));
-  std::string error;
+  if (it == instances_.end()) return CommandResult::failure(FailureCode::db_not_loaded, "not loaded: " + std::string(db));
+  shell::Failure error{FailureCode::db_error, {}};
   auto connection = it->second->acquire(error);
   if (!connection) return CommandResult::failure(error);
   return work(**connection);
@@ -115,13 +117,13 @@ CommandResult SqlPlugin::with_connection(std::string_view db, const Work& work) 
 CommandResult SqlPlugin::execute(const Json& args) {
   QueryArgs query;
   std::string error;
-  if (!query_arguments(args, "execute", query, error)) return CommandResult::failure(error);
+  if (!query_arguments(args, "execute", query, error)) return CommandResult::failure(FailureCode::bad_request, error);
   return with_connection(query.db, [&](Connection& connection) {
     PreparedStatement statement;
-    if (auto status = connection.prepare_one(query.query, statement); !status.ok()) return CommandResult::failure(status.error);
+    if (auto status = connection.prepare_one(query.query, statement); !status.ok()) return CommandResult::failure(status.failure());
     if (!statement) return CommandResult::success(Json::array({0, sqlite3_last_insert_rowid(connection.handle())}));
     if (auto status = bind_values(connection, statement.get(), query.values); !status.ok()) {
-      return CommandResult::failure(status.error);
+      return CommandResult::failure(status.failure());
     }
     // sqlite3_changes64 keeps the count of the last data change, which may be
     // an earlier statement's when this one changes nothing (a PRAGMA).
@@ -139,14 +141,14 @@ CommandResult SqlPlugin::execute(const Json& args) {
 CommandResult SqlPlugin::select(const Json& args) {
   QueryArgs query;
   std::string error;
-  if (!query_arguments(args, "select", query, error)) return CommandResult::failure(error);
+  if (!query_arguments(args, "select", query, error)) return CommandResult::failure(FailureCode::bad_request, error);
   return with_connection(query.db, [&](Connection& connection) {
     PreparedStatement statement;
-    if (auto status = connection.prepare_one(query.query, statement); !status.ok()) return CommandResult::failure(status.error);
+    if (auto status = connection.prepare_one(query.query, statement); !status.ok()) return CommandResult::failure(status.failure());
     Json rows = Json::array();
     if (!statement) return CommandResult::success(std::move(rows));
     if (auto status = bind_values(connection, statement.get(), query.values); !status.ok()) {
-      return CommandResult::failure(status.error);
+      return CommandResult::failure(status.failure());
     }
     const int columns = sqlite3_column_count(statement.get());
     int rc;

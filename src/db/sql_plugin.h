@@ -21,8 +21,6 @@ namespace tavrun::db {
 // The one connection string the page may load.
 inline constexpr std::string_view kConnectionString = "sqlite:tavrun.db";
 inline constexpr std::string_view kDatabaseFileName = "tavrun.db";
-// Prefix of the rejection for a connection string that is not loaded.
-inline constexpr std::string_view kNotLoaded = "Databasen er ikke indlæst: ";
 
 class SqlPlugin {
  public:
@@ -59,7 +57,7 @@ class SqlPlugin {
   // Runs `work` on a pooled connection of the database loaded under `db`
   // (exact, case-sensitive match), holding the read side of the table's lock
   // throughout, so the table cannot change under it. Answers
-  // kNotLoaded + db when it is not loaded, the SQL layer's text when no
+  // `db-not-loaded` when it is not loaded, the SQL layer's failure when no
   // connection can be had, else what `work` answers. The connection goes
   // back to the pool clean, whatever `work` left open.
   shell::CommandResult with_connection(std::string_view db, const Work& work);

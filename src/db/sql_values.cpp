@@ -77,13 +77,13 @@ int bind_value(sqlite3_stmt* statement, int index, const shell::Json& value) {
   return bind_text(statement, index, value.dump());
 }
 
-SqlStatus bind_values(Connection& connection, sqlite3_stmt* statement, const shell::Json& values) {
+Status bind_values(Connection& connection, sqlite3_stmt* statement, const shell::Json& values) {
   int index = 1;
   for (const auto& value : values) {
-    if (bind_value(statement, index, value) != SQLITE_OK) return SqlStatus::failure(connection.last_error());
+    if (bind_value(statement, index, value) != SQLITE_OK) return connection.last_error();
     ++index;
   }
-  return SqlStatus::success();
+  return Status::done();
 }
 
 shell::Json column_value(sqlite3_stmt* statement, int column) {

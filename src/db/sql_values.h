@@ -21,7 +21,7 @@ int bind_value(sqlite3_stmt* statement, int index, const shell::Json& value);
 
 // Binds `values` to parameters 1, 2, ... in order; a numbered parameter ?N
 // takes the N-th value. Fails on the first value that cannot be bound.
-SqlStatus bind_values(Connection& connection, sqlite3_stmt* statement, const shell::Json& values);
+Status bind_values(Connection& connection, sqlite3_stmt* statement, const shell::Json& values);
 
 // The value of column `column` of the current row: INTEGER and REAL as
 // numbers, TEXT as text, NULL as null, BLOB as an array of byte values.

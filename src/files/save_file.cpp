@@ -9,6 +9,7 @@ namespace tavrun::files {
 namespace {
 
 using shell::CommandResult;
+using shell::FailureCode;
 
 bool is_raw_body(const shell::Request& request) {
   const auto type = request.header("content-type");
@@ -18,25 +19,27 @@ bool is_raw_body(const shell::Request& request) {
 }  // namespace
 
 CommandResult save_file(const shell::Request& request, SaveDialog& dialog) {
-  if (!is_raw_body(request)) return CommandResult::failure("Forventede filens indhold");
+  if (!is_raw_body(request)) return CommandResult::failure(FailureCode::bad_request, "the body is not the file's bytes");
   const auto name = decoded_header(request.header("x-name"));
   const std::string file_name = name ? cleaned_file_name(*name) : std::string();
-  if (file_name.empty()) return CommandResult::failure("Mangler filnavn");
+  if (file_name.empty()) return CommandResult::failure(FailureCode::bad_request, "no file name");
   const auto extension_text = decoded_header(request.header("x-ext"));
-  if (!extension_text || extension_text->empty()) return CommandResult::failure("Mangler filtype");
+  if (!extension_text || extension_text->empty()) return CommandResult::failure(FailureCode::bad_request, "no file type");
   const std::string extension = shell::ascii_lower(*extension_text);
   auto label = decoded_header(request.header("x-label"));
   if (!label || label->empty()) label = extension;
-  if (!is_saveable_extension(extension)) return CommandResult::failure("Filen kan ikke gemmes her.");
+  if (!is_saveable_extension(extension)) {
+    return CommandResult::failure(FailureCode::cannot_save_here, "not a type we save: " + extension);
+  }
 
   SaveQuestion question{.title = "Gem som", .default_path = file_name, .filter_name = *label, .extension = extension};
   std::filesystem::path target;
   for (;;) {
     const SaveAnswer answer = dialog.ask(question);
-    if (answer.outcome == SaveAnswer::Outcome::failed) return CommandResult::failure(answer.text);
+    if (answer.outcome == SaveAnswer::Outcome::failed) return CommandResult::failure(FailureCode::window_not_ready, answer.text);
     if (answer.outcome == SaveAnswer::Outcome::cancelled) return CommandResult::success(nullptr);
     const std::filesystem::path chosen(answer.text);
-    if (!chosen.is_absolute()) return CommandResult::failure("Filen kan ikke gemmes her.");
+    if (!chosen.is_absolute()) return CommandResult::failure(FailureCode::cannot_save_here, "not a full path: " + answer.text);
     target = with_extension(chosen, extension);
     // The dialog confirmed overwriting the name it showed, not the one the
     // extension made of it: an existing file under that name is asked about.
@@ -44,7 +47,9 @@ CommandResult save_file(const shell::Request& request, SaveDialog& dialog) {
     if (target == chosen || !std::filesystem::exists(std::filesystem::symlink_status(target, error))) break;
     question.default_path = target.string();
   }
-  if (auto error = shell::write_replacing(target, request.body)) return CommandResult::failure(*error);
+  if (auto written = shell::write_replacing(target, request.body); !written.ok()) {
+    return CommandResult::failure(written.failure());
+  }
   return CommandResult::success(path_text(target));
 }
 

@@ -5,19 +5,17 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "shell/channel/failure.h"
 
 namespace tavrun::lib {
 
-inline constexpr const char* kInvalidFileName = "Ugyldigt filnavn";
-
 // Moves data folder / attachments / `name` into the trash as
-// "<now>__<name>". A file that is not there is no error. Answers the error
-// text: "Ugyldigt filnavn" for an unsafe name, else the system's text (a
-// failed delete after a copy leaves both copies).
-std::optional<std::string> trash_attachment(const std::filesystem::path& data_dir, std::string_view name,
+// "<now>__<name>". A file that is not there is no error. Answers done, or
+// `bad-request` for an unsafe name, else the system's failure (a failed
+// delete after a copy leaves both copies).
+shell::Status trash_attachment(const std::filesystem::path& data_dir, std::string_view name,
                                             std::uint64_t now);
 
 }  // namespace tavrun::lib

@@ -25,9 +25,15 @@ using shell::Runs;
 const shell::StateSpec kGuard{"guard", std::type_index(typeid(CloseGuard))};
 
 CommandResult snapshot_answer(const backup::SnapshotOutcome& outcome) {
-  if (auto* error = std::get_if<std::string>(&outcome)) return CommandResult::failure(*error);
-  const auto& entry = std::get<std::optional<backup::BackupEntry>>(outcome);
+  if (!outcome.ok()) return CommandResult::failure(outcome.failure());
+  const auto& entry = outcome.value();
   return CommandResult::success(entry ? to_json(*entry) : shell::Json(nullptr));
+}
+
+// A path the page names that no dialog answered: a page script may not pick
+// which file a backup replaces or restores from.
+CommandResult not_chosen(const std::string& path) {
+  return CommandResult::failure(shell::FailureCode::not_chosen, "not answered by a dialog: " + path);
 }
 
 // Staged: the program starts again, and this command is never answered.
@@ -59,11 +65,12 @@ std::vector<CommandSpec> backup_commands(const shell::ChosenPaths& chosen) {
                       .args = {{"dest", ArgType::string}, {"appVersion", ArgType::string}},
                       .handler = [&chosen](const CommandContext& context) {
                         const std::string dest = context.string("dest");
-                        if (!chosen.was_chosen(dest, shell::ChosenFor::writing)) return CommandResult::failure(kPathNotChosen);
+                        if (!chosen.was_chosen(dest, shell::ChosenFor::writing)) return not_chosen(dest);
                         const std::string version = context.string("appVersion");
                         return with_app_paths(context, [&](const backup::AppPaths& paths) {
-                          if (auto error = backup::export_backup(paths, dest, version, backup::unix_now())) {
-                            return CommandResult::failure(*error);
+                          if (auto exported = backup::export_backup(paths, dest, version, backup::unix_now());
+                              !exported.ok()) {
+                            return CommandResult::failure(exported.failure());
                           }
                           return CommandResult::success();
                         });
@@ -74,9 +81,10 @@ std::vector<CommandSpec> backup_commands(const shell::ChosenPaths& chosen) {
                       .states = {kGuard},
                       .handler = [](const CommandContext& context) {
                         return with_app_paths(context, [&](const backup::AppPaths& paths) {
-                          if (auto error = backup::stage_snapshot_restore(paths, context.string("name"),
-                                                                          context.integer("maxSchema"))) {
-                            return CommandResult::failure(*error);
+                          if (auto staged = backup::stage_snapshot_restore(paths, context.string("name"),
+                                                                           context.integer("maxSchema"));
+                              !staged.ok()) {
+                            return CommandResult::failure(staged.failure());
                           }
                           restart_and_wait(context);
                         });
@@ -87,10 +95,11 @@ std::vector<CommandSpec> backup_commands(const shell::ChosenPaths& chosen) {
                       .states = {kGuard},
                       .handler = [&chosen](const CommandContext& context) {
                         const std::string src = context.string("src");
-                        if (!chosen.was_chosen(src, shell::ChosenFor::reading)) return CommandResult::failure(kPathNotChosen);
+                        if (!chosen.was_chosen(src, shell::ChosenFor::reading)) return not_chosen(src);
                         return with_app_paths(context, [&](const backup::AppPaths& paths) {
-                          if (auto error = backup::stage_archive_restore(paths, src, context.integer("maxSchema"))) {
-                            return CommandResult::failure(*error);
+                          if (auto staged = backup::stage_archive_restore(paths, src, context.integer("maxSchema"));
+                              !staged.ok()) {
+                            return CommandResult::failure(staged.failure());
                           }
                           restart_and_wait(context);
                         });

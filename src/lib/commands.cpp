@@ -53,8 +53,9 @@ CommandSpec attachment_trash() {
           .args = {{"name", ArgType::string}},
           .handler = [](const CommandContext& context) {
             return with_app_paths(context, [&context](const backup::AppPaths& paths) {
-              if (auto error = trash_attachment(paths.data_dir, context.string("name"), backup::unix_now())) {
-                return CommandResult::failure(*error);
+              if (auto trashed = trash_attachment(paths.data_dir, context.string("name"), backup::unix_now());
+                  !trashed.ok()) {
+                return CommandResult::failure(trashed.failure());
               }
               return CommandResult::success();
             });
@@ -66,12 +67,12 @@ CommandSpec db_batch(db::SqlPlugin& sql) {
           .runs = Runs::task,
           // Its own decoder: a repeated key inside a statement is an error that
           // a parsed object no longer shows. It runs once, on the worker.
-          .decode = [](std::string_view body, std::any& decoded) -> std::optional<std::string> {
+          .decode = [](std::string_view body, std::any& decoded) -> shell::Status {
             db::BatchArgs args;
             std::string error;
-            if (!db::decode_batch_args(body, args, error)) return error;
+            if (!db::decode_batch_args(body, args, error)) return shell::Failure{shell::FailureCode::bad_request, error};
             decoded = std::move(args);
-            return std::nullopt;
+            return shell::Status::done();
           },
           .handler = [&sql](const CommandContext& context) {
             return db::db_batch(sql, context.decoded<db::BatchArgs>());

@@ -15,7 +15,7 @@ files::SaveAnswer WindowSaveDialog::ask(const files::SaveQuestion& question) {
     return {Outcome::chosen, asked_again ? question.default_path : *test_answer_};
   }
   shell::Application* app = app_.load();
-  if (!app) return {Outcome::failed, "Vinduet er ikke klar endnu."};
+  if (!app) return {Outcome::failed, "the window is not ready yet"};
   auto chosen = std::make_shared<std::promise<std::optional<std::string>>>();
   auto answered = chosen->get_future();
   shell::SaveDialogOptions options{.title = question.title,

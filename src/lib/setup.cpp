@@ -21,19 +21,19 @@ shell::Menu app_menu(shell::Menu menu) {
   return menu;
 }
 
-std::optional<std::string> setup_app(shell::Application& app) {
+shell::Status setup_app(shell::Application& app) {
   app.set_menu(app_menu(app.default_menu()));
 
   auto paths = backup::app_paths(app);
-  if (auto* error = std::get_if<std::string>(&paths)) return *error;
+  if (!paths.ok()) return paths.failure();
 
-  if (auto error = backup::startup_maintenance(std::get<backup::AppPaths>(paths))) {
-    std::fprintf(stderr, "TAVRUN: restore failed, keeping current data: %s\n", error->c_str());
+  if (auto maintained = backup::startup_maintenance(paths.value()); !maintained.ok()) {
+    std::fprintf(stderr, "TAVRUN: restore failed, keeping current data: %s\n", maintained.failure().detail.c_str());
   }
 
   // Without a window or a monitor the configured size stands.
   app.fit_window_to_monitor("main", kWindowFit);
-  return std::nullopt;
+  return shell::Status::done();
 }
 
 }  // namespace tavrun::lib

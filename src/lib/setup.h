@@ -22,6 +22,6 @@ shell::MenuItem build_quit_menu_item();
 shell::Menu app_menu(shell::Menu menu);
 
 // Answers the error that fails the build, or nullopt.
-std::optional<std::string> setup_app(shell::Application& app);
+shell::Status setup_app(shell::Application& app);
 
 }  // namespace tavrun::lib

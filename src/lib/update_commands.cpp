@@ -24,7 +24,7 @@ const shell::StateSpec kPendingState{"pending", std::type_index(typeid(updates::
 const shell::StateSpec kGuardState{"state", std::type_index(typeid(CloseGuard))};
 
 shell::CommandResult update_failure(const updates::UpdateError& error) {
-  return shell::CommandResult::failure_value(to_json(error));
+  return shell::CommandResult::failure(error);
 }
 
 fs::path running_executable() {
@@ -33,12 +33,12 @@ fs::path running_executable() {
   return error ? fs::path() : path;
 }
 
-std::optional<std::string> pre_update_snapshot(const shell::AppHandle& app) {
+shell::Status pre_update_snapshot(const shell::AppHandle& app) {
   auto paths = backup::app_paths(app);
-  if (auto* error = std::get_if<std::string>(&paths)) return *error;
-  auto outcome = backup::create_snapshot(std::get<backup::AppPaths>(paths), "pre-update", backup::unix_now());
-  if (auto* error = std::get_if<std::string>(&outcome)) return *error;
-  return std::nullopt;
+  if (!paths.ok()) return paths.failure();
+  auto outcome = backup::create_snapshot(paths.value(), "pre-update", backup::unix_now());
+  if (!outcome.ok()) return outcome.failure();
+  return shell::Status::done();
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace tavrun::lib {
 template <class Work>
 shell::CommandResult with_app_paths(const shell::CommandContext& context, Work work) {
   auto paths = backup::app_paths(context.app());
-  if (auto* error = std::get_if<std::string>(&paths)) return shell::CommandResult::failure(*error);
-  return work(std::get<backup::AppPaths>(paths));
+  if (!paths.ok()) return shell::CommandResult::failure(paths.failure());
+  return work(paths.value());
 }
 
 }  // namespace tavrun::lib

@@ -119,23 +119,24 @@ std::optional<std::string> signed_version(std::string_view trusted_comment) {
   return std::nullopt;
 }
 
-std::optional<std::string> verify(const PublicKey& key, const Signature& signature, const Digest& digest,
-                                  std::string_view expected_version) {
-  if (!sodium_ready()) return "libsodium could not start";
-  if (key.key_id != signature.key_id) return "the signature was made with another key";
+shell::Status verify(const PublicKey& key, const Signature& signature, const Digest& digest,
+                     std::string_view expected_version) {
+  const auto refused = [](std::string detail) { return shell::Failure{shell::FailureCode::signature, std::move(detail)}; };
+  if (!sodium_ready()) return refused("libsodium could not start");
+  if (key.key_id != signature.key_id) return refused("the signature was made with another key");
   std::vector<std::uint8_t> global_message(signature.signature.begin(), signature.signature.end());
   global_message.insert(global_message.end(), signature.trusted_comment.begin(), signature.trusted_comment.end());
   if (crypto_sign_verify_detached(signature.global_signature.data(), global_message.data(), global_message.size(),
                                   key.key.data()) != 0) {
-    return "the trusted comment's signature does not verify";
+    return refused("the trusted comment's signature does not verify");
   }
   const auto version = signed_version(signature.trusted_comment);
-  if (!version) return "the signature names no version";
-  if (*version != expected_version) return "the signature was made for version " + *version;
+  if (!version) return refused("the signature names no version");
+  if (*version != expected_version) return refused("the signature was made for version " + *version);
   if (crypto_sign_verify_detached(signature.signature.data(), digest.data(), digest.size(), key.key.data()) != 0) {
-    return "the package's signature does not verify";
+    return refused("the package's signature does not verify");
   }
-  return std::nullopt;
+  return shell::Status::done();
 }
 
 }  // namespace tavrun::updates

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/channel/failure.h"
+
 namespace tavrun::updates {
 
 struct PublicKey {
@@ -53,8 +55,9 @@ std::optional<std::string> signed_version(std::string_view trusted_comment);
 
 // Checks in this order: the key id, the global signature over the trusted
 // comment, the version the comment names against `expected_version`, then
-// the file's signature over `digest`. Answers what failed, or nullopt.
-std::optional<std::string> verify(const PublicKey& key, const Signature& signature, const Digest& digest,
-                                  std::string_view expected_version);
+// the file's signature over `digest`. Answers done, or `signature` with what
+// failed.
+shell::Status verify(const PublicKey& key, const Signature& signature, const Digest& digest,
+                     std::string_view expected_version);
 
 }  // namespace tavrun::updates

@@ -80,8 +80,8 @@ std::optional<UpdateError> replace_executable(const fs::path& fresh, const fs::p
     if (ec) return UpdateError{ErrorCode::disk, "cannot keep the old program: " + ec.message()};
   }
   if (::rename(fresh.c_str(), target.c_str()) != 0) return disk("cannot put the new program in place");
-  if (auto failed = shell::sync_path(target.parent_path())) {
-    return UpdateError{ErrorCode::disk, "cannot flush " + target.parent_path().string() + ": " + *failed};
+  if (auto synced = shell::sync_path(target.parent_path()); !synced.ok()) {
+    return UpdateError{ErrorCode::disk, synced.failure().detail};
   }
   return std::nullopt;
 }
@@ -154,12 +154,12 @@ std::optional<UpdateError> install_update(const UpdaterSettings& settings, Pendi
 
   const auto signature = parse_signature(update->release.signature);
   if (!signature) return UpdateError{ErrorCode::signature, "the package's signature cannot be read"};
-  if (auto problem = verify(*key, *signature, hash.finish(), update->release.version)) {
-    return UpdateError{ErrorCode::signature, *problem};
+  if (auto verified = verify(*key, *signature, hash.finish(), update->release.version); !verified.ok()) {
+    return verified.failure();
   }
   environment.send(event("verified"));
   environment.send(event("backingUp"));
-  if (auto error = environment.take_snapshot()) return UpdateError{ErrorCode::disk, *error};
+  if (auto taken = environment.take_snapshot(); !taken.ok()) return UpdateError{ErrorCode::disk, taken.failure().detail};
 
   environment.send(event("installing"));
   if (!package.finish()) return disk("cannot flush the download");

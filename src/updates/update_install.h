@@ -24,9 +24,9 @@ struct InstallEnvironment {
   std::filesystem::path executable;
   // One progress message to the page ({"event", ...}).
   std::function<void(shell::Json)> send;
-  // The pre-update snapshot: the error text, or nullopt (also when there is
-  // no database yet).
-  std::function<std::optional<std::string>()> take_snapshot;
+  // The pre-update snapshot: done (also when there is no database yet), or
+  // its failure.
+  std::function<shell::Status()> take_snapshot;
   // Starts the installed program in place of this one; in the application it
   // does not return.
   std::function<void(const std::filesystem::path&)> restart;

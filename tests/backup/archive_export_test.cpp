@@ -79,7 +79,7 @@ TEST_F(ArchiveExport, HoldsManifestDatabaseAndPlainAttachmentsInOrder) {
   fs::create_symlink(paths_.db_path, attachments / "link.db");
 
   const fs::path dest = out_ / "backup.tavrun";
-  ASSERT_EQ(export_backup(paths_, dest, "1.3.4", 1767139200), std::nullopt);
+  ASSERT_TRUE(export_backup(paths_, dest, "1.3.4", 1767139200).ok());
   const auto entries = read_archive(dest);
   std::vector<std::string> names;
   for (const auto& entry : entries) names.push_back(entry.name);
@@ -117,7 +117,7 @@ TEST_F(ArchiveExport, ManifestCarriesTheDatabasesOwnVersion) {
   fs::remove(paths_.db_path);
   testing::make_database(paths_.db_path, 4, {"x"});
   const fs::path dest = out_ / "v4.tavrun";
-  ASSERT_EQ(export_backup(paths_, dest, "9", 1), std::nullopt);
+  ASSERT_TRUE(export_backup(paths_, dest, "9", 1).ok());
   const auto entries = read_archive(dest);
   ASSERT_GE(entries.size(), 1u);
   EXPECT_EQ(read_manifest(entries[0].content)->schema_version, 4);
@@ -127,7 +127,7 @@ TEST_F(ArchiveExport, FailureLeavesAnExistingDestinationAndNoTemporaryFile) {
   const fs::path dest = out_ / "old.tavrun";
   testing::write_bytes(dest, "the old backup");
   testing::write_bytes(paths_.db_path, std::string(8192, 'g'));  // VACUUM cannot read it
-  EXPECT_NE(export_backup(paths_, dest, "1.3.4", 1), std::nullopt);
+  EXPECT_FALSE(export_backup(paths_, dest, "1.3.4", 1).ok());
   EXPECT_EQ(testing::read_bytes(dest), "the old backup");
   EXPECT_EQ(files_in(out_), std::vector<std::string>{"old.tavrun"});
   EXPECT_EQ(files_in(paths_.data_dir / kBackupsFolder), std::vector<std::string>{});
@@ -144,8 +144,9 @@ std::string export_under_file_limit(const AppPaths& paths, const fs::path& dest,
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit bound{limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &bound);
-    const auto error = export_backup(paths, dest, "1.3.4", 1);
-    const std::string said = error ? *error : "<ok>";
+    const auto exported = export_backup(paths, dest, "1.3.4", 1);
+    const std::string said =
+        exported.ok() ? "<ok>" : std::string(shell::code_name(exported.failure().code)) + " " + exported.failure().detail;
     (void)!::write(pipe_fds[1], said.data(), said.size());
     ::_exit(0);
   }
@@ -167,14 +168,16 @@ TEST_F(ArchiveExport, FileSizeLimitFailsWithTheSystemsText) {
   const fs::path dest = out_ / "old.tavrun";
   testing::write_bytes(dest, "the old backup");
   // Below the database: the copy itself cannot be written.
-  EXPECT_EQ(export_under_file_limit(paths_, dest, 200'000), "File too large");
+  const auto copy_said = export_under_file_limit(paths_, dest, 200'000);
+  EXPECT_TRUE(copy_said.starts_with("disk-full ")) << copy_said;
+  EXPECT_TRUE(copy_said.ends_with(": File too large")) << copy_said;
   // Above the copy, below the archive's random bytes plus the copy.
   std::mt19937 random(7);
   std::string noise(200'000, '\0');
   for (auto& byte : noise) byte = static_cast<char>(random());
   testing::write_bytes(paths_.data_dir / "attachments" / "noise.bin", noise);
   const auto said = export_under_file_limit(paths_, dest, 650'000);
-  EXPECT_NE(said, "<ok>");
+  EXPECT_TRUE(said.starts_with("disk-full ")) << said;
   EXPECT_NE(said.find("File too large"), std::string::npos) << said;
   EXPECT_EQ(testing::read_bytes(dest), "the old backup");
   EXPECT_EQ(files_in(out_), std::vector<std::string>{"old.tavrun"});

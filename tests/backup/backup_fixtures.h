@@ -15,7 +15,15 @@
 #include <utility>
 #include <vector>
 
+#include "shell/channel/failure.h"
+
 namespace tavrun::testing {
+
+// The code's name of a failed step, "" for one that was done.
+inline std::string code_of(const shell::Status& status) {
+  return status.ok() ? std::string() : std::string(shell::code_name(status.failure().code));
+}
+
 
 inline void exec_sql(sqlite3* db, const std::string& sql) {
   char* message = nullptr;

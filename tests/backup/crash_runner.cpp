@@ -18,14 +18,14 @@ int main(int argc, char** argv) {
   using namespace tavrun::backup;
   if (argc < 3) return 2;
   const AppPaths paths{std::filesystem::path(argv[1]) / "tavrun.db", argv[1]};
-  std::optional<std::string> error;
+  tavrun::shell::Status error;
   if (std::strcmp(argv[2], "stage-snapshot") == 0 && argc == 4) {
     error = stage_snapshot_restore(paths, argv[3], 6);
   } else if (std::strcmp(argv[2], "stage-file") == 0 && argc == 4) {
     error = stage_archive_restore(paths, argv[3], 6);
   } else if (std::strcmp(argv[2], "snapshot") == 0) {
     auto made = create_snapshot(paths, "manual", unix_now());
-    if (auto* text = std::get_if<std::string>(&made)) error = *text;
+    if (!made.ok()) error = made.failure();
   } else if (std::strcmp(argv[2], "export") == 0 && argc == 4) {
     error = export_backup(paths, argv[3], "1.3.4", unix_now());
   } else if (std::strcmp(argv[2], "start") == 0) {
@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
   } else {
     return 2;
   }
-  if (error) std::fprintf(stderr, "%s\n", error->c_str());
-  return error ? 1 : 0;
+  if (!error.ok()) std::fprintf(stderr, "%s\n", error.failure().detail.c_str());
+  return error.ok() ? 0 : 1;
 }

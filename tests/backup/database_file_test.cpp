@@ -39,21 +39,21 @@ TEST(ValidateBackupDb, RefusesInTheOrderOfItsChecks) {
     const char* what;
     std::function<void(const fs::path&)> make;
     std::int64_t max_schema;
-    std::variant<std::int64_t, std::string> expected;
+    std::variant<std::int64_t, std::string> expected;  // the schema, or the failure's code
   };
   const Case cases[] = {
       {"random bytes", [](const fs::path& p) { testing::write_bytes(p, std::string(5000, '\x5a')); }, 6,
-       std::string(kNotAValidDatabase)},
+       std::string("not-a-database")},
       {"header over garbage",
        [](const fs::path& p) { testing::write_bytes(p, std::string("SQLite format 3\0", 16) + std::string(5000, '\x07')); },
-       6, std::string(kNotAValidDatabase)},
-      {"missing file", [](const fs::path&) {}, 6, std::string(kNotAValidDatabase)},
+       6, std::string("not-a-database")},
+      {"missing file", [](const fs::path&) {}, 6, std::string("not-a-database")},
       {"damaged index page",
        [](const fs::path& p) {
          testing::make_database(p, 6, {"a"});
          damage_an_index(p);
        },
-       6, std::string(kDamagedBackup)},
+       6, std::string("backup-damaged")},
       {"no note table",
        [](const fs::path& p) {
          sqlite3* db = nullptr;
@@ -61,7 +61,7 @@ TEST(ValidateBackupDb, RefusesInTheOrderOfItsChecks) {
          testing::exec_sql(db, "CREATE TABLE other (x); PRAGMA user_version = 3");
          sqlite3_close(db);
        },
-       6, std::string(kNotOurDatabase)},
+       6, std::string("not-our-database")},
       {"no note table, version 9",
        [](const fs::path& p) {
          sqlite3* db = nullptr;
@@ -69,16 +69,16 @@ TEST(ValidateBackupDb, RefusesInTheOrderOfItsChecks) {
          testing::exec_sql(db, "CREATE TABLE other (x); PRAGMA user_version = 9");
          sqlite3_close(db);
        },
-       6, std::string(kNotOurDatabase)},
-      {"version 0", [](const fs::path& p) { testing::make_database(p, 0, {}); }, 6, std::string(kNotOurDatabase)},
-      {"version 7", [](const fs::path& p) { testing::make_database(p, 7, {}); }, 6, std::string(kNewerDatabase)},
+       6, std::string("not-our-database")},
+      {"version 0", [](const fs::path& p) { testing::make_database(p, 0, {}); }, 6, std::string("not-our-database")},
+      {"version 7", [](const fs::path& p) { testing::make_database(p, 7, {}); }, 6, std::string("backup-too-new")},
       {"version 6 without the tables of version 6", [](const fs::path& p) {
          testing::make_database(p, 5, {});
          sqlite3* db = nullptr;
          sqlite3_open(p.c_str(), &db);
          testing::exec_sql(db, "PRAGMA user_version = 6");
          sqlite3_close(db);
-       }, 6, std::string(kNotOurDatabase)},
+       }, 6, std::string("not-our-database")},
       {"version 6", [](const fs::path& p) { testing::make_database(p, 6, {"a"}); }, 6, std::int64_t{6}},
       {"version 3", [](const fs::path& p) { testing::make_database(p, 3, {"a"}); }, 6, std::int64_t{3}},
   };
@@ -87,7 +87,11 @@ TEST(ValidateBackupDb, RefusesInTheOrderOfItsChecks) {
     const fs::path file = root.path() / (std::to_string(n++) + ".db");
     c.make(file);
     const std::string before = fs::exists(file) ? testing::read_bytes(file) : "";
-    EXPECT_EQ(validate_backup_db(file, c.max_schema), c.expected) << c.what;
+    const auto valid = validate_backup_db(file, c.max_schema);
+    const std::variant<std::int64_t, std::string> got =
+        valid.ok() ? std::variant<std::int64_t, std::string>(valid.value())
+                   : std::variant<std::int64_t, std::string>(std::string(shell::code_name(valid.failure().code)));
+    EXPECT_EQ(got, c.expected) << c.what;
     if (fs::exists(file)) {
       EXPECT_EQ(testing::read_bytes(file), before) << c.what << ": the file was written";
     }
@@ -101,12 +105,12 @@ TEST(VacuumIntoFile, ReplacesTheTargetWholeAndLeavesNoTemporary) {
   fs::create_directories(target.parent_path());
   testing::make_database(source, 6, {"Alfa", "Beta"});
   testing::write_bytes(target, "old");
-  EXPECT_EQ(vacuum_into_file(source, target), std::nullopt);
+  EXPECT_TRUE(vacuum_into_file(source, target).ok());
   EXPECT_EQ(testing::note_titles(target), (std::vector<std::string>{"Alfa", "Beta"}));
   EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
 
   testing::write_bytes(source, "not a database at all, and long enough to be read as one");
-  EXPECT_NE(vacuum_into_file(source, target), std::nullopt);
+  EXPECT_FALSE(vacuum_into_file(source, target).ok());
   EXPECT_EQ(testing::note_titles(target), (std::vector<std::string>{"Alfa", "Beta"}));  // untouched
   EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
 }
@@ -115,10 +119,10 @@ TEST(CheckDatabaseWhole, RefusesACutOffFile) {
   testing::TempDir root;
   const fs::path file = root.path() / "staged.db";
   testing::make_database(file, 6, {"a"});
-  EXPECT_EQ(check_database_whole(file), std::nullopt);
+  EXPECT_TRUE(check_database_whole(file).ok());
   const std::string bytes = testing::read_bytes(file);
   testing::write_bytes(file, bytes.substr(0, 10));
-  EXPECT_NE(check_database_whole(file), std::nullopt);
+  EXPECT_FALSE(check_database_whole(file).ok());
 }
 
 }  // namespace

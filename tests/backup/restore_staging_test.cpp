@@ -37,7 +37,7 @@ class RestoreStaging : public ::testing::Test {
 
 TEST_F(RestoreStaging, SnapshotIsCopiedAndMarkedReady) {
   testing::write_bytes(paths_.data_dir / kBackupsFolder / "100-manual.db", good_db_);
-  ASSERT_EQ(stage_snapshot_restore(paths_, "100-manual.db", 6), std::nullopt);
+  ASSERT_TRUE(stage_snapshot_restore(paths_, "100-manual.db", 6).ok());
   EXPECT_EQ(testing::read_bytes(staging() / kReadyMarker), "snapshot");
   EXPECT_EQ(testing::read_bytes(staging() / "tavrun.db"), good_db_);
   EXPECT_TRUE(fs::is_directory(staging() / "attachments"));
@@ -53,16 +53,16 @@ TEST_F(RestoreStaging, SnapshotRefusalsStageNothing) {
     std::string expected;
   };
   const Case cases[] = {
-      {"../tavrun.db", kInvalidName},
-      {"..", kInvalidName},
-      {"", kInvalidName},
-      {"a\\b", kInvalidName},
-      {"404-manual.db", kSnapshotGone},
-      {"8-newer.db", kNewerDatabase},
-      {"7-newer.db", kNotAValidDatabase},
+      {"../tavrun.db", "bad-request"},
+      {"..", "bad-request"},
+      {"", "bad-request"},
+      {"a\\b", "bad-request"},
+      {"404-manual.db", "snapshot-gone"},
+      {"8-newer.db", "backup-too-new"},
+      {"7-newer.db", "not-a-database"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(stage_snapshot_restore(paths_, c.name, 6), c.expected) << c.name;
+    EXPECT_EQ(testing::code_of(stage_snapshot_restore(paths_, c.name, 6)), c.expected) << c.name;
     EXPECT_FALSE(fs::exists(staging())) << c.name;
   }
 }
@@ -82,7 +82,7 @@ TEST_F(RestoreStaging, ArchiveStagesTheDatabaseAndSafeAttachmentsOnly) {
                               {"../tavrun.db", "escape"},
                               {"/tmp/evil", "escape"},
                               {"other.txt", "foreign"}});
-  ASSERT_EQ(stage_archive_restore(paths_, archive, 6), std::nullopt);
+  ASSERT_TRUE(stage_archive_restore(paths_, archive, 6).ok());
   EXPECT_EQ(testing::read_bytes(staging() / kReadyMarker), "file");
   std::vector<std::string> staged;
   for (const auto& item : fs::recursive_directory_iterator(staging())) {
@@ -132,30 +132,31 @@ TEST_F(RestoreStaging, HostileArchivesAreRefusedWithNothingStaged) {
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> make;
-    std::string expected;
+    std::string code;
+    std::string detail = "";  // a text the detail holds
   };
   auto zip = [](Entries entries) { return [entries](const fs::path& p) { testing::make_zip(p, entries); }; };
   auto db_entry = [](const fs::path& file) { return testing::read_bytes(file); };
   const Case cases[] = {
-      {"random bytes", [](const fs::path& p) { testing::write_bytes(p, std::string(3000, '\x33')); }, kNotABackupFile},
-      {"missing file", [](const fs::path&) {}, "No such file or directory"},
-      {"no manifest", zip({{"tavrun.db", good_db_}}), kNotABackupFile},
+      {"random bytes", [](const fs::path& p) { testing::write_bytes(p, std::string(3000, '\x33')); }, "not-a-backup"},
+      {"missing file", [](const fs::path&) {}, "missing", "No such file or directory"},
+      {"no manifest", zip({{"tavrun.db", good_db_}}), "not-a-backup"},
       {"another app", zip({{"manifest.json", R"({"app":"Other","format":1,"appVersion":"1","schemaVersion":6,"createdAt":1})"},
-                           {"tavrun.db", good_db_}}), kForeignBackup},
+                           {"tavrun.db", good_db_}}), "backup-not-ours"},
       {"format 2", zip({{"manifest.json", R"({"app":"TAVRUN","format":2,"appVersion":"1","schemaVersion":6,"createdAt":1})"},
-                        {"tavrun.db", good_db_}}), kForeignBackup},
+                        {"tavrun.db", good_db_}}), "backup-not-ours"},
       {"missing key", zip({{"manifest.json", R"({"app":"TAVRUN","format":1,"appVersion":"1","schemaVersion":6})"},
-                           {"tavrun.db", good_db_}}), kManifestUnreadable},
+                           {"tavrun.db", good_db_}}), "backup-unreadable"},
       {"doubled key", zip({{"manifest.json", R"({"app":"TAVRUN","format":1,"format":1,"appVersion":"1","schemaVersion":6,"createdAt":1})"},
-                           {"tavrun.db", good_db_}}), kManifestUnreadable},
+                           {"tavrun.db", good_db_}}), "backup-unreadable"},
       {"manifest over 64 KiB", zip({{"manifest.json", manifest + std::string(70'000, ' ')}, {"tavrun.db", good_db_}}),
-       kManifestUnreadable},
-      {"no database", zip({{"manifest.json", manifest}, {"attachments/p.png", "x"}}), kNoDatabaseInBackup},
-      {"only an escaping database", zip({{"manifest.json", manifest}, {"../tavrun.db", good_db_}}), kNoDatabaseInBackup},
-      {"no note table", zip({{"manifest.json", manifest}, {"tavrun.db", db_entry(no_note)}}), kNotOurDatabase},
-      {"version 7", zip({{"manifest.json", manifest}, {"tavrun.db", db_entry(newer)}}), kNewerDatabase},
-      {"flipped byte", [&](const fs::path& p) { testing::write_bytes(p, flipped_zip); }, "CRC error"},
-      {"bomb entry", [&](const fs::path& p) { testing::write_bytes(p, bomb_zip); }, kNotABackupFile},
+       "backup-unreadable"},
+      {"no database", zip({{"manifest.json", manifest}, {"attachments/p.png", "x"}}), "backup-no-database"},
+      {"only an escaping database", zip({{"manifest.json", manifest}, {"../tavrun.db", good_db_}}), "backup-no-database"},
+      {"no note table", zip({{"manifest.json", manifest}, {"tavrun.db", db_entry(no_note)}}), "not-our-database"},
+      {"version 7", zip({{"manifest.json", manifest}, {"tavrun.db", db_entry(newer)}}), "backup-too-new"},
+      {"flipped byte", [&](const fs::path& p) { testing::write_bytes(p, flipped_zip); }, "archive-damaged", "CRC error"},
+      {"bomb entry", [&](const fs::path& p) { testing::write_bytes(p, bomb_zip); }, "not-a-backup"},
       // 2^63 + 2^63 wraps to 0 in 64 bits and would pass any free-space check.
       {"sizes that wrap",
        [&](const fs::path& p) {
@@ -164,15 +165,16 @@ TEST_F(RestoreStaging, HostileArchivesAreRefusedWithNothingStaged) {
                                                         {"attachments/a.bin", std::string("\x03\x00", 2), 1ull << 63},
                                                         {"attachments/b.bin", std::string("\x03\x00", 2), 1ull << 63}}));
        },
-       kBackupTooLarge},
+       "backup-too-large"},
   };
   int n = 0;
   for (const auto& c : cases) {
     const fs::path archive = root_.path() / ("case" + std::to_string(n++) + ".tavrun");
     c.make(archive);
     const auto said = stage_archive_restore(paths_, archive, 6);
-    ASSERT_TRUE(said) << c.what;
-    EXPECT_NE(said->find(c.expected), std::string::npos) << c.what << ": " << *said;
+    ASSERT_FALSE(said.ok()) << c.what;
+    EXPECT_EQ(testing::code_of(said), c.code) << c.what << ": " << said.failure().detail;
+    EXPECT_NE(said.failure().detail.find(c.detail), std::string::npos) << c.what << ": " << said.failure().detail;
     EXPECT_FALSE(fs::exists(staging())) << c.what;
     EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Live"}) << c.what;
   }
@@ -185,7 +187,7 @@ TEST_F(RestoreStaging, HandMadeArchiveWithTrueSizesIsStaged) {
   testing::write_bytes(archive, testing::make_raw_zip({{"manifest.json", testing::valid_manifest(), {}},
                                                        {"tavrun.db", good_db_, {}},
                                                        {"attachments/p.png", "picture", {}}}));
-  ASSERT_EQ(stage_archive_restore(paths_, archive, 6), std::nullopt);
+  ASSERT_TRUE(stage_archive_restore(paths_, archive, 6).ok());
   EXPECT_EQ(testing::read_bytes(staging() / "attachments" / "p.png"), "picture");
   EXPECT_EQ(testing::integrity(staging() / "tavrun.db"), "ok");
   EXPECT_EQ(testing::note_titles(staging() / "tavrun.db"), std::vector<std::string>{"Restored"});
@@ -207,12 +209,12 @@ TEST_F(RestoreStaging, ForeignTriggersAndViewsAreDroppedFromTheStagedDatabase) {
   testing::write_bytes(paths_.data_dir / kBackupsFolder / "100-manual.db", testing::read_bytes(hostile));
   const fs::path archive = root_.path() / "hostile.tavrun";
   testing::make_zip(archive, {{"manifest.json", testing::valid_manifest()}, {"tavrun.db", testing::read_bytes(hostile)}});
-  const std::function<std::optional<std::string>()> stagings[] = {
+  const std::function<shell::Status()> stagings[] = {
       [&] { return stage_snapshot_restore(paths_, "100-manual.db", 6); },
       [&] { return stage_archive_restore(paths_, archive, 6); },
   };
   for (const auto& stage : stagings) {
-    ASSERT_EQ(stage(), std::nullopt);
+    ASSERT_TRUE(stage().ok());
     std::vector<std::string> names;
     for (const auto& item : fs::directory_iterator(staging())) names.push_back(item.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -244,7 +246,7 @@ TEST_F(RestoreStaging, ExtractionDoesNotFollowALinkPlantedInTheStaging) {
   const fs::path archive = root_.path() / "in.tavrun";
   testing::make_zip(archive, {{"manifest.json", testing::valid_manifest()}, {"tavrun.db", good_db_},
                               {"attachments/p.png", "picture"}});
-  ASSERT_EQ(stage_archive_restore(paths_, archive, 6), std::nullopt);
+  ASSERT_TRUE(stage_archive_restore(paths_, archive, 6).ok());
   EXPECT_EQ(testing::read_bytes(outside), "keep");
   EXPECT_FALSE(fs::is_symlink(staging() / "attachments" / "p.png"));
 }

@@ -81,8 +81,8 @@ class SnapshotFolder : public ::testing::Test {
     return out;
   }
   std::optional<BackupEntry> made(const SnapshotOutcome& outcome) {
-    EXPECT_FALSE(std::holds_alternative<std::string>(outcome)) << std::get<std::string>(outcome);
-    return std::holds_alternative<std::string>(outcome) ? std::nullopt : std::get<0>(outcome);
+    EXPECT_TRUE(outcome.ok()) << outcome.failure().detail;
+    return outcome.ok() ? outcome.value() : std::nullopt;
   }
   void touch(const std::string& name, std::time_t written) {
     const fs::path file = paths_.data_dir / kBackupsFolder / name;
@@ -180,7 +180,7 @@ TEST_F(SnapshotFolder, RetentionKeepsTheNewestOfTheSameReasonOnly) {
 TEST_F(SnapshotFolder, FailedCopyPrunesNothing) {
   for (int i = 0; i < 5; ++i) made(create_snapshot(paths_, "manual", 10 + i));
   testing::write_bytes(paths_.db_path, std::string(4096, 'z'));  // garbage now
-  EXPECT_TRUE(std::holds_alternative<std::string>(create_snapshot(paths_, "manual", 100)));
+  EXPECT_FALSE(create_snapshot(paths_, "manual", 100).ok());
   EXPECT_EQ(names().size(), 5u);
 }
 

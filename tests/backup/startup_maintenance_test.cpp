@@ -47,7 +47,7 @@ class StartupMaintenance : public ::testing::Test {
 
 TEST_F(StartupMaintenance, NothingStagedChangesNothing) {
   testing::write_bytes(attachment_trash_dir(paths_.data_dir) / "5__gone.png", "x");
-  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_TRUE(startup_maintenance(paths_).ok());
   EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
   EXPECT_TRUE(list_backups(paths_.data_dir).empty());
   EXPECT_TRUE(fs::exists(attachment_trash_dir(paths_.data_dir) / "5__gone.png"));
@@ -55,7 +55,7 @@ TEST_F(StartupMaintenance, NothingStagedChangesNothing) {
 
 TEST_F(StartupMaintenance, StagingWithoutReadyIsDiscarded) {
   stage(false);
-  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_TRUE(startup_maintenance(paths_).ok());
   EXPECT_FALSE(fs::exists(staging()));
   EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
   EXPECT_FALSE(fs::exists(attachments() / "new.png"));
@@ -66,7 +66,7 @@ TEST_F(StartupMaintenance, CompleteStagingIsAppliedAfterOnePreRestoreSnapshot) {
   testing::write_bytes(fs::path(paths_.db_path.string() + "-wal"), "");
   testing::write_bytes(fs::path(paths_.db_path.string() + "-shm"), "stale");
   stage(true);
-  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_TRUE(startup_maintenance(paths_).ok());
   EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"New"});
   EXPECT_EQ(testing::integrity(paths_.db_path), "ok");
   EXPECT_FALSE(fs::exists(paths_.db_path.string() + "-wal"));
@@ -78,7 +78,7 @@ TEST_F(StartupMaintenance, CompleteStagingIsAppliedAfterOnePreRestoreSnapshot) {
   ASSERT_EQ(snapshots.size(), 1u);
   EXPECT_EQ(testing::note_titles(paths_.data_dir / kBackupsFolder / snapshots[0]), std::vector<std::string>{"Old"});
   // The next start has nothing left to do.
-  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_TRUE(startup_maintenance(paths_).ok());
   EXPECT_EQ(pre_restore_snapshots().size(), 1u);
 }
 
@@ -87,7 +87,7 @@ TEST_F(StartupMaintenance, GarbageLiveDatabaseIsKeptByItsBytes) {
   testing::write_bytes(paths_.db_path, garbage);
   testing::write_bytes(fs::path(paths_.db_path.string() + "-wal"), "wal bytes");
   stage(true);
-  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_TRUE(startup_maintenance(paths_).ok());
   EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"New"});
   const auto snapshots = pre_restore_snapshots();
   ASSERT_EQ(snapshots.size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(StartupMaintenance, StartStoppedAfterTheSwapFinishesWithoutASecondSnapsho
   fs::rename(staging() / "tavrun.db", paths_.db_path);
   const auto first = pre_restore_snapshots();
   for (int start = 0; start < 4; ++start) {
-    EXPECT_EQ(startup_maintenance(paths_), std::nullopt) << start;
+    EXPECT_TRUE(startup_maintenance(paths_).ok()) << start;
     EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"New"}) << start;
     EXPECT_EQ(testing::read_bytes(attachments() / "new.png"), "new picture") << start;
     EXPECT_FALSE(fs::exists(staging())) << start;
@@ -118,11 +118,13 @@ TEST_F(StartupMaintenance, DamagedStagedDatabaseIsNotSwappedIn) {
   const std::string bytes = testing::read_bytes(staging() / "tavrun.db");
   testing::write_bytes(staging() / "tavrun.db", bytes.substr(0, bytes.size() / 2 + 1));
   const auto failed = startup_maintenance(paths_);
-  ASSERT_NE(failed, std::nullopt);
-  EXPECT_EQ(*failed, "Databasen i backuppen er beskadiget, så den blev ikke brugt.");
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(testing::code_of(failed), "staged-damaged");
   // The page shows the reason on this start; the next start clears it.
-  EXPECT_EQ(testing::read_bytes(paths_.data_dir / kRestoreFailedNotice), *failed);
-  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  const auto notice = shell::Json::parse(testing::read_bytes(paths_.data_dir / kRestoreFailedNotice));
+  EXPECT_EQ(notice["code"], "staged-damaged");
+  EXPECT_EQ(notice["detail"], failed.failure().detail);
+  EXPECT_TRUE(startup_maintenance(paths_).ok());
   EXPECT_FALSE(fs::exists(paths_.data_dir / kRestoreFailedNotice));
   EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
   EXPECT_FALSE(fs::exists(attachments() / "new.png"));
@@ -134,9 +136,10 @@ TEST_F(StartupMaintenance, UnreadableStagedAttachmentsAreReportedNotSkipped) {
   fs::remove_all(staging() / "attachments");
   testing::write_bytes(staging() / "attachments", "not a folder");
   const auto failed = startup_maintenance(paths_);
-  ASSERT_NE(failed, std::nullopt);
-  EXPECT_EQ(*failed, "Backuppens filer kunne ikke læses. Gendannelsen prøves igen ved næste start.");
-  EXPECT_EQ(testing::read_bytes(paths_.data_dir / kRestoreFailedNotice), *failed);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(testing::code_of(failed), "staged-unreadable");
+  EXPECT_EQ(shell::Json::parse(testing::read_bytes(paths_.data_dir / kRestoreFailedNotice))["code"],
+            "staged-unreadable");
   EXPECT_TRUE(fs::exists(staging() / kReadyMarker));  // the next start tries the files again
 }
 
@@ -163,9 +166,9 @@ TEST_F(StartupMaintenance, StagedFilesThatCannotAllTakeTheirPlaceApplyNothing) {
     testing::write_bytes(attachment_trash_dir(paths_.data_dir) / "7__kept.pdf", "trashed");
     c.spoil();
     const auto failed = startup_maintenance(paths_);
-    ASSERT_NE(failed, std::nullopt);
-    EXPECT_EQ(*failed, kStagedFilesUnusableText);
-    EXPECT_EQ(testing::read_bytes(paths_.data_dir / kRestoreFailedNotice), *failed);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(testing::code_of(failed), "staged-unusable");
+    EXPECT_EQ(shell::Json::parse(testing::read_bytes(paths_.data_dir / kRestoreFailedNotice))["code"], "staged-unusable");
     EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
     EXPECT_EQ(testing::integrity(paths_.db_path), "ok");
     EXPECT_FALSE(fs::exists(attachments() / "also.png"));
@@ -175,7 +178,7 @@ TEST_F(StartupMaintenance, StagedFilesThatCannotAllTakeTheirPlaceApplyNothing) {
     EXPECT_TRUE(pre_restore_snapshots().empty());
     // It could never apply, so it is not tried again at every start.
     EXPECT_FALSE(fs::exists(staging()));
-    EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+    EXPECT_TRUE(startup_maintenance(paths_).ok());
     EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"Old"});
   }
 }
@@ -202,7 +205,7 @@ TEST_F(StartupMaintenance, RemovesStaleTemporariesByTheirNamesOnly) {
   // A record whose name is not ours removes nothing.
   testing::write_bytes(backups / "x.export", chosen.string());
 
-  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_TRUE(startup_maintenance(paths_).ok());
   for (const auto& name : stale_in_backups) EXPECT_FALSE(fs::exists(backups / name)) << name;
   for (const auto& name : kept_in_backups) EXPECT_EQ(testing::read_bytes(backups / name), "kept") << name;
   for (const auto& name : stale_beside) EXPECT_FALSE(fs::exists(chosen / name)) << name;
@@ -216,7 +219,7 @@ TEST_F(StartupMaintenance, RemovesStaleTemporariesByTheirNamesOnly) {
 TEST_F(StartupMaintenance, StagingWithoutAttachmentsFolderApplies) {
   stage(true);
   fs::remove_all(staging() / "attachments");
-  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_TRUE(startup_maintenance(paths_).ok());
   EXPECT_EQ(testing::note_titles(paths_.db_path), std::vector<std::string>{"New"});
   EXPECT_FALSE(fs::exists(staging()));
 }
@@ -233,7 +236,7 @@ TEST_F(StartupMaintenance, TrashedFilesTheRestoredDatabaseNamesComeBack) {
   testing::write_bytes(trash / "103__here.png", "trashed copy");
   testing::write_bytes(attachments() / "here.png", "live copy");
   testing::write_bytes(trash / "104__unneeded.png", "x");
-  EXPECT_EQ(startup_maintenance(paths_), std::nullopt);
+  EXPECT_TRUE(startup_maintenance(paths_).ok());
   EXPECT_EQ(testing::read_bytes(attachments() / "back.png"), "back");
   EXPECT_EQ(testing::read_bytes(attachments() / "twice.png"), "twice");
   EXPECT_EQ(testing::read_bytes(attachments() / "here.png"), "live copy");

@@ -53,9 +53,9 @@ TEST_F(ConnectionTest, PreparesExactlyOneStatement) {
       {"SELECT 1; garbage here", false, false},
       {"SELEC 1", false, false},
   };
-  std::string error;
+  shell::Failure error;
   auto connection = Connection::open(dir_ / "t.db", error);
-  ASSERT_TRUE(connection) << error;
+  ASSERT_TRUE(connection) << error.detail;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
     PreparedStatement statement;
@@ -71,21 +71,21 @@ TEST_F(ConnectionTest, OpensTheFileNamedEvenWhenItsPathLooksLikeAnAddress) {
   const fs::path folder = dir_ / "Elev ?mode=ro#x %41 æ";
   fs::create_directories(folder);
   for (const FileAccess access : {FileAccess::read_write, FileAccess::read_only, FileAccess::read_only_as_is}) {
-    std::string error;
+    shell::Failure error;
     auto connection = Connection::open(folder / "t.db", error, access);
-    ASSERT_TRUE(connection) << error;
+    ASSERT_TRUE(connection) << error.detail;
     EXPECT_EQ(fs::path(sqlite3_db_filename(connection->handle(), "main")), folder / "t.db");
     EXPECT_EQ(sqlite3_db_readonly(connection->handle(), "main"), access == FileAccess::read_write ? 0 : 1);
   }
 }
 
 TEST_F(ConnectionTest, PooledConnectionsHaveForeignKeysAndABusyTimeout) {
-  std::string error;
+  shell::Failure error;
   auto pool = ConnectionPool::open(dir_ / "t.db", error);
-  ASSERT_TRUE(pool) << error;
+  ASSERT_TRUE(pool) << error.detail;
   auto first = pool->acquire(error);
   auto second = pool->acquire(error);
-  ASSERT_TRUE(first && second) << error;
+  ASSERT_TRUE(first && second) << error.detail;
   EXPECT_EQ(pool->open_count(), 2u);
   for (Connection* connection : {&**first, &**second}) {
     EXPECT_EQ(scalar(*connection, "PRAGMA foreign_keys"), "1");
@@ -94,9 +94,9 @@ TEST_F(ConnectionTest, PooledConnectionsHaveForeignKeysAndABusyTimeout) {
 }
 
 TEST_F(ConnectionTest, ConnectionHandedBackInATransactionIsRolledBack) {
-  std::string error;
+  shell::Failure error;
   auto pool = ConnectionPool::open(dir_ / "t.db", error);
-  ASSERT_TRUE(pool) << error;
+  ASSERT_TRUE(pool) << error.detail;
   {
     auto connection = pool->acquire(error);
     ASSERT_TRUE((*connection)->exec("CREATE TABLE v (x)").ok());
@@ -113,9 +113,10 @@ TEST_F(ConnectionTest, ConnectionHandedBackInATransactionIsRolledBack) {
 }
 
 TEST_F(ConnectionTest, MissingFolderFailsToOpenWithTheSqlText) {
-  std::string error;
+  shell::Failure error;
   EXPECT_FALSE(Connection::open(dir_ / "no" / "such" / "t.db", error));
-  EXPECT_EQ(error, "(code: 14) unable to open database file");
+  EXPECT_EQ(error.code, shell::FailureCode::db_cannot_open);
+  EXPECT_EQ(error.detail, "(code: 14) unable to open database file");
 }
 
 // The page's SQL through every plugin path must not reach another file.
@@ -168,9 +169,10 @@ TEST_F(PageSqlSafety, CannotReachFunctionPointersOrMakeVirtualTables) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
-    EXPECT_EQ(execute(c.sql, c.values).value(), c.refusal);
-    EXPECT_EQ(select(c.sql, c.values).value(), c.refusal);
-    EXPECT_EQ(batch(Json::array({{{"sql", c.sql}, {"params", c.values}}})).value(), c.refusal);
+    const Json refusal = shell::to_json({shell::FailureCode::db_error, c.refusal});
+    EXPECT_EQ(execute(c.sql, c.values).value(), refusal);
+    EXPECT_EQ(select(c.sql, c.values).value(), refusal);
+    EXPECT_EQ(batch(Json::array({{{"sql", c.sql}, {"params", c.values}}})).value(), refusal);
   }
   EXPECT_EQ(rows("SELECT count(*) AS n FROM sqlite_schema"), Json::parse(R"j([{"n":0}])j"));
   // Table-valued functions the page may use stay open.
@@ -182,7 +184,7 @@ TEST_F(PageSqlSafety, CannotWriteTheSchemaTableDirectly) {
   ASSERT_TRUE(execute("CREATE TABLE t (a)").ok());
   auto result = batch(Json::array({{{"sql", "PRAGMA writable_schema = ON"}},
                                    {{"sql", "UPDATE sqlite_schema SET sql = 'CREATE TABLE t (' WHERE name = 't'"}}}));
-  EXPECT_EQ(result.value(), "(code: 1) table sqlite_master may not be modified");
+  EXPECT_EQ(result.value(), shell::to_json({shell::FailureCode::db_error, "(code: 1) table sqlite_master may not be modified"}));
   EXPECT_EQ(rows("PRAGMA integrity_check"), Json::parse(R"j([{"integrity_check":"ok"}])j"));
 }
 
@@ -192,6 +194,44 @@ TEST_F(PageSqlSafety, TheInterfacesOwnPragmasStillWork) {
   EXPECT_EQ(rows("PRAGMA foreign_keys"), Json::parse(R"j([{"foreign_keys":1}])j"));
   EXPECT_EQ(rows("PRAGMA journal_mode"), Json::parse(R"j([{"journal_mode":"wal"}])j"));
   EXPECT_EQ(rows("PRAGMA integrity_check"), Json::parse(R"j([{"integrity_check":"ok"}])j"));
+}
+
+}  // namespace
+}  // namespace tavrun::db
+
+namespace tavrun::db {
+namespace {
+
+// SQLite's result codes by kind: an extended code names its constraint, and
+// any other extended code falls back to its primary one.
+TEST(SqlFailure, NamesTheKindOfEachResultCode) {
+  const std::pair<int, std::string_view> cases[] = {
+      {SQLITE_CONSTRAINT_NOTNULL, "db-not-null"},
+      {SQLITE_CONSTRAINT_UNIQUE, "db-unique"},
+      {SQLITE_CONSTRAINT_PRIMARYKEY, "db-unique"},
+      {SQLITE_CONSTRAINT_FOREIGNKEY, "db-foreign-key"},
+      {SQLITE_CONSTRAINT_CHECK, "db-check"},
+      {SQLITE_CONSTRAINT_TRIGGER, "db-constraint"},
+      {SQLITE_CORRUPT, "db-corrupt"},
+      {SQLITE_CORRUPT_INDEX, "db-corrupt"},
+      {SQLITE_NOTADB, "db-not-a-database"},
+      {SQLITE_BUSY, "db-busy"},
+      {SQLITE_BUSY_SNAPSHOT, "db-busy"},
+      {SQLITE_LOCKED, "db-busy"},
+      {SQLITE_READONLY, "db-read-only"},
+      {SQLITE_READONLY_DBMOVED, "db-read-only"},
+      {SQLITE_FULL, "db-full"},
+      {SQLITE_IOERR_WRITE, "db-io"},
+      {SQLITE_CANTOPEN, "db-cannot-open"},
+      {SQLITE_TOOBIG, "db-too-big"},
+      {SQLITE_ERROR, "db-error"},
+      {SQLITE_AUTH, "db-error"},
+  };
+  for (const auto& [code, name] : cases) {
+    const shell::Failure failure = sql_failure(code, "message");
+    EXPECT_EQ(shell::code_name(failure.code), name) << code;
+    EXPECT_EQ(failure.detail, "(code: " + std::to_string(code) + ") message");
+  }
 }
 
 }  // namespace

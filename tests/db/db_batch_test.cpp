@@ -80,7 +80,7 @@ TEST_F(DbBatchTest, BindsByPositionAndNumberedParametersReuseTheirValue) {
   EXPECT_EQ(rows("SELECT x FROM v ORDER BY rowid"), Json::parse(R"j([{"x":"ababab"},{"x":"ab"}])j"));
 
   auto too_many = batch(Json::array({{{"sql", "INSERT INTO v VALUES (?)"}, {"params", {1, 2}}}}));
-  EXPECT_EQ(too_many.value(), "(code: 25) column index out of range");
+  EXPECT_EQ(too_many.value(), shell::to_json({shell::FailureCode::db_error, "(code: 25) column index out of range"}));
   EXPECT_EQ(count("v"), 2);
 }
 
@@ -114,7 +114,7 @@ TEST_F(DbBatchTest, AFailingRunOfARepeatedTextRollsBackEveryRunBeforeIt) {
       {{"sql", insert}, {"params", {"c4", "p"}}},
   }));
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.value(), "(code: 787) FOREIGN KEY constraint failed");
+  EXPECT_EQ(result.value(), shell::to_json({shell::FailureCode::db_foreign_key, "(code: 787) FOREIGN KEY constraint failed"}));
   EXPECT_EQ(count("child"), 0);
   // The statements were let go: the table can be changed at once.
   ASSERT_TRUE(batch(Json::array({{{"sql", "DROP TABLE child"}}})).ok());
@@ -155,7 +155,7 @@ TEST_F(DbBatchTest, FailingThirdStatementLeavesNothingAndRunsNoFourth) {
       {{"sql", "INSERT INTO v VALUES ('fourth')"}},
   }));
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.value(), "(code: 787) FOREIGN KEY constraint failed");
+  EXPECT_EQ(result.value(), shell::to_json({shell::FailureCode::db_foreign_key, "(code: 787) FOREIGN KEY constraint failed"}));
   EXPECT_EQ(count("parent"), 0);
   EXPECT_EQ(count("child"), 0);
   EXPECT_EQ(count("v"), 0);
@@ -173,7 +173,7 @@ TEST_F(DbBatchTest, FailingThirdStatementLeavesNothingAndRunsNoFourth) {
 TEST_F(DbBatchTest, UniqueViolationRejectsWithSqliteText) {
   auto result = batch(Json::array({{{"sql", "INSERT INTO parent VALUES ('p')"}}, {{"sql", "INSERT INTO parent VALUES ('p')"}}}));
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.value(), "(code: 1555) UNIQUE constraint failed: parent.id");
+  EXPECT_EQ(result.value(), shell::to_json({shell::FailureCode::db_unique, "(code: 1555) UNIQUE constraint failed: parent.id"}));
   EXPECT_EQ(count("parent"), 0);
 }
 
@@ -188,7 +188,7 @@ TEST_F(DbBatchTest, UnknownOrDifferentlyCasedDbIsNotLoaded) {
   for (const char* db : {"sqlite:TAVRUN.db", "SQLITE:tavrun.db", "sqlite:other.db", "", "sqlite:tavrun.db "}) {
     auto result = run_raw(Json{{"db", db}, {"stmts", {{{"sql", "INSERT INTO v VALUES (1)"}}}}}.dump());
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.value(), std::string("Databasen er ikke indlæst: ") + db);
+    EXPECT_EQ(result.value(), shell::to_json({shell::FailureCode::db_not_loaded, std::string("not loaded: ") + db}));
   }
   EXPECT_EQ(count("v"), 0);
 }
@@ -199,7 +199,7 @@ TEST_F(DbBatchTest, RefusesWholeStatementsThatHoldMoreThanOne) {
       {{"sql", "INSERT INTO v VALUES (2); INSERT INTO v VALUES (3)"}},
   }));
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.value(), "SQL-teksten indeholder mere end én sætning");
+  EXPECT_EQ(result.value(), shell::to_json({shell::FailureCode::bad_request, "the SQL text holds more than one statement"}));
   EXPECT_EQ(count("v"), 0);
 }
 
@@ -209,7 +209,7 @@ TEST_F(DbBatchTest, StatementsCannotEndTheBatchTransaction) {
     SCOPED_TRACE(control);
     auto result = batch(Json::array({{{"sql", "INSERT INTO v VALUES (1)"}}, {{"sql", control}}}));
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.value(), "(code: 23) not authorized");
+    EXPECT_EQ(result.value(), shell::to_json({shell::FailureCode::db_error, "(code: 23) not authorized"}));
     EXPECT_EQ(count("v"), 0);
   }
   // Savepoints stay inside the batch's transaction and are allowed.
@@ -250,7 +250,7 @@ TEST_F(DbBatchTest, BatchesInFlightTogetherAllCommit) {
         for (int i = 0; i < kBatchesEach; ++i) {
           auto result = batch(Json::array({{{"sql", "INSERT INTO v VALUES (?)"}, {"params", {t * 1000 + i}}},
                                            {{"sql", "INSERT INTO v VALUES (?)"}, {"params", {-(t * 1000 + i)}}}}));
-          if (!result.ok()) failures[t] = result.value().get<std::string>();
+          if (!result.ok()) failures[t] = result.value()["detail"].get<std::string>();
         }
       });
     }

@@ -57,8 +57,8 @@ TEST_F(StoredVersion, IsReadWithoutChangingTheFile) {
     SCOPED_TRACE(c.version);
     make_database(file_, c.version, c.journal);
     const std::string before = bytes_of(file_);
-    std::string error;
-    EXPECT_EQ(stored_schema_version(file_, error), c.version) << error;
+    shell::Failure error;
+    EXPECT_EQ(stored_schema_version(file_, error), c.version) << error.detail;
     EXPECT_EQ(bytes_of(file_), before);
     EXPECT_EQ(testing::files_beside(file_), std::vector<std::string>{});
     fs::remove(file_);
@@ -66,7 +66,7 @@ TEST_F(StoredVersion, IsReadWithoutChangingTheFile) {
 }
 
 TEST_F(StoredVersion, AMissingFileIsNew) {
-  std::string error;
+  shell::Failure error;
   EXPECT_EQ(stored_schema_version(file_, error), 0);
   EXPECT_FALSE(fs::exists(file_));
 }
@@ -79,16 +79,17 @@ TEST_F(StoredVersion, AnUnfinishedWriteAheadLogIsReadToo) {
   ASSERT_EQ(sqlite3_open(file_.c_str(), &writer), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(writer, "PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 5", nullptr, nullptr, nullptr),
             SQLITE_OK);
-  std::string error;
-  EXPECT_EQ(stored_schema_version(file_, error), 5) << error;
+  shell::Failure error;
+  EXPECT_EQ(stored_schema_version(file_, error), 5) << error.detail;
   sqlite3_close(writer);
 }
 
 TEST_F(StoredVersion, AFileThatIsNoDatabaseIsReportedAndKept) {
   { std::ofstream(file_, std::ios::binary) << std::string(4096, 'x'); }
-  std::string error;
+  shell::Failure error;
   EXPECT_EQ(stored_schema_version(file_, error), std::nullopt);
-  EXPECT_EQ(error, "(code: 26) file is not a database");
+  EXPECT_EQ(error.code, shell::FailureCode::db_not_a_database);
+  EXPECT_EQ(error.detail, "(code: 26) file is not a database");
   EXPECT_EQ(bytes_of(file_), std::string(4096, 'x'));
   EXPECT_EQ(testing::files_beside(file_), std::vector<std::string>{});
 }

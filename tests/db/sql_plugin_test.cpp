@@ -56,7 +56,7 @@ TEST_F(SqlPluginTest, LoadRefusesEveryOtherConnectionString) {
     SCOPED_TRACE(db);
     auto result = plugin_.load({{"db", db}});
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.value(), "Kun databasen \"sqlite:tavrun.db\" kan indlæses, ikke: " + db);
+    EXPECT_EQ(result.value(), shell::to_json({shell::FailureCode::refused, "only sqlite:tavrun.db can be loaded, not " + db}));
   }
   EXPECT_FALSE(fs::exists(data_dir_));
   EXPECT_FALSE(fs::exists(elsewhere));
@@ -92,14 +92,14 @@ TEST_F(SqlPluginTest, LoadLeavesAFileOfAnUnknownSchemaVersionAsItWas) {
                                                                             std::to_string(c.version) + "}]"));
       EXPECT_EQ(call("select", "SELECT a FROM kept").value(), Json::parse(R"j([{"a":"elevens data"}])j"));
       // Nothing the page sends can change it.
-      const std::string readonly = "(code: 8) attempt to write a readonly database";
+      const shell::Json readonly = shell::to_json({shell::FailureCode::db_read_only, "(code: 8) attempt to write a readonly database"});
       EXPECT_EQ(call("execute", "INSERT INTO kept VALUES ('x')").value(), readonly);
       EXPECT_EQ(call("execute", "PRAGMA user_version = 6").value(), readonly);
       // The batch command runs on the same connections.
       EXPECT_EQ(plugin
                     .with_connection(kConnectionString,
                                      [](Connection& connection) {
-                                       return shell::CommandResult::failure(connection.exec("CREATE TABLE t (a)").error);
+                                       return shell::CommandResult::failure(connection.exec("CREATE TABLE t (a)").failure());
                                      })
                     .value(),
                 readonly);
@@ -130,10 +130,10 @@ TEST_F(SqlPluginTest, LoadReportsAFileThatIsNoDatabaseAndKeepsIt) {
   { std::ofstream(data_dir_ / "tavrun.db", std::ios::binary) << "dette er ingen database"; }
   auto result = plugin_.load({{"db", kConnectionString}});
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.value(), "(code: 26) file is not a database");
+  EXPECT_EQ(result.value(), shell::to_json({shell::FailureCode::db_not_a_database, "(code: 26) file is not a database"}));
   EXPECT_EQ(testing::bytes_of(data_dir_ / "tavrun.db"), "dette er ingen database");
   // Not loaded, so nothing else reaches it either.
-  EXPECT_EQ(select("SELECT 1").value(), "Databasen er ikke indlæst: sqlite:tavrun.db");
+  EXPECT_EQ(select("SELECT 1").value(), shell::to_json({shell::FailureCode::db_not_loaded, "not loaded: sqlite:tavrun.db"}));
 }
 
 TEST_F(SqlPluginTest, SelectAnswersRowsWithTheirValueTypes) {
@@ -166,34 +166,35 @@ TEST_F(SqlPluginTest, ExecuteAndSelectRefuseBadCallsWithoutRunningAnything) {
   ASSERT_TRUE(execute("CREATE TABLE t (a)").ok());
   struct Case {
     Json args;
+    std::string code;
     std::string error;
   };
   const Case cases[] = {
-      {{{"db", "sqlite:Tavrun.db"}, {"query", "INSERT INTO t VALUES (1)"}}, "Databasen er ikke indlæst: sqlite:Tavrun.db"},
+      {{{"db", "sqlite:Tavrun.db"}, {"query", "INSERT INTO t VALUES (1)"}}, "db-not-loaded", "not loaded: sqlite:Tavrun.db"},
       {{{"db", kConnectionString}, {"query", "INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)"}},
-       "SQL-teksten indeholder mere end én sætning"},
-      {{{"db", kConnectionString}, {"query", "INSERT INTO t VALUES (?)"}, {"values", {1}}, {"values2", 1}}, ""},
+       "bad-request", "the SQL text holds more than one statement"},
+      {{{"db", kConnectionString}, {"query", "INSERT INTO t VALUES (?)"}, {"values", {1}}, {"values2", 1}}, "", ""},
       {{{"db", kConnectionString}, {"query", "INSERT INTO t VALUES (?)"}, {"values", 1}},
-       "invalid args `values` for command `execute`: expected an array"},
-      {{{"db", kConnectionString}}, "invalid args `query` for command `execute`: missing required argument"},
+       "bad-request", "invalid args `values` for command `execute`: expected an array"},
+      {{{"db", kConnectionString}}, "bad-request", "invalid args `query` for command `execute`: missing required argument"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.dump());
     auto result = plugin_.execute(c.args);
     EXPECT_EQ(result.ok(), c.error.empty());
     if (!c.error.empty()) {
-      EXPECT_EQ(result.value(), c.error);
+      EXPECT_EQ(result.value(), Json({{"code", c.code}, {"detail", c.error}}));
     }
   }
   EXPECT_EQ(rows("SELECT a FROM t"), Json::parse(R"j([{"a":1}])j"));
   EXPECT_EQ(plugin_.select({{"db", "sqlite:tavrun.db "}, {"query", "SELECT 1"}}).value(),
-            "Databasen er ikke indlæst: sqlite:tavrun.db ");
-  EXPECT_EQ(select("SELECT * FROM missing").value(), "(code: 1) no such table: missing");
+            shell::to_json({shell::FailureCode::db_not_loaded, "not loaded: sqlite:tavrun.db "}));
+  EXPECT_EQ(select("SELECT * FROM missing").value(), shell::to_json({shell::FailureCode::db_error, "(code: 1) no such table: missing"}));
 }
 
 TEST_F(SqlPluginTest, CommandsBeforeLoadFindNoDatabase) {
-  EXPECT_EQ(select("SELECT 1").value(), "Databasen er ikke indlæst: sqlite:tavrun.db");
-  EXPECT_EQ(execute("SELECT 1").value(), "Databasen er ikke indlæst: sqlite:tavrun.db");
+  EXPECT_EQ(select("SELECT 1").value(), shell::to_json({shell::FailureCode::db_not_loaded, "not loaded: sqlite:tavrun.db"}));
+  EXPECT_EQ(execute("SELECT 1").value(), shell::to_json({shell::FailureCode::db_not_loaded, "not loaded: sqlite:tavrun.db"}));
 }
 
 TEST_F(SqlPluginTest, BeginThroughExecuteDoesNotLeakIntoLaterCalls) {

@@ -45,7 +45,7 @@ class PluginTest : public ::testing::Test {
   shell::CommandResult run_raw(std::string_view raw) {
     BatchArgs args;
     std::string error;
-    if (!decode_batch_args(raw, args, error)) return shell::CommandResult::failure(error);
+    if (!decode_batch_args(raw, args, error)) return shell::CommandResult::failure(shell::FailureCode::bad_request, error);
     return db_batch(plugin_, args);
   }
   shell::CommandResult batch(const shell::Json& stmts) {

@@ -8,7 +8,7 @@ import { describe, test } from 'node:test';
 import { inPage as runInPage } from './ipc.mjs';
 import { sharedApp } from './shared_app.mjs';
 
-const REFUSED = `"refused: the message does not carry this run's key"`;
+const REFUSED = `{"code":"refused","detail":"the message does not carry this run's key"}`;
 
 // Page-side helpers, defined once per script run:
 //   plantTraps(realm, seen) -> undo: getters and setters on the realm's

@@ -27,15 +27,18 @@ describe('commands from the page', () => {
     for (const entry of snapshots) assert.deepEqual(entry, { keys: ['name', 'created', 'reason', 'size'], reason: 'daily' });
   });
 
-  test('a failing command rejects with its error text', async () => {
+  test('a failing command rejects with its code and detail', async () => {
     assert.deepEqual(await inPage(shared.app, `return ipc.invoke('attachment_trash', { name: '..' });`), {
-      error: 'Ugyldigt filnavn',
+      error: { code: 'bad-request', detail: 'not a stored file name: ..' },
     });
     assert.deepEqual(await inPage(shared.app, `return ipc.invoke('Backup_list', {});`), {
-      error: 'command Backup_list not found',
+      error: { code: 'unknown-command', detail: 'command Backup_list not found' },
     });
     assert.deepEqual(await inPage(shared.app, `return ipc.invoke('attachment_trash', {});`), {
-      error: 'invalid args `name` for command `attachment_trash`: missing required argument',
+      error: {
+        code: 'bad-request',
+        detail: 'invalid args `name` for command `attachment_trash`: missing required argument',
+      },
     });
   });
 
@@ -71,7 +74,7 @@ describe('refusals', () => {
       return { missing: await send({}), wrong: await send({ 'x-tavrun-key': 'AAAAAAAAAAAAAAAAAAAA' }),
                bridgeHidesKey: JSON.stringify(Object.keys(ipc)).includes('key') };`,
     );
-    const refused = [403, "refused: the message does not carry this run's key"];
+    const refused = [403, { code: 'refused', detail: "the message does not carry this run's key" }];
     assert.deepEqual(result, { value: { missing: refused, wrong: refused, bridgeHidesKey: false } });
   });
 
@@ -95,10 +98,12 @@ describe('refusals', () => {
   test('plugin commands outside the grant are refused', async () => {
     for (const command of ['plugin:updater|check', 'plugin:fs|remove']) {
       const result = await inPage(shared.app, `return ipc.invoke('${command}', { path: '/tmp/x' });`);
-      assert.match(String(result.error), /not allowed/, command);
+      assert.equal(result.error.code, 'refused', command);
+      assert.match(result.error.detail, /not allowed/, command);
     }
     const outside = await inPage(shared.app, `return ipc.invoke('plugin:fs|write_text_file', { path: '/tmp/tavrun-e2e-outside.txt', contents: 'x' });`);
-    assert.match(String(outside.error), /forbidden path/);
+    assert.equal(outside.error.code, 'refused');
+    assert.match(outside.error.detail, /forbidden path/);
   });
 
   test('the bridge is not on the page of a frame', async () => {

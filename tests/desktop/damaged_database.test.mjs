@@ -1,9 +1,10 @@
 // A tavrun.db whose subject table is damaged on disk (its first page written
 // over, the file's header page whole): the home page and the sidebar say
 // that the subjects could not be read, why, and offer to try again; neither
-// claims that there are no subjects.
+// claims that there are no subjects. With a snapshot from before the damage,
+// the home page also links to restoring it.
 import assert from 'node:assert/strict';
-import { open } from 'node:fs/promises';
+import { mkdir, open } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 
@@ -53,6 +54,9 @@ test('a damaged subject table is shown as a failed read with its reason, not as 
     await waitFor(() => textOf(app, '.welcome-card'), { what: 'the welcome card', timeout: 20000 });
     await app.stop();
     await seedSubjects(dbFile);
+    // A snapshot of the whole file, as the daily one would have been.
+    await mkdir(path.join(app.dataDir, 'backups'), { recursive: true });
+    await sqlite(dbFile, `VACUUM INTO '${path.join(app.dataDir, 'backups', '1767600000-daily.db')}'`);
     await damageTable(dbFile, 'subject');
     await assert.rejects(sqlite(dbFile, 'SELECT name FROM subject'), /malformed/);
 
@@ -68,11 +72,34 @@ test('a damaged subject table is shown as a failed read with its reason, not as 
     for (const claim of ['Ingen fag endnu', 'Opret dit første fag', 'database disk image is malformed']) {
       assert.ok(!page.includes(claim), `the window says "${claim}"`);
     }
-    const retries = await app.execute(
-      "return Array.from(document.querySelectorAll('[role=\"alert\"] button'), (b) => b.textContent.trim());",
-    );
-    assert.deepEqual(retries, ['Prøv igen', 'Prøv igen']);
+    const buttonsOf = (css) =>
+      app.execute(`return Array.from(document.querySelectorAll(${JSON.stringify(css)}), (b) => b.textContent.trim());`);
+    // The sidebar's small form has no room for the link; the home page beside it has.
+    assert.deepEqual(await buttonsOf('#sidebar-subjects [role="alert"] button'), ['Prøv igen']);
+    const homeButtons = await waitFor(async () => {
+      const found = await buttonsOf('.home [role="alert"] button');
+      return found.length === 2 ? found : null;
+    }, { what: 'the link to the snapshots' });
+    assert.deepEqual(homeButtons, ['Prøv igen', 'Gendan en sikkerhedskopi…']);
     console.log(`screenshot: ${await app.screenshot('damaged-subject-table')}`);
+
+    await app.execute(
+      "Array.from(document.querySelectorAll('.home [role=\"alert\"] button')).find((b) => b.textContent.includes('Gendan')).click();",
+    );
+    const listed = await waitFor(
+      () => app.execute(`const dialog = document.querySelector('[role="dialog"]');
+        return dialog && dialog.querySelector('.backup-list-row') ? dialog.textContent : null;`),
+      { what: 'the snapshots in the dialog' },
+    );
+    assert.match(listed, /Gendan en sikkerhedskopi/);
+    assert.match(listed, /Automatisk/);
+    // The picture once the dialog's entrance has finished drawing.
+    await waitFor(
+      () => app.execute(`return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() =>
+        resolve(document.getAnimations().every((a) => a.playState !== 'running')))));`),
+      { what: 'the dialog drawn' },
+    );
+    console.log(`screenshot: ${await app.screenshot('damaged-subject-table-restore')}`);
   } finally {
     await app.stop({ removeData: true });
   }

@@ -34,7 +34,8 @@ test('a newer database shows the failure screen and is not changed', async () =>
     assert.match(text, /skema 7, denne version kender op til 6/);
     // A write sent anyway is refused by the host.
     const outcome = await inPage(app, "return ipc.invoke('db_batch', { db: 'sqlite:tavrun.db', stmts: [{ sql: 'DELETE FROM kept', params: [] }] });");
-    assert.match(outcome.error ?? '', /readonly/);
+    assert.equal(outcome.error?.code, 'db-read-only', JSON.stringify(outcome));
+    assert.match(outcome.error.detail, /readonly/);
   } finally {
     await app.stop({ removeData: false });
   }

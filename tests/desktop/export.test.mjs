@@ -1,7 +1,8 @@
 // Export in the real window: a note downloaded as PDF from its page menu
 // goes through save_file with the bytes raw, and lands where the save
 // dialog answered (under --automation the dialog's answer is given on the
-// command line), with the requested extension added.
+// command line), with the requested extension added; a write the system
+// refuses reaches the student in Danish, never in the system's words.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
@@ -17,11 +18,9 @@ import { RECORD_TOASTS, SHOWN_TOASTS } from '../shownToasts.mjs';
 const execFileAsync = promisify(execFile);
 const shared = sharedDisplay('tavrun-export-');
 
-test('a note downloaded as PDF is written where the dialog answered', async () => {
-  const chosen = path.join(shared.scratch, 'Eksport');
-  const app = await startApp(shared.display, { args: [`--test-save-as=${chosen}`] });
-  try {
-    const noteId = await withData(app, `
+/** A document note with one paragraph, its page open and its PDF download asked for. */
+async function downloadNoteAsPdf(app) {
+  const noteId = await withData(app, `
       const education = await data.createEducation('Gymnasium');
       const year = await data.createYear(education, '1.g');
       const subject = await data.createSubject(year, 'Biologi', 'sky', 'book');
@@ -29,19 +28,26 @@ test('a note downloaded as PDF is written where the dialog answered', async () =
       const doc = { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Mitokondrier og x² og æøå' }] }] };
       await data.saveNoteContent(note, JSON.stringify(doc), 'Mitokondrier og x² og æøå');
       return note;`);
-    await app.execute(`location.hash = '#/notes/${noteId}';`);
-    await waitFor(() => app.execute('return document.querySelector(\'[aria-label="Flere handlinger"]\') !== null;'), {
-      what: 'the note page',
-    });
-    await app.execute(RECORD_TOASTS);
-    await app.execute('document.querySelector(\'[aria-label="Flere handlinger"]\').click();');
-    await waitFor(
-      () => app.execute(`
-        const item = [...document.querySelectorAll('[role=menuitem]')].find((el) => el.textContent.includes('Download som PDF'));
-        if (item) item.click();
-        return Boolean(item);`),
-      { what: 'the download entry' },
-    );
+  await app.execute(`location.hash = '#/notes/${noteId}';`);
+  await waitFor(() => app.execute('return document.querySelector(\'[aria-label="Flere handlinger"]\') !== null;'), {
+    what: 'the note page',
+  });
+  await app.execute(RECORD_TOASTS);
+  await app.execute('document.querySelector(\'[aria-label="Flere handlinger"]\').click();');
+  await waitFor(
+    () => app.execute(`
+      const item = [...document.querySelectorAll('[role=menuitem]')].find((el) => el.textContent.includes('Download som PDF'));
+      if (item) item.click();
+      return Boolean(item);`),
+    { what: 'the download entry' },
+  );
+}
+
+test('a note downloaded as PDF is written where the dialog answered', async () => {
+  const chosen = path.join(shared.scratch, 'Eksport');
+  const app = await startApp(shared.display, { args: [`--test-save-as=${chosen}`] });
+  try {
+    await downloadNoteAsPdf(app);
     const toast = await waitFor(
       () => app.execute(`return (${SHOWN_TOASTS}).find((t) => t.includes('Gemt som PDF')) ?? null;`),
       { what: 'the saved toast', timeout: 20000 },
@@ -55,6 +61,24 @@ test('a note downloaded as PDF is written where the dialog answered', async () =
     assert.match(text, /Mitokondrier og x² og æøå/);
     const { stdout: info } = await execFileAsync('pdfinfo', [`${chosen}.pdf`]);
     assert.match(info, /^Title:\s+Celler$/m);
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+test('a save the system refuses is told in Danish', async () => {
+  // The folder the dialog answered is gone: the host's write fails with ENOENT.
+  const chosen = path.join(shared.scratch, 'findes-ikke', 'Eksport');
+  const app = await startApp(shared.display, { args: [`--test-save-as=${chosen}`] });
+  try {
+    await downloadNoteAsPdf(app);
+    const toast = await waitFor(
+      () => app.execute(`return (${SHOWN_TOASTS}).find((t) => t.includes('findes ikke')) ?? null;`),
+      { what: 'the failure toast', timeout: 20000 },
+    );
+    assert.ok(toast.includes('Filen eller mappen findes ikke (længere).'), toast);
+    assert.ok(!/No such file|cannot write/.test(toast), toast);
+    console.log(`screenshot: ${await app.screenshot('export-refused-by-the-system')}`);
   } finally {
     await app.stop({ removeData: true });
   }

@@ -1,6 +1,6 @@
 // Large messages on the real binary. Groups: a batch of 100,000 statements
 // leaves the channel free for a small write sent just after it, and lands
-// whole; a body over the limit is refused in Danish and the channel goes on.
+// whole; a body over the limit is refused as too large and the channel goes on.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -43,7 +43,7 @@ test('a small write sent just after a batch of 100,000 statements finishes well 
   assert.deepEqual(small, [{ value: 'lille' }]);
 });
 
-test('a body over 64 MB is refused in Danish, and the channel answers on', async () => {
+test('a body over 64 MB is refused as too large, and the channel answers on', async () => {
   const outcome = await inPage(
     shared.app,
     `const refused = await ipc.invoke('db_batch', { db, stmts: [
@@ -52,5 +52,7 @@ test('a body over 64 MB is refused in Danish, and the channel answers on', async
      const after = await ipc.invoke('plugin:sql|select', { db, query: "SELECT count(*) AS n FROM setting WHERE key = 'e2e.huge'", values: [] });
      return { refused, after };`,
   );
-  assert.deepEqual(outcome, { value: { refused: 'Forespørgslen er for stor (over 64 MB).', after: [{ n: 0 }] } });
+  assert.deepEqual(outcome, {
+    value: { refused: { code: 'too-large', detail: 'the body is over 64 MB' }, after: [{ n: 0 }] },
+  });
 });

@@ -77,7 +77,7 @@ struct Refusal {
   const char* name;
   std::map<std::string, std::string> headers;
   const char* content_type;
-  const char* message;
+  const char* code;
 };
 
 class SaveFileRefusal : public SaveFileTest, public ::testing::WithParamInterface<Refusal> {};
@@ -87,7 +87,7 @@ TEST_P(SaveFileRefusal, FailsWithoutAsking) {
   req.headers["content-type"] = GetParam().content_type;
   const auto result = save_file(req, dialog_);
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.value(), GetParam().message);
+  EXPECT_EQ(result.value()["code"], GetParam().code);
   EXPECT_TRUE(dialog_.asked.empty());
 }
 
@@ -95,15 +95,15 @@ const char* kRaw = "application/octet-stream";
 INSTANTIATE_TEST_SUITE_P(
     Requests, SaveFileRefusal,
     ::testing::Values(
-        Refusal{"exe", {{"x-name", "a"}, {"x-ext", "exe"}}, kRaw, "Filen kan ikke gemmes her."},
-        Refusal{"broken_escape", {{"x-name", "%G1"}, {"x-ext", "pdf"}}, kRaw, "Mangler filnavn"},
-        Refusal{"cut_escape", {{"x-name", "ab%4"}, {"x-ext", "pdf"}}, kRaw, "Mangler filnavn"},
-        Refusal{"not_utf8", {{"x-name", "%FF"}, {"x-ext", "pdf"}}, kRaw, "Mangler filnavn"},
-        Refusal{"nul", {{"x-name", "a%00b"}, {"x-ext", "pdf"}}, kRaw, "Mangler filnavn"},
-        Refusal{"no_name", {{"x-ext", "pdf"}}, kRaw, "Mangler filnavn"},
-        Refusal{"only_folders", {{"x-name", "a%2Fb%2F"}, {"x-ext", "pdf"}}, kRaw, "Mangler filnavn"},
-        Refusal{"no_ext", {{"x-name", "a"}}, kRaw, "Mangler filtype"},
-        Refusal{"json_body", {{"x-name", "a"}, {"x-ext", "pdf"}}, "application/json", "Forventede filens indhold"}),
+        Refusal{"exe", {{"x-name", "a"}, {"x-ext", "exe"}}, kRaw, "cannot-save-here"},
+        Refusal{"broken_escape", {{"x-name", "%G1"}, {"x-ext", "pdf"}}, kRaw, "bad-request"},
+        Refusal{"cut_escape", {{"x-name", "ab%4"}, {"x-ext", "pdf"}}, kRaw, "bad-request"},
+        Refusal{"not_utf8", {{"x-name", "%FF"}, {"x-ext", "pdf"}}, kRaw, "bad-request"},
+        Refusal{"nul", {{"x-name", "a%00b"}, {"x-ext", "pdf"}}, kRaw, "bad-request"},
+        Refusal{"no_name", {{"x-ext", "pdf"}}, kRaw, "bad-request"},
+        Refusal{"only_folders", {{"x-name", "a%2Fb%2F"}, {"x-ext", "pdf"}}, kRaw, "bad-request"},
+        Refusal{"no_ext", {{"x-name", "a"}}, kRaw, "bad-request"},
+        Refusal{"json_body", {{"x-name", "a"}, {"x-ext", "pdf"}}, "application/json", "bad-request"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the dialog is asked: the decoded, cleaned name and the filter.
@@ -181,7 +181,7 @@ TEST_F(SaveFileTest, RelativeAnswerIsRefused) {
   dialog_.answers.push_back({Outcome::chosen, "notes.pdf"});
   const auto result = save_file(request(kPdf), dialog_);
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.value(), "Filen kan ikke gemmes her.");
+  EXPECT_EQ(result.value()["code"], "cannot-save-here");
   EXPECT_FALSE(fs::exists("notes.pdf"));
 }
 
@@ -196,7 +196,7 @@ TEST_F(SaveFileTest, DialogFailureIsTheError) {
   dialog_.answers.push_back({Outcome::failed, "no display"});
   const auto result = save_file(request(kPdf), dialog_);
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.value(), "no display");
+  EXPECT_EQ(result.value(), shell::Json({{"code", "window-not-ready"}, {"detail", "no display"}}));
 }
 
 // The dialog confirmed replacing rapport.txt, not rapport.txt.pdf.
@@ -237,7 +237,8 @@ TEST_F(SaveFileTest, FailedWriteLeavesTheReplacedFileWhole) {
   ::setrlimit(RLIMIT_FSIZE, &before);
   ::signal(SIGXFSZ, old_handler);
   ASSERT_FALSE(result.ok());
-  EXPECT_NE(result.value().get<std::string>().find("notes.pdf"), std::string::npos) << result.value();
+  EXPECT_EQ(result.value()["code"], "disk-full");
+  EXPECT_NE(result.value()["detail"].get<std::string>().find("notes.pdf"), std::string::npos) << result.value();
   EXPECT_EQ(read(dir_ / "notes.pdf"), "the old file");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary file left";
 }

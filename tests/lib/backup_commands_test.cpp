@@ -69,13 +69,13 @@ TEST_F(BackupCommands, ExportWritesOnlyWhereTheSaveDialogAnswered) {
   const std::string body = shell::Json{{"dest", dest.string()}, {"appVersion", "1.3.4"}}.dump();
   auto result = call("backup_export", body);
   EXPECT_FALSE(result.ok());
-  EXPECT_EQ(result.value(), kPathNotChosen);
+  EXPECT_EQ(result.value()["code"], "not-chosen");
   EXPECT_FALSE(fs::exists(dest));
   // A file the student picked to restore from is not a destination.
   std::ofstream(dest) << "the backup picked to restore from";
   chosen.remember(dest.string(), shell::ChosenFor::reading);
   result = call("backup_export", body);
-  EXPECT_EQ(result.value(), kPathNotChosen);
+  EXPECT_EQ(result.value()["code"], "not-chosen");
   std::ifstream picked(dest);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(picked), {}), "the backup picked to restore from");
   chosen.remember(dest.string(), shell::ChosenFor::writing);
@@ -90,13 +90,13 @@ TEST_F(BackupCommands, RestoreReadsOnlyAFileTheOpenDialogAnswered) {
   std::ofstream(src) << "not an archive";
   const std::string body = shell::Json{{"src", src.string()}, {"maxSchema", 6}}.dump();
   auto result = call("backup_restore_file", body);
-  EXPECT_EQ(result.value(), kPathNotChosen);
+  EXPECT_EQ(result.value()["code"], "not-chosen");
   chosen.remember(src.string(), shell::ChosenFor::writing);
   result = call("backup_restore_file", body);
-  EXPECT_EQ(result.value(), kPathNotChosen);
+  EXPECT_EQ(result.value()["code"], "not-chosen");
   chosen.remember(src.string(), shell::ChosenFor::reading);
   result = call("backup_restore_file", body);
-  EXPECT_EQ(result.value(), "Filen er ikke en gyldig backupfil.");
+  EXPECT_EQ(result.value()["code"], "not-a-backup");
   EXPECT_FALSE(fs::exists(data / "restore-pending"));
 }
 

@@ -71,12 +71,12 @@ TEST(Context, IsBuiltOnAThreadWithAnEightMebibyteStack) {
 TEST(StartupMaintenance, HasNothingToDoWithoutAStagedRestoreAndKeepsOneItCannotApply) {
   testing::TempDir root;
   const backup::AppPaths paths{root.path() / "tavrun.db", root.path()};
-  EXPECT_EQ(backup::startup_maintenance(paths), std::nullopt);
+  EXPECT_TRUE(backup::startup_maintenance(paths).ok());
   // READY over a staging without its database: nothing to apply, the
   // current data stays and the start goes on.
   std::filesystem::create_directories(root.path() / backup::kRestorePendingFolder / "attachments");
   std::ofstream(root.path() / backup::kRestorePendingFolder / "READY") << "";
-  EXPECT_EQ(backup::startup_maintenance(paths), std::nullopt);
+  EXPECT_TRUE(backup::startup_maintenance(paths).ok());
   EXPECT_FALSE(std::filesystem::exists(root.path() / "tavrun.db"));
 }
 

@@ -30,7 +30,7 @@ class Dispatcher : public ::testing::Test {
     testing::Answer answer;
     if (table.dispatch(command, shell::Request{command, body, {}}, app, states, pool, answer.responder()) ==
         shell::Dispatch::unknown) {
-      return CommandResult::failure("command " + command + " not found");
+      return CommandResult::failure(shell::unknown_command(command));
     }
     return answer.wait();
   }
@@ -62,7 +62,7 @@ TEST_F(Dispatcher, RejectsNamesThatAreNotExactlyRegistered) {
                            "plugin:sql|select"}) {
     const auto result = call(name);
     EXPECT_FALSE(result.ok()) << name;
-    EXPECT_EQ(result.value(), std::string("command ") + name + " not found");
+    EXPECT_EQ(result.value(), Json({{"code", "unknown-command"}, {"detail", std::string("command ") + name + " not found"}}));
   }
 }
 
@@ -85,7 +85,7 @@ TEST_F(Dispatcher, ChecksArgumentsBeforeTheCommandRuns) {
   for (const auto& c : cases) {
     const auto result = call(c.command, c.body);
     EXPECT_FALSE(result.ok()) << c.command << " " << c.body;
-    EXPECT_EQ(result.value(), c.error) << c.command << " " << c.body;
+    EXPECT_EQ(result.value(), Json({{"code", "bad-request"}, {"detail", c.error}})) << c.command << " " << c.body;
   }
 }
 
@@ -100,7 +100,8 @@ TEST_F(Dispatcher, DbBatchRunsTheStatementsItDecoded) {
 }
 
 TEST_F(Dispatcher, CommandsThatNeedTheCloseGuardFailWithoutIt) {
-  EXPECT_EQ(call("closeguard_ready").value(), "state not managed for field `state` on command `closeguard_ready`");
+  EXPECT_EQ(call("closeguard_ready").value(),
+            Json({{"code", "internal"}, {"detail", "state not managed for field `state` on command `closeguard_ready`"}}));
   states.manage<CloseGuard>();
   EXPECT_TRUE(call("closeguard_ready").ok());
   EXPECT_TRUE(states.get<CloseGuard>()->ready.load());
@@ -118,7 +119,7 @@ TEST_F(Dispatcher, UpdateAvailableFollowsTheTrimmedBuildKey) {
   }
 }
 
-// The update commands answer their errors as {code, detail} objects, not text.
+// The update commands answer their own codes; a call without its channel is a bad request.
 TEST_F(Dispatcher, UpdateCommandsRejectWithCodeAndDetail) {
   updates::UpdaterSettings settings{.pubkey = " ", .feed_url = "https://127.0.0.1:1/tavrun/updates/latest.json",
                                     .running_version = "1.3.4"};
@@ -128,11 +129,11 @@ TEST_F(Dispatcher, UpdateCommandsRejectWithCodeAndDetail) {
   auto check = call(commands, "update_check");
   EXPECT_FALSE(check.ok());
   EXPECT_EQ(check.value(), Json::parse(R"({"code":"unavailable",
-      "detail":"Denne version af TAVRUN har ikke opdateringer slået til."})"));
+      "detail":"this build has no release feed key"})"));
   auto install = call(commands, "update_install", R"({"onEvent":{"__channel__":1}})");
   EXPECT_FALSE(install.ok());
-  EXPECT_EQ(install.value(), Json::parse(R"({"code":"not-found","detail":"Der er ingen opdatering at installere. Søg igen."})"));
-  EXPECT_FALSE(call(commands, "update_install").value().is_object());
+  EXPECT_EQ(install.value(), Json::parse(R"({"code":"not-found","detail":"no update was found to install"})"));
+  EXPECT_EQ(call(commands, "update_install").value()["code"], "bad-request");
 }
 
 TEST_F(Dispatcher, BackupListWithoutASnapshotFolderIsEmpty) {
@@ -160,7 +161,7 @@ TEST_F(Dispatcher, AttachmentTrashRefusesNamesThatAreNotPlainFileNames) {
   for (const auto& name : names) {
     const auto result = call("attachment_trash", Json{{"name", name}}.dump());
     EXPECT_FALSE(result.ok()) << name;
-    EXPECT_EQ(result.value(), "Ugyldigt filnavn") << name;
+    EXPECT_EQ(result.value()["code"], "bad-request") << name;
   }
 }
 

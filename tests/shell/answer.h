@@ -29,7 +29,7 @@ class Answer {
   shell::CommandResult wait() {
     std::unique_lock lock(mutex_);
     done_.wait_for(lock, std::chrono::seconds(10), [this] { return result_.has_value(); });
-    if (!result_) return shell::CommandResult::failure("no answer");
+    if (!result_) return shell::CommandResult::failure(shell::FailureCode::no_answer, "no answer");
     return *result_;
   }
 

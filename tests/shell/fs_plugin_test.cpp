@@ -30,7 +30,7 @@ class FsPlugin : public ::testing::Test {
     // Tasks answer from a worker; wait for it.
     for (int i = 0; i < 500 && !respond.answered(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return result.value_or(CommandResult::failure("no answer"));
+    return result.value_or(CommandResult::failure(FailureCode::no_answer, "no answer"));
   }
   CommandResult call(const std::string& command, const Json& args) { return call(command, args.dump()); }
 
@@ -116,7 +116,8 @@ TEST_F(FsPlugin, CannotReachTheLiveDatabaseOrTheSnapshots) {
   for (const auto& c : cases) {
     const auto result = c.args.is_null() ? call(c.command, "overwritten", c.headers) : call(c.command, c.args);
     ASSERT_FALSE(result.ok()) << c.command << " " << c.args.dump();
-    EXPECT_TRUE(result.value().get<std::string>().starts_with("forbidden path: ")) << result.value();
+    EXPECT_EQ(result.value()["code"], "refused") << result.value();
+    EXPECT_TRUE(result.value()["detail"].get<std::string>().starts_with("forbidden path: ")) << result.value();
   }
   EXPECT_EQ(read(data / "tavrun.db"), "live database");
   EXPECT_FALSE(fs::exists(data / "tavrun.db-wal"));
@@ -147,7 +148,8 @@ TEST_F(FsPlugin, ARelativePathStaysInTheFolderItNames) {
   for (const auto& c : cases) {
     const auto result = c.args.is_null() ? call(c.command, "overwritten", c.headers) : call(c.command, c.args);
     ASSERT_FALSE(result.ok()) << c.command << " " << c.args.dump() << " " << c.headers.begin()->second;
-    EXPECT_TRUE(result.value().get<std::string>().starts_with("forbidden path: ")) << result.value();
+    EXPECT_EQ(result.value()["code"], "refused") << result.value();
+    EXPECT_TRUE(result.value()["detail"].get<std::string>().starts_with("forbidden path: ")) << result.value();
   }
   EXPECT_EQ(read(data / "other" / "notes.txt"), "elsewhere");
   // The same file named by its own folder is fine.

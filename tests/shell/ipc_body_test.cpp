@@ -68,8 +68,8 @@ TEST(IpcBody, AFailedReadIsAFailure) {
 TEST(IpcBody, LimitsAreSixtyFourMegabytesForJsonAndTwoHundredFiftySixForRaw) {
   EXPECT_EQ(body_limit(Body::json), std::size_t{67108864});
   EXPECT_EQ(body_limit(Body::raw), std::size_t{268435456});
-  EXPECT_EQ(body_too_large_message(Body::json), "Forespørgslen er for stor (over 64 MB).");
-  EXPECT_EQ(body_too_large_message(Body::raw), "Forespørgslen er for stor (over 256 MB).");
+  EXPECT_EQ(body_too_large(Body::json).code, FailureCode::too_large);
+  EXPECT_EQ(body_too_large(Body::raw).detail, "the body is over 256 MB");
 }
 
 TEST(IpcBody, ABodyUpToItsLimitIsReadAndOneByteMoreIsRefused) {

@@ -31,27 +31,29 @@ TEST(Opener, AFileThatIsGoneIsNamedWithoutAskingAProgram) {
             Dispatch::handled);
   ASSERT_TRUE(result.has_value()) << "answered at once";
   EXPECT_FALSE(result->ok());
-  EXPECT_EQ(result->value(), "Filen blev ikke fundet på computeren.");
+  EXPECT_EQ(result->value()["code"], "missing");
 }
 
 TEST(Opener, AFailedLaunchIsToldByItsKind) {
   struct Case {
     GQuark domain;
     int code;
-    const char* text;
+    FailureCode expected;
   };
   const Case cases[] = {
-      {G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED, "Der er intet program på computeren, som kan åbne denne filtype."},
-      {G_IO_ERROR, G_IO_ERROR_FAILED, "Computeren kunne ikke åbne filen i et andet program."},
-      {G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "Computeren kunne ikke åbne filen i et andet program."},
-      {G_FILE_ERROR, G_FILE_ERROR_NOENT, "Computeren kunne ikke åbne filen i et andet program."},
+      {G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED, FailureCode::no_program},
+      {G_IO_ERROR, G_IO_ERROR_FAILED, FailureCode::launch_failed},
+      {G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, FailureCode::launch_failed},
+      {G_FILE_ERROR, G_FILE_ERROR_NOENT, FailureCode::launch_failed},
   };
   for (const Case& c : cases) {
     GError* error = g_error_new_literal(c.domain, c.code, "No application is registered as handling this file");
-    EXPECT_EQ(launch_failure_text(error), c.text) << c.code;
+    const Failure failure = launch_failure(error);
+    EXPECT_EQ(failure.code, c.expected) << c.code;
+    EXPECT_EQ(failure.detail, "No application is registered as handling this file");
     g_error_free(error);
   }
-  EXPECT_EQ(launch_failure_text(nullptr), "Computeren kunne ikke åbne filen i et andet program.");
+  EXPECT_EQ(launch_failure(nullptr).code, FailureCode::launch_failed);
 }
 
 }  // namespace

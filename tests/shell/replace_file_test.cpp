@@ -33,8 +33,8 @@ std::vector<std::string> names_in(const fs::path& folder) {
 TEST(WriteReplacing, CreatesThenReplacesTheFileWhole) {
   testing::TempDir root;
   const fs::path target = root.path() / "noter.json";
-  ASSERT_EQ(write_replacing(target, "gammel"), std::nullopt);
-  ASSERT_EQ(write_replacing(target, "ny"), std::nullopt);
+  ASSERT_TRUE(write_replacing(target, "gammel").ok());
+  ASSERT_TRUE(write_replacing(target, "ny").ok());
   EXPECT_EQ(read(target), "ny");
   EXPECT_EQ(names_in(root.path()), std::vector<std::string>{"noter.json"});
 }
@@ -51,7 +51,8 @@ TEST(WriteReplacing, AnyNameTheFolderCanHoldIsWritten) {
                                   }()}) {
     SCOPED_TRACE(name.size());
     const fs::path target = root.path() / name;
-    ASSERT_EQ(write_replacing(target, "indhold"), std::nullopt);
+    const auto written = write_replacing(target, "indhold");
+    ASSERT_TRUE(written.ok()) << written.failure().detail;
     EXPECT_EQ(read(target), "indhold");
     fs::remove(target);
   }
@@ -88,9 +89,9 @@ TEST(WriteReplacing, AFailedWriteNamesTheTargetAndLeavesNothingBehind) {
   const fs::path no_folder = root.path() / "findes-ikke" / "fil.txt";
   for (const fs::path& target : {folder_in_the_way, no_folder}) {
     SCOPED_TRACE(target);
-    const auto error = write_replacing(target, "bytes");
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find(target.string()), std::string::npos) << *error;
+    const auto written = write_replacing(target, "bytes");
+    ASSERT_FALSE(written.ok());
+    EXPECT_NE(written.failure().detail.find(target.string()), std::string::npos) << written.failure().detail;
   }
   EXPECT_EQ(names_in(root.path()), std::vector<std::string>{"mappe"});
   EXPECT_EQ(names_in(folder_in_the_way), std::vector<std::string>{"indhold"});
@@ -101,12 +102,12 @@ TEST(CommitTemporary, ATemporaryThatCannotBeRenamedIsRemoved) {
   const fs::path temp = root.path() / ".copy.tmp";
   std::ofstream(temp) << "new";
   fs::create_directories(root.path() / "target" / "inside");
-  EXPECT_TRUE(commit_temporary(temp, root.path() / "target"));
+  EXPECT_FALSE(commit_temporary(temp, root.path() / "target").ok());
   EXPECT_FALSE(fs::exists(temp));
   EXPECT_TRUE(fs::is_directory(root.path() / "target" / "inside"));
 
   std::ofstream(temp) << "new";
-  EXPECT_EQ(commit_temporary(temp, root.path() / "file"), std::nullopt);
+  EXPECT_TRUE(commit_temporary(temp, root.path() / "file").ok());
   EXPECT_EQ(read(root.path() / "file"), "new");
   EXPECT_FALSE(fs::exists(temp));
 }

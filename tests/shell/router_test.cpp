@@ -57,12 +57,12 @@ class Routing : public ::testing::Test {
                   }});
     commands.add({.name = "decoded",
                   .runs = Runs::task,
-                  .decode = [this](std::string_view body, std::any& out) -> std::optional<std::string> {
+                  .decode = [this](std::string_view body, std::any& out) -> Status {
                     ++decodes;
                     decode_thread = std::this_thread::get_id();
-                    if (body == "bad") return "cannot decode";
+                    if (body == "bad") return Failure{FailureCode::bad_request, "cannot decode"};
                     out = std::string(body);  // the text itself, repeated keys and all
-                    return std::nullopt;
+                    return Status::done();
                   },
                   .handler = [](const CommandContext& c) {
                     return CommandResult::success(Json::array({c.decoded<std::string>(), c.args().is_null()}));
@@ -118,7 +118,7 @@ TEST_F(Routing, ChecksArgumentsBeforeTheCommandRuns) {
     const auto result = send("echo", c.body);
     EXPECT_EQ(result.ok(), c.ok) << c.body;
     if (!c.ok) {
-      EXPECT_EQ(result.value(), c.error) << c.body;
+      EXPECT_EQ(result.value(), to_json({FailureCode::bad_request, c.error})) << c.body;
     }
   }
 }
@@ -127,7 +127,7 @@ TEST_F(Routing, RefusesArgumentsNestedDeeperThanAnyMessageOfOurs) {
   // Copying or writing out this value would overflow the stack.
   const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   const auto result = send("echo", R"({"text":"a","flag":true,"count":3,"extra":)" + deep + "}");
-  EXPECT_EQ(result.value(), "invalid args for command `echo`: the arguments are nested too deeply");
+  EXPECT_EQ(result.value(), to_json({FailureCode::bad_request, "invalid args for command `echo`: the arguments are nested too deeply"}));
   // Ordinary nesting still passes.
   const std::string some = std::string(50, '[') + std::string(50, ']');
   EXPECT_TRUE(send("echo", R"({"text":"a","flag":true,"count":3,"extra":)" + some + "}").ok());
@@ -141,7 +141,7 @@ TEST_F(Routing, ACommandsOwnDecoderReadsTheBodyOnceOnTheWorker) {
 
   const auto refused = send("decoded", "bad");
   EXPECT_FALSE(refused.ok());
-  EXPECT_EQ(refused.value(), "cannot decode");
+  EXPECT_EQ(refused.value(), to_json({FailureCode::bad_request, "cannot decode"}));
   EXPECT_EQ(decodes.load(), 2);
 }
 
@@ -158,7 +158,7 @@ TEST_F(Routing, ATaskBodyIsParsedOnItsWorkerNotByTheCaller) {
   busy_router.route(Request{"task_echo", R"({"text":"a"})", {}}, {"main", true}, whole.responder());
   EXPECT_FALSE(malformed.answered());
   release.set_value();
-  EXPECT_EQ(malformed.wait().value(), "invalid args for command `task_echo`: the arguments are not a JSON object");
+  EXPECT_EQ(malformed.wait().value(), to_json({FailureCode::bad_request, "invalid args for command `task_echo`: the arguments are not a JSON object"}));
   EXPECT_EQ(whole.wait().value(), Json::parse(R"({"text":"a"})"));
 }
 
@@ -172,9 +172,9 @@ TEST_F(Routing, KnowsHowEachCommandReadsItsBodyBeforeReadingIt) {
 }
 
 TEST_F(Routing, UnknownNamesAreRejectedExactly) {
-  EXPECT_EQ(send("nope").value(), "command nope not found");
-  EXPECT_EQ(send("Echo").value(), "command Echo not found");
-  EXPECT_EQ(send("echo ").value(), "command echo  not found");
+  EXPECT_EQ(send("nope").value(), to_json({FailureCode::unknown_command, "command nope not found"}));
+  EXPECT_EQ(send("Echo").value(), to_json({FailureCode::unknown_command, "command Echo not found"}));
+  EXPECT_EQ(send("echo ").value(), to_json({FailureCode::unknown_command, "command echo  not found"}));
 }
 
 TEST_F(Routing, TasksRunOnWorkersAndManyAtOnce) {
@@ -190,12 +190,12 @@ TEST_F(Routing, TasksRunOnWorkersAndManyAtOnce) {
 TEST_F(Routing, ManagedStateIsSharedAndMustBeRegistered) {
   EXPECT_EQ(send("count").value(), 1);
   EXPECT_EQ(send("count").value(), 2);
-  EXPECT_EQ(send("needs_unregistered").value(), "state not managed for field `pending` on command `needs_unregistered`");
+  EXPECT_EQ(send("needs_unregistered").value(), to_json({FailureCode::internal, "state not managed for field `pending` on command `needs_unregistered`"}));
 }
 
 TEST_F(Routing, EveryMessageIsAnswered) {
-  EXPECT_EQ(send("throws").value(), "broken");
-  EXPECT_EQ(send("drops").value(), "the command ended without an answer");
+  EXPECT_EQ(send("throws").value(), to_json({FailureCode::internal, "broken"}));
+  EXPECT_EQ(send("drops").value(), to_json({FailureCode::no_answer, "the command ended without an answer"}));
 }
 
 TEST_F(Routing, RawBodiesKeepTheirBytesAndHeaders) {
@@ -208,12 +208,12 @@ TEST_F(Routing, PluginCommandsPassTheCapabilityCheckFirst) {
   // Implemented but not granted.
   const auto removed = send("plugin:fs|remove");
   EXPECT_FALSE(removed.ok());
-  EXPECT_EQ(removed.value(), "plugin:fs|remove not allowed: no permission of the window `main` grants it");
+  EXPECT_EQ(removed.value(), to_json({FailureCode::refused, "plugin:fs|remove not allowed: no permission of the window `main` grants it"}));
   EXPECT_FALSE(send("plugin:fs|read_file", "{}", {"other", true}).ok());
   EXPECT_FALSE(send("plugin:fs|read_file", "{}", {"main", false}).ok());
   // Granted but with no plugin behind it.
-  EXPECT_EQ(send("plugin:sql|load").value(), "command plugin:sql|load not found");
-  EXPECT_EQ(send("plugin:fs").value(), "command plugin:fs not found");
+  EXPECT_EQ(send("plugin:sql|load").value(), to_json({FailureCode::unknown_command, "command plugin:sql|load not found"}));
+  EXPECT_EQ(send("plugin:fs").value(), to_json({FailureCode::unknown_command, "command plugin:fs not found"}));
 }
 
 TEST(Responder, DeliversTheFirstAnswerOnly) {

@@ -27,19 +27,20 @@ Digest digest_of(std::string_view data) {
   return hash.finish();
 }
 
-std::optional<std::string> check(const std::string& key_file, const std::string& signature_base64,
-                                 std::string_view data, std::string_view version) {
+// Done, or what refused the package.
+shell::Status check(const std::string& key_file, const std::string& signature_base64, std::string_view data,
+                    std::string_view version) {
   const auto key = parse_public_key(key_file);
   const auto signature = parse_signature(signature_base64);
-  if (!key) return "key";
-  if (!signature) return "signature";
+  if (!key) return shell::Failure{shell::FailureCode::signature, "key"};
+  if (!signature) return shell::Failure{shell::FailureCode::signature, "signature"};
   return verify(*key, *signature, digest_of(data), version);
 }
 
 TEST(Minisign, AcceptsItsOwnSignature) {
   test::TestKey key;
   EXPECT_EQ(key.public_file().size(), 152u);
-  EXPECT_EQ(check(key.public_file(), key.sign("package bytes", "1.3.5"), "package bytes", "1.3.5"), std::nullopt);
+  EXPECT_TRUE(check(key.public_file(), key.sign("package bytes", "1.3.5"), "package bytes", "1.3.5").ok());
 }
 
 std::string flip_in_base64(const std::string& base64_text, std::size_t line, std::size_t at) {
@@ -90,7 +91,7 @@ TEST(Minisign, RefusesTamperedSignatures) {
       {"not base64", key.public_file(), "not base64 at all!", data, "1.3.5"},
   };
   for (const auto& c : cases) {
-    EXPECT_NE(check(c.key_file, c.signature, c.data, c.version), std::nullopt) << c.name;
+    EXPECT_FALSE(check(c.key_file, c.signature, c.data, c.version).ok()) << c.name;
   }
 }
 
@@ -128,8 +129,8 @@ TEST(Minisign, ReadsTheToolsFormat) {
   const auto key_file = test::base64(read(dir / "key.pub"));
   EXPECT_EQ(key_file.size(), 152u);
   const auto signature = test::base64(read(dir / "package.minisig"));
-  EXPECT_EQ(check(key_file, signature, read(dir / "package"), "1.3.5"), std::nullopt);
-  EXPECT_NE(check(key_file, signature, "the new program?\n", "1.3.5"), std::nullopt);
+  EXPECT_TRUE(check(key_file, signature, read(dir / "package"), "1.3.5").ok());
+  EXPECT_FALSE(check(key_file, signature, "the new program?\n", "1.3.5").ok());
   fs::remove_all(dir);
 }
 

@@ -59,7 +59,7 @@ TEST_F(UpdateCheck, EmptyOrBlankKeyIsUnavailableWithoutARequest) {
     settings.pubkey = blank;
     const auto outcome = check_for_update(settings, pending);
     ASSERT_EQ(code_of(outcome), "unavailable");
-    EXPECT_EQ(std::get<UpdateError>(outcome).detail, "Denne version af TAVRUN har ikke opdateringer slået til.");
+    EXPECT_EQ(std::get<UpdateError>(outcome).detail, "this build has no release feed key");
   }
   EXPECT_EQ(server->requests(), 0);
   EXPECT_FALSE(pending.update);

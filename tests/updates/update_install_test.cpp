@@ -52,10 +52,10 @@ class UpdateInstall : public test::UpdateServerTest {
     environment = {
         .executable = executable,
         .send = [this](shell::Json message) { events.push_back(std::move(message)); },
-        .take_snapshot = [this]() -> std::optional<std::string> {
+        .take_snapshot = [this]() -> shell::Status {
           auto outcome = backup::create_snapshot(paths, "pre-update", 1767139200);
-          if (auto* error = std::get_if<std::string>(&outcome)) return *error;
-          return std::nullopt;
+          if (!outcome.ok()) return outcome.failure();
+          return shell::Status::done();
         },
         .restart = [this](const fs::path& program) { restarted = probe_version(program, std::chrono::seconds(5)); },
     };
@@ -267,9 +267,7 @@ TEST_F(UpdateInstall, AnUnwritableFolderIsLocationWithoutARequest) {
   const auto error = install_update(settings, pending, environment);
   ASSERT_TRUE(error);
   EXPECT_EQ(code_name(error->code), "location");
-  EXPECT_EQ(error->detail,
-            "TAVRUN er installeret et sted, hvor den ikke selv kan skrive, og kan ikke opdatere sig selv. "
-            "Hent den nye version samme vej, som du installerede TAVRUN.");
+  EXPECT_EQ(error->detail, "the program's folder is not writable by its user");
   EXPECT_EQ(server->requests(), before);
 }
 
@@ -291,7 +289,7 @@ TEST_F(UpdateInstall, NothingToInstallAfterACheckThatFoundNothing) {
   const auto error = install_update(settings, pending, environment);
   ASSERT_TRUE(error);
   EXPECT_EQ(code_name(error->code), "not-found");
-  EXPECT_EQ(error->detail, "Der er ingen opdatering at installere. Søg igen.");
+  EXPECT_EQ(error->detail, "no update was found to install");
   expect_untouched();
 }
 
@@ -299,9 +297,9 @@ TEST_F(UpdateInstall, OneInstallationAtATime) {
   publish("1.3.5", stub_program("1.3.5"));
   ASSERT_TRUE(check_finds_update());
   std::optional<UpdateError> second;
-  environment.take_snapshot = [&]() -> std::optional<std::string> {
+  environment.take_snapshot = [&]() -> shell::Status {
     second = install_update(settings, pending, environment);
-    return std::nullopt;
+    return shell::Status::done();
   };
   EXPECT_EQ(install_update(settings, pending, environment), std::nullopt);
   ASSERT_TRUE(second);

@@ -106,8 +106,8 @@ describe('AttachmentViewer', () => {
 
   it.each([
     // The host's answer when no program takes the file's type.
-    ['a reason in Danish', 'Der er intet program på computeren, som kan åbne denne filtype.', 'Filen kunne ikke åbnes: Der er intet program på computeren, som kan åbne denne filtype.'],
-    ['a technical text', 'refused: plugin:opener|open_path', 'Filen kunne ikke åbnes: Noget gik galt'],
+    ['a host failure', { code: 'no-program', detail: 'Operation not supported' }, 'Filen kunne ikke åbnes: Der er intet program på computeren, som kan åbne denne filtype.'],
+    ['a refusal', { code: 'refused', detail: 'forbidden path: /etc/passwd' }, 'Filen kunne ikke åbnes: Noget gik galt'],
   ])('says the file could not be opened, given %s', async (_name, failure, toast) => {
     const row = await stored('Kilde.pdf', 'application/pdf');
     vi.spyOn(console, 'error').mockImplementation(() => {});

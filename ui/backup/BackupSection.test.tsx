@@ -59,7 +59,7 @@ describe('BackupSection on the desktop', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     host({
       backup_list: () => {
-        throw 'Permission denied';
+        throw { code: 'not-allowed', detail: 'cannot list backups: Permission denied' };
       },
     });
     renderSection();
@@ -133,7 +133,7 @@ describe('BackupSection on the desktop', () => {
       backup_list: [],
       'plugin:dialog|open': '/x.tavrun',
       backup_restore_file: () => {
-        throw 'Backupfilen indeholder ingen database.';
+        throw { code: 'backup-no-database', detail: 'no tavrun.db' };
       },
     });
     renderSection();

@@ -18,13 +18,17 @@ afterEach(() => {
 
 describe('RestoreNotice', () => {
   it.each([
-    // The host's own Danish reason, as it stands.
+    // As src/backup/startup_maintenance.cpp leaves it: {code, detail}, told by its code.
     [
-      'Databasen i backuppen er beskadiget, så den blev ikke brugt.\n',
+      '{"code":"staged-damaged","detail":"the staged database is damaged: database disk image is malformed"}\n',
       'Databasen i backuppen er beskadiget, så den blev ikke brugt.',
     ],
-    // The system's English text, told in Danish.
-    ['No space left on device', 'Der er ikke plads nok på disken. Frigør plads, og prøv igen.'],
+    [
+      '{"code":"disk-full","detail":"cannot copy tavrun.db: No space left on device"}',
+      'Der er ikke plads nok på disken. Frigør plads, og prøv igen.',
+    ],
+    // A text that is not ours to read: the general sentence, never the text.
+    ['No space left on device', 'Noget gik galt'],
   ])('shows the reason the host left: %j', async (left, reason) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const invoke = hostWithNotice(() => new TextEncoder().encode(left));

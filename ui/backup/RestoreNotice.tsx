@@ -10,8 +10,8 @@ import { useToast } from '../shell/kit/toast';
 export const RESTORE_NOTICE_FILE = 'restore-failed.txt';
 export const RESTORE_FAILED_TEXT = 'Gendannelsen kunne ikke gennemføres, så dine nuværende data er beholdt. Årsag: ';
 
-/** The host's reason when the restore failed at this start, else null. */
-export async function readRestoreNotice(): Promise<string | null> {
+/** The host's reason ({code, detail}) when the restore failed at this start, else null. */
+export async function readRestoreNotice(): Promise<unknown> {
   if (!inDesktopShell()) return null;
   try {
     const bytes = await invoke<Uint8Array | ArrayBuffer>('plugin:fs|read_file', {
@@ -19,7 +19,12 @@ export async function readRestoreNotice(): Promise<string | null> {
       baseDir: 'appData',
     });
     const text = new TextDecoder().decode(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes)).trim();
-    return text || null;
+    if (!text) return null;
+    try {
+      return JSON.parse(text) as unknown;
+    } catch {
+      return text; // not ours to read: the general sentence
+    }
   } catch {
     return null; // no notice: the last restore, if any, went through
   }
@@ -31,7 +36,7 @@ export function RestoreNotice() {
     let shown = false;
     readRestoreNotice().then((reason) => {
       if (!reason || shown) return;
-      // The host words what a student meets; a system text is told in Danish, the raw one logged.
+      // The reason is told by its code; the detail goes to the console.
       console.error('Restore failed at start', reason);
       toast(RESTORE_FAILED_TEXT + errorText(reason), 'error');
     });

@@ -55,7 +55,7 @@ describe('StartupFailure', () => {
       backup_list: () => [],
       'plugin:dialog|open': () => '/x.tavrun',
       backup_restore_file: () => {
-        throw 'Filen er ikke en TAVRUN-backup, eller den er lavet med en nyere version.';
+        throw { code: 'backup-not-ours', detail: 'manifest of Other, format 1' };
       },
     });
     render(<StartupFailure error={broken} />);
@@ -70,10 +70,14 @@ describe('StartupFailure', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     host({
       backup_list: () => {
-        throw 'Ingen adgang til mappen med sikkerhedskopier.';
+        throw { code: 'not-allowed', detail: 'cannot list backups: Permission denied' };
       },
     });
     render(<StartupFailure error={broken} />);
-    expect(await screen.findByText('Ingen adgang til mappen med sikkerhedskopier.')).toBeTruthy();
+    expect(
+      await screen.findByText(
+        'TAVRUN har ikke lov til at læse eller skrive dér. Tjek rettighederne, eller vælg en anden mappe.',
+      ),
+    ).toBeTruthy();
   });
 });

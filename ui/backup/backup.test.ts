@@ -48,14 +48,15 @@ describe('restoreFromFile', () => {
     expect(invoke).toHaveBeenLastCalledWith('backup_restore_file', { src: '/media/usb/b.tavrun', maxSchema: 6 });
   });
 
-  it('rejects with the host text', async () => {
+  it('rejects with the host failure as it came', async () => {
+    const failure = { code: 'not-a-backup', detail: 'no manifest.json' };
     installTestBridge({
       'plugin:dialog|open': '/x.tavrun',
       backup_restore_file: () => {
-        throw 'Filen er ikke en gyldig backupfil.';
+        throw failure;
       },
     });
-    await expect(restoreFromFile(6)).rejects.toBe('Filen er ikke en gyldig backupfil.');
+    await expect(restoreFromFile(6)).rejects.toBe(failure);
   });
 });
 

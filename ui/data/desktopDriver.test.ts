@@ -16,7 +16,7 @@ import { loadTestEngine } from './testing';
 type Call = { cmd: string; args: Record<string, unknown>; userVersion: number };
 
 // A host with one database under "sqlite:tavrun.db"; a command named in
-// `fail` (also settable later) rejects with the text given.
+// `fail` (also settable later) rejects with the value given.
 async function standInHost(options: { userVersion?: number; fail?: Record<string, unknown> } = {}) {
   const SQL = await loadTestEngine();
   const database = new SQL.Database();
@@ -123,13 +123,14 @@ describe('over the channel', () => {
     expect(await driver.location()).toBe('/home/elev/.local/share/dk.belkar.tavrun#appConfig/tavrun.db');
   });
 
-  it('passes the host text of a failed batch on as it came', async () => {
+  it('passes the host failure of a batch on with its code and detail', async () => {
     const host = await standInHost();
     const driver = await getDriver();
-    host.fail.db_batch = 'UNIQUE constraint failed: tag.name';
-    await expect(driver.batch([["INSERT INTO tag (id, name) VALUES ('1', 'a')"]])).rejects.toBe(
-      'UNIQUE constraint failed: tag.name',
-    );
+    host.fail.db_batch = { code: 'db-unique', detail: '(code: 2067) UNIQUE constraint failed: tag.name' };
+    await expect(driver.batch([["INSERT INTO tag (id, name) VALUES ('1', 'a')"]])).rejects.toMatchObject({
+      code: 'db-unique',
+      detail: '(code: 2067) UNIQUE constraint failed: tag.name',
+    });
   });
 });
 
@@ -198,10 +199,11 @@ describe('the opening sequence', () => {
   });
 
   it('shares one opening: a failed load is not tried again', async () => {
-    const host = await standInHost({ fail: { 'plugin:sql|load': 'unable to open database file' } });
+    const cannotOpen = { code: 'db-cannot-open', detail: '(code: 14) unable to open database file' };
+    const host = await standInHost({ fail: { 'plugin:sql|load': cannotOpen } });
     const first = getDriver();
-    await expect(first).rejects.toBe('unable to open database file');
-    await expect(getDriver()).rejects.toBe('unable to open database file');
+    await expect(first).rejects.toMatchObject(cannotOpen);
+    await expect(getDriver()).rejects.toBe(await first.catch((failure: unknown) => failure));
     expect(host.calls.filter((call) => call.cmd === 'plugin:sql|load')).toHaveLength(1);
   });
 });

@@ -4,10 +4,20 @@
 // load, and only once it knows the file's schema version: a file this
 // version refuses is never written, not even its journal mode.
 
-import { invoke } from '../shell/ipc/ipc';
+import { invoke as invokeHost } from '../shell/ipc/ipc';
+import { asError } from './failures';
 import type { DbDriver, StatementPair } from './driver';
 
 const DATABASE_FILE = 'tavrun.db';
+
+// The host rejects with {code, detail}: handed on as an error that keeps its code.
+async function invoke<T = unknown>(cmd: string, args: Record<string, unknown>): Promise<T> {
+  try {
+    return await invokeHost<T>(cmd, args);
+  } catch (failure) {
+    throw asError(failure);
+  }
+}
 
 /** One statement as the host's batch command reads it (must match src/db). */
 interface HostStatement {

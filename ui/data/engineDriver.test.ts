@@ -52,7 +52,7 @@ describe('batch', () => {
     'INSERT INTO parent (id) VALUES (1); DELETE FROM child',
   ])('refuses a text holding more than one statement before running any: %s', async (sql) => {
     const { driver } = await engineDriver();
-    const refusal = { message: 'SQL-teksten indeholder mere end én sætning' };
+    const refusal = { code: 'bad-request', detail: 'the SQL text holds more than one statement' };
     await expect(driver.batch([[sql]])).rejects.toMatchObject(refusal);
     await expect(driver.execute(sql)).rejects.toMatchObject(refusal);
     expect(await ids(driver, 'parent')).toEqual([]);

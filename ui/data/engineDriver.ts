@@ -4,7 +4,8 @@
 
 import type { Database, Statement } from 'sql.js';
 import type { DbDriver, SqlValue, StatementPair } from './driver';
-import { UserFacingError } from './failures';
+import { engineFailure } from './engineFailure';
+import { CodedFailure } from './failures';
 
 export interface EngineDriverOptions {
   kind?: DbDriver['kind'];
@@ -35,6 +36,16 @@ export function makeEngineDriver(db: Database, options: EngineDriverOptions = {}
     }
   }
 
+  // The engine's own failures leave the driver with the code the desktop
+  // host would give them; the store's (persist) pass as they are.
+  function engine<T>(work: () => T): T {
+    try {
+      return work();
+    } catch (error) {
+      throw engineFailure(error);
+    }
+  }
+
   async function afterWrite(): Promise<void> {
     if (!persist) return;
     try {
@@ -50,37 +61,40 @@ export function makeEngineDriver(db: Database, options: EngineDriverOptions = {}
     kind,
     execute: (sql, params = []) =>
       enqueue(async () => {
-        runOne(sql, params);
+        engine(() => runOne(sql, params));
         await afterWrite();
       }),
     batch: (stmts: readonly StatementPair[]) =>
       enqueue(async () => {
         if (stmts.length === 0) return;
-        db.exec('BEGIN');
-        try {
-          for (const [sql, params] of stmts) runOne(sql, params);
-          db.exec('COMMIT');
-        } catch (error) {
+        engine(() => {
+          db.exec('BEGIN');
           try {
-            db.exec('ROLLBACK');
-          } catch {
-            // A failed COMMIT may already have ended the transaction.
+            for (const [sql, params] of stmts) runOne(sql, params);
+            db.exec('COMMIT');
+          } catch (error) {
+            try {
+              db.exec('ROLLBACK');
+            } catch {
+              // A failed COMMIT may already have ended the transaction.
+            }
+            throw error;
           }
-          throw error;
-        }
+        });
         await afterWrite();
       }),
-    select: async <T>(sql: string, params: readonly SqlValue[] = []) => {
-      const stmt = prepareSingle(db, sql);
-      try {
-        stmt.bind(params as SqlValue[]);
-        const rows: T[] = [];
-        while (stmt.step()) rows.push(stmt.getAsObject() as T);
-        return rows;
-      } finally {
-        stmt.free();
-      }
-    },
+    select: async <T>(sql: string, params: readonly SqlValue[] = []) =>
+      engine(() => {
+        const stmt = prepareSingle(db, sql);
+        try {
+          stmt.bind(params as SqlValue[]);
+          const rows: T[] = [];
+          while (stmt.step()) rows.push(stmt.getAsObject() as T);
+          return rows;
+        } finally {
+          stmt.free();
+        }
+      }),
     location: async () => location,
   };
 }
@@ -97,10 +111,10 @@ function prepareSingle(db: Database, sql: string): Statement {
     count++;
     if (count > 1) {
       stmt.free();
-      // The host's words (kMoreThanOne in src/db/connection.cpp); the SQL itself is no text for the student.
-      throw new UserFacingError('SQL-teksten indeholder mere end én sætning');
+      // As the host refuses it (src/db/connection.cpp): a fault of our own code.
+      throw new CodedFailure({ code: 'bad-request', detail: 'the SQL text holds more than one statement' });
     }
   }
-  if (count === 0) throw new UserFacingError('SQL-teksten indeholder ingen sætning');
+  if (count === 0) throw new CodedFailure({ code: 'bad-request', detail: 'the SQL text holds no statement' });
   return db.prepare(sql);
 }

@@ -1,7 +1,23 @@
-// The two kinds of failure the data layer hands on besides the engine's own
-// errors: messages of ours, written in Danish for the student, and values the
-// host rejected with that are not error objects (its text, or {code, detail}).
-// The kit's errorText turns all of them into what the student reads.
+// The kinds of failure the data layer hands on: a failure with its code (the
+// host's rejection, or the preview engine's error told by the same codes),
+// messages of ours written in Danish for the student, and any other value a
+// promise was rejected with. The kit's errorText turns all of them into what
+// the student reads.
+
+import { isFailure, type Failure, type FailureCode } from '../shell/ipc/failureCodes';
+
+/** A failure with its code; the detail is for the console only. */
+export class CodedFailure extends Error {
+  readonly code: FailureCode;
+  readonly detail: string;
+
+  constructor(failure: Failure) {
+    super(`${failure.code}: ${failure.detail}`);
+    this.name = 'CodedFailure';
+    this.code = failure.code;
+    this.detail = failure.detail;
+  }
+}
 
 /** A failure whose message is a Danish sentence meant for the student, shown as it stands. */
 export class UserFacingError extends Error {}
@@ -25,7 +41,8 @@ function describe(value: unknown): string {
   }
 }
 
-/** The failure as an error object; a plain value is wrapped, never turned into its text alone. */
+/** The failure as an error object: a coded one keeps its code, any other plain value is wrapped whole. */
 export function asError(failure: unknown): Error {
-  return failure instanceof Error ? failure : new RejectedValue(failure);
+  if (failure instanceof Error) return failure;
+  return isFailure(failure) ? new CodedFailure(failure) : new RejectedValue(failure);
 }

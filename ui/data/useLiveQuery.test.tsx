@@ -8,7 +8,7 @@ import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
 import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { publishChanges } from './changes';
-import { RejectedValue } from './failures';
+import { CodedFailure, RejectedValue } from './failures';
 import { useLiveQuery, type LiveQueryOptions } from './useLiveQuery';
 
 afterEach(cleanup);
@@ -150,13 +150,17 @@ describe('failures and earlier dependencies', () => {
     expect(result.current).toMatchObject({ data: ['Matematik'], error: null, loading: false });
   });
 
-  it('keeps a plain rejected value whole inside the error', async () => {
+  it('keeps a host failure\'s code, and any other rejected value whole, inside the error', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    const rejection = { code: 'network', detail: 'timeout' };
-    const { result } = renderHook(() => useLiveQuery(() => Promise.reject(rejection), []));
-    await waitFor(() => expect(result.current.error).not.toBeNull());
-    expect(result.current.error).toBeInstanceOf(RejectedValue);
-    expect((result.current.error as RejectedValue).value).toBe(rejection);
+    const coded = renderHook(() => useLiveQuery(() => Promise.reject({ code: 'network', detail: 'timeout' }), []));
+    await waitFor(() => expect(coded.result.current.error).not.toBeNull());
+    expect(coded.result.current.error).toBeInstanceOf(CodedFailure);
+    expect(coded.result.current.error).toMatchObject({ code: 'network', detail: 'timeout' });
+    const rejection = { reason: 'timeout' };
+    const plain = renderHook(() => useLiveQuery(() => Promise.reject(rejection), []));
+    await waitFor(() => expect(plain.result.current.error).not.toBeNull());
+    expect(plain.result.current.error).toBeInstanceOf(RejectedValue);
+    expect((plain.result.current.error as RejectedValue).value).toBe(rejection);
   });
 
   it('holds no data of the previous year while the next one loads', async () => {

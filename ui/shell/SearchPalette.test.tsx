@@ -252,7 +252,7 @@ describe('choosing a file', () => {
     await writeBatch(['ALTER TABLE attachment RENAME TO attachment_unreadable', []]);
     fireEvent.keyDown(input(), { key: 'Enter' });
     expect(screen.getByRole('status', { name: 'adresse' }).textContent).toBe(`/notes/${note}`);
-    await screen.findByText('Filen kunne ikke åbnes: Noget gik galt');
+    await screen.findByText('Filen kunne ikke åbnes: Noget gik galt i databasen.');
     expect(screen.queryByRole('dialog', { name: /^Fil / })).toBeNull();
     vi.mocked(console.error).mockRestore();
   });

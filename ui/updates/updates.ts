@@ -1,9 +1,9 @@
 // What the update screens know without React: the host's three update
 // commands, the automatic-check rule, and the texts and numbers the views show.
 
-import { RejectedValue } from '../data/failures';
 import { Channel, inDesktopShell, invoke } from '../shell/ipc/ipc';
-import { errorText, isCodeDetail } from '../shell/kit/errorText';
+import type { FailureCode } from '../shell/ipc/failureCodes';
+import { failureCode, failureText } from '../shell/kit/errorText';
 
 /** Must match to_update_info in src/updates/update_check.cpp. */
 export interface UpdateInfo {
@@ -110,6 +110,17 @@ export function cleanNotes(text: string | null | undefined): string {
 
 /** The sentence for an update failure, by its code; the host's detail is never shown. */
 export function updateErrorMessage(failure: unknown): string {
-  const value = failure instanceof RejectedValue ? failure.value : failure;
-  return errorText(isCodeDetail(value) ? { code: value.code } : { code: 'failed' });
+  const code = failureCode(failure);
+  return failureText(code && UPDATE_CODES.has(code) ? code : 'failed');
 }
+
+// The codes the update commands answer; anything else is their general failure.
+const UPDATE_CODES: ReadonlySet<FailureCode> = new Set<FailureCode>([
+  'unavailable',
+  'network',
+  'not-found',
+  'signature',
+  'disk',
+  'location',
+  'failed',
+]);

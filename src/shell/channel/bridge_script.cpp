@@ -74,7 +74,7 @@ constexpr std::string_view kBridgeBody = R"JS(
     init.headers = sent;
     init.body = payload;
     return apply(then, send(endpoint + encode(toText(cmd)), init),
-      [readAnswer, function (error) { throw toText((error && error.message) || error); }]);
+      [readAnswer, function (error) { throw { code: 'unreachable', detail: toText((error && error.message) || error) }; }]);
   }
 
   function listen(event, handler) {

@@ -31,12 +31,14 @@ bool has_type(const Json& value, ArgType type) {
   return false;
 }
 
+Failure bad_args(std::string detail) { return {FailureCode::bad_request, std::move(detail)}; }
+
 // The arguments of a JSON body, or the reason they cannot be used.
-std::optional<std::string> parse_arguments(const CommandSpec& spec, const Request& request, Json& args,
+Status parse_arguments(const CommandSpec& spec, const Request& request, Json& args,
                                            std::any& decoded) {
   if (spec.body == Body::raw) {
     args = nullptr;
-    return std::nullopt;
+    return Status::done();
   }
   if (spec.decode) {
     args = nullptr;
@@ -53,21 +55,22 @@ std::optional<std::string> parse_arguments(const CommandSpec& spec, const Reques
           return !too_deep;
         },
         /*allow_exceptions=*/false);
-    if (too_deep) return "invalid args for command `" + spec.name + "`: the arguments are nested too deeply";
+    if (too_deep) return bad_args("invalid args for command `" + spec.name + "`: the arguments are nested too deeply");
     if (args.is_discarded() || !args.is_object()) {
-      return "invalid args for command `" + spec.name + "`: the arguments are not a JSON object";
+      return bad_args("invalid args for command `" + spec.name + "`: the arguments are not a JSON object");
     }
   }
   for (const auto& arg : spec.args) {
     auto it = args.find(arg.name);
     if (it == args.end() || it->is_null()) {
-      return "invalid args `" + arg.name + "` for command `" + spec.name + "`: missing required argument";
+      return bad_args("invalid args `" + arg.name + "` for command `" + spec.name + "`: missing required argument");
     }
     if (!has_type(*it, arg.type)) {
-      return "invalid args `" + arg.name + "` for command `" + spec.name + "`: expected " + type_word(arg.type);
+      return bad_args("invalid args `" + arg.name + "` for command `" + spec.name + "`: expected " +
+                      type_word(arg.type));
     }
   }
-  return std::nullopt;
+  return Status::done();
 }
 
 // A command that throws still answers: the exception's text is its error.
@@ -75,7 +78,7 @@ CommandResult run_guarded(const CommandSpec& spec, const CommandContext& context
   try {
     return spec.handler(context);
   } catch (const std::exception& error) {
-    return CommandResult::failure(error.what());
+    return CommandResult::failure(FailureCode::internal, error.what());
   }
 }
 
@@ -83,7 +86,7 @@ CommandResult run_guarded(const CommandSpec& spec, const CommandContext& context
 CommandResult parse_and_run(const CommandSpec& spec, Request request, AppHandle& app, const StateRegistry& states) {
   Json args;
   std::any decoded;
-  if (auto problem = parse_arguments(spec, request, args, decoded)) return CommandResult::failure(*problem);
+  if (auto parsed = parse_arguments(spec, request, args, decoded); !parsed.ok()) return CommandResult::failure(parsed.failure());
   return run_guarded(spec, CommandContext(std::move(request), std::move(args), app, states, std::move(decoded)));
 }
 
@@ -91,8 +94,8 @@ CommandResult parse_and_run(const CommandSpec& spec, Request request, AppHandle&
 
 std::size_t body_limit(Body kind) { return kind == Body::raw ? kRawBodyLimit : kJsonBodyLimit; }
 
-std::string body_too_large_message(Body kind) {
-  return "Forespørgslen er for stor (over " + std::to_string(body_limit(kind) >> 20) + " MB).";
+Failure body_too_large(Body kind) {
+  return {FailureCode::too_large, "the body is over " + std::to_string(body_limit(kind) >> 20) + " MB"};
 }
 
 std::optional<std::string> CommandContext::optional_string(const std::string& name) const {
@@ -127,7 +130,7 @@ Dispatch CommandTable::dispatch(const std::string& command, Request request, App
 
   for (const auto& state : spec->states) {
     if (!states.contains(state.type)) {
-      respond(CommandResult::failure("state not managed for field `" + state.name + "` on command `" +
+      respond(CommandResult::failure(FailureCode::internal, "state not managed for field `" + state.name + "` on command `" +
                                      spec->name + "`"));
       return Dispatch::handled;
     }
@@ -148,14 +151,14 @@ Dispatch CommandTable::dispatch(const std::string& command, Request request, App
     case Runs::deferred: {
       Json args;
       std::any decoded;
-      if (auto problem = parse_arguments(*spec, request, args, decoded)) {
-        respond(CommandResult::failure(*problem));
+      if (auto parsed = parse_arguments(*spec, request, args, decoded); !parsed.ok()) {
+        respond(CommandResult::failure(parsed.failure()));
         break;
       }
       try {
         spec->deferred(CommandContext(std::move(request), std::move(args), app, states, std::move(decoded)), respond);
       } catch (const std::exception& error) {
-        respond(CommandResult::failure(error.what()));
+        respond(CommandResult::failure(FailureCode::internal, error.what()));
       }
       break;
     }
@@ -163,6 +166,6 @@ Dispatch CommandTable::dispatch(const std::string& command, Request request, App
   return Dispatch::handled;
 }
 
-std::string unknown_command_message(const std::string& command) { return "command " + command + " not found"; }
+Failure unknown_command(const std::string& command) { return {FailureCode::unknown_command, "command " + command + " not found"}; }
 
 }  // namespace tavrun::shell

@@ -54,8 +54,8 @@ enum class Body { json, raw };
 inline constexpr std::size_t kJsonBodyLimit = std::size_t{64} << 20;
 inline constexpr std::size_t kRawBodyLimit = std::size_t{256} << 20;
 std::size_t body_limit(Body kind);
-// The page's refusal of a body over body_limit(kind), in Danish.
-std::string body_too_large_message(Body kind);
+// The refusal of a body over body_limit(kind).
+Failure body_too_large(Body kind);
 
 // The arguments and surroundings of one call.
 class CommandContext {
@@ -98,9 +98,9 @@ using Handler = std::function<CommandResult(const CommandContext&)>;
 using DeferredHandler = std::function<void(const CommandContext&, Responder)>;
 // Reads a JSON body in place of the table's own parse, for a command that
 // needs more of the text than a parsed object keeps (repeated keys). Answers
-// the argument error, or nullopt with the value the handler gets as
+// the argument error, or done with the value the handler gets as
 // CommandContext::decoded().
-using Decoder = std::function<std::optional<std::string>(std::string_view body, std::any& decoded)>;
+using Decoder = std::function<Status(std::string_view body, std::any& decoded)>;
 
 struct CommandSpec {
   std::string name;
@@ -141,7 +141,7 @@ class CommandTable {
   std::map<std::string, std::shared_ptr<const CommandSpec>> commands_;
 };
 
-// The shell's rejection texts, shared with the router.
-std::string unknown_command_message(const std::string& command);
+// The rejection of a name no table has, shared with the router.
+Failure unknown_command(const std::string& command);
 
 }  // namespace tavrun::shell

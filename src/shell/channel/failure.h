@@ -66,6 +66,7 @@ enum class FailureCode {
   unknown_command,
   too_large,      // the body is over the channel's limit
   no_answer,      // the command ended without answering
+  unreachable,    // the page's request never reached the host (the bridge says so)
   internal,       // a fault of the host's own
 
   // Archives and backups.
@@ -80,6 +81,9 @@ enum class FailureCode {
   backup_too_new,
   not_a_database,
   not_our_database,
+  staged_damaged,     // a staged restore whose database is damaged
+  staged_unreadable,  // a staged restore whose files cannot be read
+  staged_unusable,    // a staged restore whose files cannot take their place
 
   // Files and dialogs.
   not_chosen,      // a path the dialog did not answer
@@ -130,6 +134,7 @@ inline constexpr auto kFailureCodeNames = std::to_array<std::pair<FailureCode, s
     {FailureCode::unknown_command, "unknown-command"},
     {FailureCode::too_large, "too-large"},
     {FailureCode::no_answer, "no-answer"},
+    {FailureCode::unreachable, "unreachable"},
     {FailureCode::internal, "internal"},
     {FailureCode::archive_damaged, "archive-damaged"},
     {FailureCode::snapshot_gone, "snapshot-gone"},
@@ -142,6 +147,9 @@ inline constexpr auto kFailureCodeNames = std::to_array<std::pair<FailureCode, s
     {FailureCode::backup_too_new, "backup-too-new"},
     {FailureCode::not_a_database, "not-a-database"},
     {FailureCode::not_our_database, "not-our-database"},
+    {FailureCode::staged_damaged, "staged-damaged"},
+    {FailureCode::staged_unreadable, "staged-unreadable"},
+    {FailureCode::staged_unusable, "staged-unusable"},
     {FailureCode::not_chosen, "not-chosen"},
     {FailureCode::cannot_save_here, "cannot-save-here"},
     {FailureCode::window_not_ready, "window-not-ready"},

@@ -113,7 +113,7 @@ void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const std::string allow_origin = origin_allowed ? origin : std::string();
 
   if (!origin_allowed || webkit_uri_scheme_request_get_web_view(request) != endpoint.main_view) {
-    finish_json(request, kStatusRefused, allow_origin, Json("refused: the message does not come from the main window"));
+    finish_json(request, kStatusRefused, allow_origin, to_json({FailureCode::refused, "the message does not come from the main window"}));
     return;
   }
   if (method != nullptr && g_ascii_strcasecmp(method, "OPTIONS") == 0) {
@@ -121,12 +121,12 @@ void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
     return;
   }
   if (method == nullptr || g_ascii_strcasecmp(method, "POST") != 0) {
-    finish_json(request, kStatusWrongMethod, allow_origin, Json("refused: commands are sent with POST"));
+    finish_json(request, kStatusWrongMethod, allow_origin, to_json({FailureCode::refused, "commands are sent with POST"}));
     return;
   }
   auto key = headers.find(std::string(kInvokeKeyHeader));
   if (key == headers.end() || !constant_time_equal(key->second, endpoint.invoke_key)) {
-    finish_json(request, kStatusRefused, allow_origin, Json("refused: the message does not carry this run's key"));
+    finish_json(request, kStatusRefused, allow_origin, to_json({FailureCode::refused, "the message does not carry this run's key"}));
     return;
   }
   headers.erase(key);
@@ -148,10 +148,10 @@ void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
                                       std::move(read.body));
                         break;
                       case BodyRead::Outcome::too_large:
-                        finish_json(request, kStatusTooLarge, allow_origin, Json(body_too_large_message(kind)));
+                        finish_json(request, kStatusTooLarge, allow_origin, to_json(body_too_large(kind)));
                         break;
                       case BodyRead::Outcome::failed:
-                        finish_json(request, kStatusFailed, allow_origin, Json("cannot read the message: " + read.error));
+                        finish_json(request, kStatusFailed, allow_origin, to_json({FailureCode::io, "cannot read the message: " + read.error}));
                         break;
                     }
                     g_object_unref(request);

@@ -30,7 +30,7 @@ class Responder {
   struct State {
     explicit State(Sink s) : sink(std::move(s)) {}
     ~State() {
-      if (!answered.exchange(true)) sink(CommandResult::failure("the command ended without an answer"));
+      if (!answered.exchange(true)) sink(CommandResult::failure(FailureCode::no_answer, "the command ended without an answer"));
     }
     State(const State&) = delete;
     State& operator=(const State&) = delete;

@@ -8,7 +8,7 @@ void CommandRouter::route(Request request, const Origin& origin, const Responder
   const std::string command = request.command;
   if (auto target = split_plugin_command(command)) {
     if (!authority_.allows(command, origin)) {
-      respond(CommandResult::failure(command + " not allowed: no permission of the window `" + origin.window_label +
+      respond(CommandResult::failure(FailureCode::refused, command + " not allowed: no permission of the window `" + origin.window_label +
                                      "` grants it"));
       return;
     }
@@ -19,11 +19,11 @@ void CommandRouter::route(Request request, const Origin& origin, const Responder
             Dispatch::handled) {
       return;
     }
-    respond(CommandResult::failure(unknown_command_message(command)));
+    respond(CommandResult::failure(unknown_command(command)));
     return;
   }
   if (app_commands_.dispatch(command, std::move(request), app_, states_, pool_, respond) == Dispatch::unknown) {
-    respond(CommandResult::failure(unknown_command_message(command)));
+    respond(CommandResult::failure(unknown_command(command)));
   }
 }
 

@@ -11,7 +11,7 @@ Plugin path_plugin(const AppFolders& folders) {
                        .handler = [folders](const CommandContext& context) {
                          const std::string name = context.string("directory");
                          auto folder = base_directory(name, folders);
-                         if (!folder) return CommandResult::failure("unknown directory: " + name);
+                         if (!folder) return CommandResult::failure(FailureCode::bad_request, "unknown directory: " + name);
                          return CommandResult::success(folder->string());
                        }});
   plugin.commands.add({.name = "join",
@@ -20,7 +20,7 @@ Plugin path_plugin(const AppFolders& folders) {
                          std::filesystem::path joined;
                          for (const auto& part : context.args()["paths"]) {
                            if (!part.is_string()) {
-                             return CommandResult::failure("invalid args `paths` for command `join`: expected texts");
+                             return CommandResult::failure(FailureCode::bad_request, "invalid args `paths` for command `join`: expected texts");
                            }
                            joined /= part.get<std::string>();
                          }
@@ -36,7 +36,7 @@ Plugin window_plugin(Application& app) {
                        .args = {{"value", ArgType::boolean}},
                        .handler = [application](const CommandContext& context) {
                          GtkWindow* window = application->window("main");
-                         if (window == nullptr) return CommandResult::failure("window not found: main");
+                         if (window == nullptr) return CommandResult::failure(FailureCode::window_not_ready, "window not found: main");
                          if (context.boolean("value")) {
                            gtk_window_fullscreen(window);
                          } else {

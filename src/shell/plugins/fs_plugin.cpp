@@ -23,8 +23,10 @@ constexpr const char* kPlugin = "fs";
 
 struct Target {
   std::optional<fs::path> path;
-  std::string error;
+  Failure error{FailureCode::refused, {}};
 };
+
+Target refused(std::string detail) { return {std::nullopt, {FailureCode::refused, std::move(detail)}}; }
 
 bool has_parent_step(const fs::path& path) {
   for (const auto& part : path) {
@@ -49,17 +51,17 @@ Target resolve_target(std::string_view path, const std::optional<std::string>& b
   std::optional<fs::path> named_folder;
   if (base) {
     auto folder = base_directory(*base, folders);
-    if (!folder) return {std::nullopt, "unknown base directory: " + *base};
+    if (!folder) return refused("unknown base directory: " + *base);
     joined = *folder / given;
     if (!given.is_absolute()) {
-      if (has_parent_step(given)) return {std::nullopt, "forbidden path: " + joined.string()};
+      if (has_parent_step(given)) return refused("forbidden path: " + joined.string());
       named_folder = resolve_for_scope(joined.parent_path().string());
-      if (!named_folder) return {std::nullopt, "forbidden path: " + joined.string()};
+      if (!named_folder) return refused("forbidden path: " + joined.string());
     }
   }
   auto allowed = scope.allowed_path(joined.string(), path_variables(folders));
   if (!allowed || (named_folder && !lies_in(*allowed, *named_folder))) {
-    return {std::nullopt, "forbidden path: " + joined.string()};
+    return refused("forbidden path: " + joined.string());
   }
   return {allowed, {}};
 }
@@ -68,9 +70,6 @@ Target target_of(const CommandContext& context, const Scope& scope, const AppFol
   return resolve_target(context.string("path"), context.optional_string("baseDir"), scope, folders);
 }
 
-std::string os_error(const std::string& what, const fs::path& path) {
-  return what + " " + path.string() + ": " + std::strerror(errno);
-}
 
 // The whole file in one buffer, read in large pieces: attachments run to
 // 50 MB, and a byte-at-a-time stream costs more than the disk.
@@ -155,7 +154,7 @@ Plugin fs_plugin(const Authority& authority, const AppFolders& folders) {
                   } else {
                     fs::create_directory(*target.path, error);
                   }
-                  if (error) return CommandResult::failure("cannot create " + target.path->string() + ": " + error.message());
+                  if (error) return CommandResult::failure(system_failure(error.value(), "cannot create " + target.path->string()));
                   return CommandResult::success();
                 }});
 
@@ -166,7 +165,7 @@ Plugin fs_plugin(const Authority& authority, const AppFolders& folders) {
                   auto target = target_of(context, *scope, folders);
                   if (!target.path) return CommandResult::failure(target.error);
                   auto bytes = read_whole(*target.path);
-                  if (!bytes) return CommandResult::failure(os_error("cannot read", *target.path));
+                  if (!bytes) return CommandResult::failure(system_failure(errno, "cannot read " + target.path->string()));
                   return CommandResult::success(Json::binary(std::move(*bytes)));
                 }});
 
@@ -176,12 +175,14 @@ Plugin fs_plugin(const Authority& authority, const AppFolders& folders) {
                 .handler = [scope, folders](const CommandContext& context) {
                   const auto& request = context.request();
                   auto path = request.header("x-path");
-                  if (!path) return CommandResult::failure("invalid args `path` for command `write_file`: missing required argument");
+                  if (!path) return CommandResult::failure(FailureCode::bad_request, "invalid args `path` for command `write_file`: missing required argument");
                   std::optional<std::string> base;
                   if (auto header = request.header("x-base-dir")) base = uri_decoded(*header);
                   auto target = resolve_target(uri_decoded(*path), base, *scope, folders);
                   if (!target.path) return CommandResult::failure(target.error);
-                  if (auto error = write_replacing(*target.path, request.body)) return CommandResult::failure(*error);
+                  if (auto written = write_replacing(*target.path, request.body); !written.ok()) {
+                    return CommandResult::failure(written.failure());
+                  }
                   return CommandResult::success();
                 }});
 
@@ -191,8 +192,8 @@ Plugin fs_plugin(const Authority& authority, const AppFolders& folders) {
                 .handler = [scope, folders](const CommandContext& context) {
                   auto target = target_of(context, *scope, folders);
                   if (!target.path) return CommandResult::failure(target.error);
-                  if (auto error = write_replacing(*target.path, context.string("contents"))) {
-                    return CommandResult::failure(*error);
+                  if (auto written = write_replacing(*target.path, context.string("contents")); !written.ok()) {
+                    return CommandResult::failure(written.failure());
                   }
                   return CommandResult::success();
                 }});

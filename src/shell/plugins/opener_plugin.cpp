@@ -22,7 +22,7 @@ void launch_default(const std::string& uri, const Responder& respond) {
           (*respond)(CommandResult::success());
         } else {
           std::fprintf(stderr, "TAVRUN: the default program did not start: %s\n", error ? error->message : "unknown");
-          (*respond)(CommandResult::failure(launch_failure_text(error)));
+          (*respond)(CommandResult::failure(launch_failure(error)));
           g_clear_error(&error);
         }
       },
@@ -31,12 +31,13 @@ void launch_default(const std::string& uri, const Responder& respond) {
 
 }  // namespace
 
-std::string launch_failure_text(const GError* error) {
+Failure launch_failure(const GError* error) {
+  std::string detail = error != nullptr ? error->message : "the default program did not start";
   // GIO says "not supported" when no program is registered for the file's type.
   if (error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) {
-    return std::string(kNoProgramText);
+    return {FailureCode::no_program, std::move(detail)};
   }
-  return std::string(kLaunchFailedText);
+  return {FailureCode::launch_failed, std::move(detail)};
 }
 
 Plugin opener_plugin(const Authority& authority, const AppFolders& folders) {
@@ -50,17 +51,17 @@ Plugin opener_plugin(const Authority& authority, const AppFolders& folders) {
                        .deferred = [path_scope, folders](const CommandContext& context, Responder respond) {
                          auto path = path_scope->allowed_path(context.string("path"), path_variables(folders));
                          if (!path) {
-                           respond(CommandResult::failure("forbidden path: " + context.string("path")));
+                           respond(CommandResult::failure(FailureCode::refused, "forbidden path: " + context.string("path")));
                            return;
                          }
                          std::error_code missing;
                          if (!std::filesystem::exists(*path, missing)) {
-                           respond(CommandResult::failure(std::string(kOpenMissingFileText)));
+                           respond(CommandResult::failure(FailureCode::missing, "no file at " + path->string()));
                            return;
                          }
                          char* uri = g_filename_to_uri(path->c_str(), nullptr, nullptr);
                          if (uri == nullptr) {
-                           respond(CommandResult::failure("cannot open " + path->string()));
+                           respond(CommandResult::failure(FailureCode::bad_name, "no file address for " + path->string()));
                            return;
                          }
                          launch_default(uri, respond);
@@ -73,7 +74,7 @@ Plugin opener_plugin(const Authority& authority, const AppFolders& folders) {
                        .deferred = [address_scope](const CommandContext& context, Responder respond) {
                          const std::string url = context.string("url");
                          if (!address_scope->allows_address(url)) {
-                           respond(CommandResult::failure("forbidden address: " + url));
+                           respond(CommandResult::failure(FailureCode::refused, "forbidden address: " + url));
                            return;
                          }
                          launch_default(url, respond);

@@ -4,8 +4,8 @@
 // Commands (arguments; answer):
 //   open_path {path} -> null  (the path must lie in the command's scope)
 //   open_url  {url}  -> null  (the address must match the plugin's global scope)
-// A file that is gone, or one no program will take, is refused with a Danish
-// sentence the student reads as it stands.
+// A file that is gone is refused as `missing`; one no program will take as
+// `no-program`, any other launch failure as `launch-failed`.
 #pragma once
 
 #include <glib.h>
@@ -20,12 +20,8 @@ namespace tavrun::shell {
 
 inline constexpr std::string_view kOpenPathCommand = "plugin:opener|open_path";
 
-inline constexpr std::string_view kOpenMissingFileText = "Filen blev ikke fundet på computeren.";
-inline constexpr std::string_view kNoProgramText = "Der er intet program på computeren, som kan åbne denne filtype.";
-inline constexpr std::string_view kLaunchFailedText = "Computeren kunne ikke åbne filen i et andet program.";
-
-// The student's words for a failed launch; GIO's own message goes to the log.
-std::string launch_failure_text(const GError* error);
+// The failure of a launch by its kind; GIO's own message is its detail.
+Failure launch_failure(const GError* error);
 
 Plugin opener_plugin(const Authority& authority, const AppFolders& folders);
 

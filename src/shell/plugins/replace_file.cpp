@@ -18,11 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string errno_text() { return std::generic_category().message(errno); }
-
-std::string cannot_write(const fs::path& target, const std::string& reason) {
-  return "cannot write " + target.string() + ": " + reason;
-}
+Failure cannot_write(const fs::path& target, int errnum) { return system_failure(errnum, "cannot write " + target.string()); }
 
 constexpr std::string_view kTemporaryPrefix = ".tavrun-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
@@ -57,27 +53,27 @@ bool is_temporary_name(std::string_view name) {
   return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-std::optional<std::string> sync_path(const fs::path& path) {
+Status sync_path(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno_text();
+  if (fd < 0) return system_failure(errno, "cannot open " + path.string());
   const int result = ::fsync(fd);
-  const std::string error = result == 0 ? std::string() : errno_text();
+  const int saved = errno;
   ::close(fd);
-  if (!error.empty()) return error;
-  return std::nullopt;
+  if (result != 0) return system_failure(saved, "cannot flush " + path.string());
+  return Status::done();
 }
 
-std::optional<std::string> commit_temporary(const fs::path& temp, const fs::path& target) {
+Status commit_temporary(const fs::path& temp, const fs::path& target) {
   std::error_code error;
-  if (auto failed = sync_path(temp)) {
+  if (auto synced = sync_path(temp); !synced.ok()) {
     fs::remove(temp, error);
-    return failed;
+    return synced;
   }
   fs::rename(temp, target, error);
   if (error) {
     std::error_code ignored;
     fs::remove(temp, ignored);
-    return error.message();
+    return system_failure(error.value(), "cannot rename " + temp.string() + " to " + target.string());
   }
   // The rename itself must reach the disk too, or a power cut can bring the
   // old file back after the caller was told it was saved.
@@ -85,29 +81,28 @@ std::optional<std::string> commit_temporary(const fs::path& temp, const fs::path
   return sync_path(folder);
 }
 
-std::optional<std::string> write_replacing(const fs::path& target, std::string_view bytes) {
+Status write_replacing(const fs::path& target, std::string_view bytes) {
   const fs::path temporary = temporary_beside(target);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return cannot_write(target, errno_text());
+  if (fd < 0) return cannot_write(target, errno);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (wrote < 0) {
       if (errno == EINTR) continue;
-      auto error = cannot_write(target, errno_text());
+      auto failure = cannot_write(target, errno);
       ::close(fd);
       ::unlink(temporary.c_str());
-      return error;
+      return failure;
     }
     done += static_cast<std::size_t>(wrote);
   }
   if (::close(fd) != 0) {
-    auto error = cannot_write(target, errno_text());
+    auto failure = cannot_write(target, errno);
     ::unlink(temporary.c_str());
-    return error;
+    return failure;
   }
-  if (auto failed = commit_temporary(temporary, target)) return cannot_write(target, *failed);
-  return std::nullopt;
+  return commit_temporary(temporary, target);
 }
 
 }  // namespace tavrun::shell

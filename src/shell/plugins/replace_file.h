@@ -5,18 +5,18 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "shell/channel/failure.h"
 
 namespace tavrun::shell {
 
-// Writes `bytes` to `target`, creating or replacing it. Answers nullopt on
-// success, else the system's reason; on failure the old file (if any) is
+// Writes `bytes` to `target`, creating or replacing it. Answers done, or the
+// system's failure by its kind; on failure the old file (if any) is
 // left whole and no temporary file stays behind. A folder that cannot be
 // flushed after the rename is a failure too: the new file is in place, but
 // a power cut could still bring the old one back.
-std::optional<std::string> write_replacing(const std::filesystem::path& target, std::string_view bytes);
+Status write_replacing(const std::filesystem::path& target, std::string_view bytes);
 
 // A fresh name beside `target` for a file that becomes `target` by a rename:
 // ".tavrun-<16 hex digits>.tmp", short whatever the target's name, so any
@@ -26,12 +26,12 @@ std::filesystem::path temporary_beside(const std::filesystem::path& target);
 // True for a name temporary_beside makes.
 bool is_temporary_name(std::string_view name);
 
-// fsync of one file or folder; answers the system's text on failure.
-std::optional<std::string> sync_path(const std::filesystem::path& path);
+// fsync of one file or folder; answers the system's failure.
+Status sync_path(const std::filesystem::path& path);
 
 // Flushes the finished `temp`, renames it over `target` and flushes the
-// folder. Answers the system's text; `temp` is removed when it could not be
+// folder. Answers the system's failure; `temp` is removed when it could not be
 // renamed, and `target` is then as it was.
-std::optional<std::string> commit_temporary(const std::filesystem::path& temp, const std::filesystem::path& target);
+Status commit_temporary(const std::filesystem::path& temp, const std::filesystem::path& target);
 
 }  // namespace tavrun::shell

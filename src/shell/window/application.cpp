@@ -376,7 +376,7 @@ BuildResult Builder::build(AppContext context) {
     app->plugins_.push_back(std::move(plugin));
   }
   if (setup_) {
-    if (auto failure = setup_(*app)) return BuildResult{nullptr, *failure};
+    if (auto set_up = setup_(*app); !set_up.ok()) return BuildResult{nullptr, set_up.failure().detail};
   }
   return BuildResult{std::move(app), {}};
 }

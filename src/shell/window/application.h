@@ -55,8 +55,8 @@ using RunEventHandler = std::function<void(Application&, ExitRequest&)>;
 // Called when the window's close button is pressed; answers true to keep the
 // window open (someone else will end the program).
 using CloseRequestHandler = std::function<bool(Application&)>;
-// The set-up step: answers an error text to fail the build.
-using SetupStep = std::function<std::optional<std::string>(Application&)>;
+// The set-up step: answers a failure, whose detail is the build's error, to fail it.
+using SetupStep = std::function<Status(Application&)>;
 
 class Application final : public AppHandle {
  public:

@@ -6,8 +6,9 @@
 //   window.__TAVRUN_IPC__.invoke(cmd, body, headers) -> Promise<unknown>
 //     body: a JSON-able value (sent as JSON) or a Uint8Array (sent raw);
 //     resolves with the command's JSON value (a Uint8Array for commands that
-//     answer bytes, such as plugin:fs|read_file), rejects with its error value:
-//     a text, or {code, detail} for update_check and update_install.
+//     answer bytes, such as plugin:fs|read_file), rejects with {code, detail}
+//     (the codes of failureCodes.ts; `unreachable` when the request never
+//     reached the host).
 //   window.__TAVRUN_IPC__.listen(event, handler) -> number (listener id)
 //   window.__TAVRUN_IPC__.unlisten(event, id)
 //   window.__TAVRUN_IPC__.channel(handler) -> number (channel id); a channel is

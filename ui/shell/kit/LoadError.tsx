@@ -1,9 +1,11 @@
 // What a list or page shows when its read failed: what could not be read,
-// the reason in the student's words and a way to try again. A failed read is
-// never drawn as an empty list.
+// the reason in the student's words and a way to try again; for a damaged
+// database also the way forward the entry handed in (restoring a snapshot).
+// A failed read is never drawn as an empty list.
 
 import { CircleAlert, RotateCw } from 'lucide-react';
 import { Button } from './Button';
+import { isDamagedData, useDamagedDataHelp } from './damagedDataHelp';
 import { errorText } from './errorText';
 import { classNames } from './format';
 import './loadError.css';
@@ -18,6 +20,9 @@ interface LoadErrorProps {
 }
 
 export function LoadError({ title, error, onRetry, compact = false }: LoadErrorProps) {
+  const Help = useDamagedDataHelp();
+  // The small form has no room for it; the page beside it shows it.
+  const help = Help && !compact && isDamagedData(error) ? <Help /> : null;
   return (
     <div className={classNames('load-error', compact && 'load-error-compact')} role="alert">
       <CircleAlert size={compact ? 16 : 22} className="load-error-icon" aria-hidden="true" />
@@ -33,6 +38,7 @@ export function LoadError({ title, error, onRetry, compact = false }: LoadErrorP
       >
         Prøv igen
       </Button>
+      {help}
     </div>
   );
 }

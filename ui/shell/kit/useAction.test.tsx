@@ -4,7 +4,7 @@
 // wrapped function that never rejects.
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { UserFacingError } from '../../data/failures';
+import { CodedFailure, UserFacingError } from '../../data/failures';
 import { ToastProvider } from './toast';
 import { useAction, type RunAction } from './useAction';
 
@@ -38,13 +38,21 @@ describe('useAction', () => {
 
   it.each([
     ['a refusal of our own', new UserFacingError('Navnet er for langt'), 'Navnet er for langt'],
-    ['a Danish text from the host', 'Databasen er ikke indlæst: sqlite:tavrun.db', 'Databasen er ikke indlæst: sqlite:tavrun.db'],
     [
-      "the host's SQLite error",
-      '(code: 1299) NOT NULL constraint failed: education.name',
+      "the host's SQLite failure",
+      { code: 'db-not-null', detail: '(code: 1299) NOT NULL constraint failed: education.name' },
       'Et felt, der skal udfyldes, var tomt, så ændringen blev ikke gemt.',
     ],
-    ['an engine error in the preview', new Error('FOREIGN KEY constraint failed'), 'Ændringen hænger sammen med noget, der ikke findes (længere), så den blev ikke gemt.'],
+    [
+      "the host's system failure",
+      { code: 'other-drive', detail: 'cannot rename a to b: Invalid cross-device link' },
+      'Filen kunne ikke flyttes, fordi den skulle over på et andet drev. Vælg en mappe på samme drev, og prøv igen.',
+    ],
+    [
+      'an engine error in the preview',
+      new CodedFailure({ code: 'db-foreign-key', detail: 'FOREIGN KEY constraint failed' }),
+      'Ændringen hænger sammen med noget, der ikke findes (længere), så den blev ikke gemt.',
+    ],
     ['a programming fault', new TypeError('x is undefined'), 'Noget gik galt'],
   ])('shows %s as an error toast and resolves', async (_name, failure, text) => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
