@@ -19,13 +19,13 @@ after(() => rmSync(scratch, { recursive: true, force: true }));
 const shared = sharedApp({ args: [`--test-open=${picked}`] });
 
 // Each statement through plugin:sql|select, plugin:sql|execute and db_batch,
-// as the page's driver sends them; answers what each said.
+// as the page's driver sends them; answers what each said ("code: detail").
 const throughEveryCommand = (sql, values) =>
   inPage(
     shared.app,
     `const [sql, values] = arguments;
      const db = 'sqlite:tavrun.db';
-     const said = async (call) => { try { await call(); return 'ran'; } catch (e) { return String(e); } };
+     const said = async (call) => { try { await call(); return 'ran'; } catch (e) { return e.code + ': ' + e.detail; } };
      return [
        await said(() => ipc.invoke('plugin:sql|select', { db, query: sql, values })),
        await said(() => ipc.invoke('plugin:sql|execute', { db, query: sql, values })),
@@ -38,10 +38,10 @@ const throughEveryCommand = (sql, values) =>
 describe('SQL from the page', () => {
   test('fts3_tokenizer and virtual tables are refused, and the host lives on', async () => {
     const cases = [
-      ["SELECT hex(fts3_tokenizer('simple'))", [], /not authorized to use function: fts3_tokenizer/],
-      ["SELECT fts3_tokenizer('bogus', x'4141414141414141')", [], /not authorized to use function: fts3_tokenizer/],
-      ["SELECT fts3_tokenizer('bogus', ?)", ['AAAAAAAA'], /not authorized to use function: fts3_tokenizer/],
-      ['CREATE VIRTUAL TABLE t USING fts3(x, tokenize=bogus)', [], /\(code: 23\) not authorized/],
+      ["SELECT hex(fts3_tokenizer('simple'))", [], /^db-error: .*not authorized to use function: fts3_tokenizer/],
+      ["SELECT fts3_tokenizer('bogus', x'4141414141414141')", [], /^db-error: .*not authorized to use function: fts3_tokenizer/],
+      ["SELECT fts3_tokenizer('bogus', ?)", ['AAAAAAAA'], /^db-error: .*not authorized to use function: fts3_tokenizer/],
+      ['CREATE VIRTUAL TABLE t USING fts3(x, tokenize=bogus)', [], /^db-error: \(code: 23\) not authorized/],
     ];
     for (const [sql, values, refusal] of cases) {
       const { value: said } = await throughEveryCommand(sql, values);
@@ -65,7 +65,7 @@ describe('what the dialogs answered', () => {
       `return ipc.invoke('backup_export', { dest: arguments[0], appVersion: '1.3.4' });`,
       picked,
     );
-    assert.deepEqual(exported, { error: 'Filen skal vælges i dialogen.' });
+    assert.deepEqual(exported, { error: { code: 'not-chosen', detail: `not answered by a dialog: ${picked}` } });
     assert.equal(readFileSync(picked, 'utf8'), 'the backup the student picked to restore from');
   });
 });
