@@ -32,8 +32,9 @@ class SaveDialog {
   virtual SaveAnswer ask(const SaveQuestion& question) = 0;
 };
 
-// Runs one save request: answers the written path, null when cancelled, or a
-// Danish error. Nothing is written before a location is chosen; a failed
+// Runs one save request: answers the written path, null when cancelled, or
+// the failure: `bad-request` for a request without the file, its name or its
+// type, `cannot-save-here`, `window-not-ready`, or the system's. Nothing is written before a location is chosen; a failed
 // write leaves any file it was replacing whole.
 shell::CommandResult save_file(const shell::Request& request, SaveDialog& dialog);
 
