@@ -9,12 +9,16 @@ if(TAVRUN_BUILD_UI)
     ${CMAKE_SOURCE_DIR}/ui/*.ts ${CMAKE_SOURCE_DIR}/ui/*.tsx ${CMAKE_SOURCE_DIR}/ui/*.css
     ${CMAKE_SOURCE_DIR}/ui/*.html ${CMAKE_SOURCE_DIR}/ui/public/*)
   list(FILTER TAVRUN_UI_SOURCES EXCLUDE REGEX "\\.test\\.tsx?$")
+  # The build settings the interface carries; a changed value rebuilds it.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/ui_build_settings.txt
+    CONTENT "TAVRUN_SUPPORT_EMAIL=${TAVRUN_SUPPORT_EMAIL}\n")
   add_custom_command(
     OUTPUT ${TAVRUN_UI_STAMP}
-    COMMAND ${CMAKE_COMMAND} -E env TAVRUN_DIST=${TAVRUN_DIST_DIR} npm run build --silent
+    COMMAND ${CMAKE_COMMAND} -E env TAVRUN_DIST=${TAVRUN_DIST_DIR} TAVRUN_SUPPORT_EMAIL=${TAVRUN_SUPPORT_EMAIL}
+            npm run build --silent
     COMMAND ${CMAKE_COMMAND} -E touch ${TAVRUN_UI_STAMP}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    DEPENDS ${TAVRUN_UI_SOURCES} ${CMAKE_SOURCE_DIR}/package.json ${CMAKE_SOURCE_DIR}/package-lock.json
+    DEPENDS ${TAVRUN_UI_SOURCES} ${CMAKE_BINARY_DIR}/ui_build_settings.txt ${CMAKE_SOURCE_DIR}/package.json ${CMAKE_SOURCE_DIR}/package-lock.json
     COMMENT "Building the interface (npm run build)"
     VERBATIM)
 else()

@@ -32,6 +32,7 @@ const AssignmentPage = lazy(() => import('./pages/assignments/AssignmentPage'));
 const PlanPage = lazy(() => import('./pages/plan/PlanPage'));
 const GlossaryPage = lazy(() => import('./pages/terms/GlossaryPage'));
 const ArchivePage = lazy(() => import('./pages/archive/ArchivePage'));
+const SettingsPage = lazy(() => import('./pages/settings/SettingsPage'));
 
 // Not needed for the first screen: the viewer loads on its first use, the
 // indexer once the first screen has been painted.
@@ -59,6 +60,7 @@ export const pageRoutes: RouteObject[] = [
   { path: 'plan', element: <PlanPage /> },
   { path: 'terms', element: <GlossaryPage /> },
   { path: 'archive', element: <ArchivePage /> },
+  { path: 'settings', element: <SettingsPage /> },
   { path: '*', element: <HomePage /> },
 ];
 

@@ -42,6 +42,9 @@ const JSPDF_ADD_ONS = /^(html2canvas|dompurify|canvg)$/;
 export default defineConfig(({ command }) => ({
   root: uiRoot,
   base: '/',
+  // The maker's support address, a build setting (CMake's TAVRUN_SUPPORT_EMAIL);
+  // empty leaves the settings page's help box out.
+  define: { 'import.meta.env.TAVRUN_SUPPORT_EMAIL': JSON.stringify(process.env.TAVRUN_SUPPORT_EMAIL ?? '') },
   plugins: [react(), packageAssets({ ...OCR_FILES, ...DICTIONARY_FILES })],
   publicDir: 'public',
   resolve: command === 'build' ? { alias: [{ find: JSPDF_ADD_ONS, replacement: `${uiRoot}export/jspdfAddOnsLeftOut.ts` }] } : {},

@@ -51,6 +51,11 @@ async function dataFolderPath(...parts: string[]): Promise<string> {
   return invoke<string>('plugin:path|join', { paths: [folder, ...parts] });
 }
 
+/** Opens the whole data folder in the system's file manager (desktop only). */
+export async function openDataFolder(): Promise<void> {
+  await invoke('plugin:opener|open_path', { path: await dataFolderPath() });
+}
+
 // Made before every write: the folder may have been removed since the last.
 function makeAttachmentsFolder(): Promise<unknown> {
   return invoke('plugin:fs|mkdir', { path: ATTACHMENTS_FOLDER, baseDir: 'appData', recursive: true });

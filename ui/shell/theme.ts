@@ -35,14 +35,19 @@ export function applyTheme(theme: Theme = readTheme()): void {
   document.documentElement.classList.toggle('dark', dark);
 }
 
-/** Stores the choice (a blocked storage only loses it on the next start) and applies it. */
-export function setTheme(theme: Theme): void {
+/**
+ * Stores the choice and applies it. Returns false when the storage refused
+ * it: the choice then holds only until the interface closes.
+ */
+export function setTheme(theme: Theme): boolean {
+  applyTheme(theme);
   try {
     window.localStorage.setItem(THEME_KEY, theme);
+    return true;
   } catch {
     unsavedChoice = theme;
+    return false;
   }
-  applyTheme(theme);
 }
 
 /** Re-applies the stored choice whenever the system's colour scheme changes. */
