@@ -36,8 +36,10 @@ const std::vector<std::string> kHostOwned{
 
 const std::vector<shell::Permission>& permission_catalogue() {
   static const std::vector<shell::Permission> catalogue{
-      // The shell's own: folder look-up and joining; full screen on request.
-      {.name = "core:default", .commands = {"plugin:path|resolve_directory", "plugin:path|join"}},
+      // The shell's own: folder look-up and joining, the desktop's light or dark
+      // preference; full screen on request.
+      {.name = "core:default",
+       .commands = {"plugin:path|resolve_directory", "plugin:path|join", "plugin:window|color_scheme"}},
       {.name = "core:window:allow-set-fullscreen", .commands = {"plugin:window|set_fullscreen"}},
 
       {.name = "dialog:default", .commands = {"plugin:dialog|open", "plugin:dialog|save"}},

@@ -24,6 +24,10 @@ PACKAGES=(
   minisign openssl
   # The window's date picker names months and weekdays from the da_DK locale.
   locales
+  # The appearance tests run a settings portal of their own on a private bus.
+  dbus-daemon
+  # The installed desktop file and AppStream metainfo are checked by their validators.
+  desktop-file-utils appstream-util
   nodejs npm
 )
 

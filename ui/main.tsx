@@ -14,8 +14,9 @@ import { startCloseGuard } from './shell/closeGuard';
 import { applyTheme, followSystemTheme, readTheme } from './shell/theme';
 import { startRead } from './startRead';
 
-followSystemTheme();
 applyTheme(readTheme());
+// Not awaited: the first frame uses the media query until the host answers.
+void followSystemTheme();
 
 // The data layer knows nothing of backups: the desktop's start-up snapshot,
 // taken before any migration, is handed in before anything opens the database.

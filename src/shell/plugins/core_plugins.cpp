@@ -44,6 +44,9 @@ Plugin window_plugin(Application& app) {
                          }
                          return CommandResult::success();
                        }});
+  plugin.commands.add({.name = "color_scheme", .args = {}, .handler = [application](const CommandContext&) {
+                         return CommandResult::success(std::string(color_scheme_name(application->color_scheme())));
+                       }});
   return plugin;
 }
 

@@ -7,6 +7,7 @@
 //                           "appCache" | "appLog" | "download" | "home"} -> the folder
 //   path|join              {paths: [text, ...]} -> the joined, normalised path
 //   window|set_fullscreen  {value: boolean} -> null
+//   window|color_scheme    {} -> "dark" | "light" | "none", the desktop's preference
 #pragma once
 
 #include "shell/window/application.h"

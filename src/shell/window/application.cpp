@@ -102,6 +102,8 @@ Application::Application(AppContext context, std::string invoke_key, StateRegist
 }
 
 Application::~Application() {
+  if (appearance_) g_signal_handlers_disconnect_by_data(gtk_settings_get_default(), this);
+  appearance_.reset();
   if (web_view_) g_signal_handlers_disconnect_by_data(web_view_, this);
   if (window_) {
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -225,7 +227,36 @@ bool Application::create_window(std::string& error) {
     router_->route(std::move(request), origin, respond);
   };
   endpoint_.body_kind = [this](const std::string& command) { return router_->body_kind(command); };
+  watch_appearance();
   return true;
+}
+
+namespace {
+
+ColorScheme gtk_color_scheme() {
+  GtkSettings* settings = gtk_settings_get_default();
+  if (settings == nullptr) return ColorScheme::none;
+  gboolean prefer_dark = FALSE;
+  gchar* theme = nullptr;
+  g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &theme, nullptr);
+  const ColorScheme scheme = color_scheme_from_gtk(prefer_dark != FALSE, theme != nullptr ? theme : "");
+  g_free(theme);
+  return scheme;
+}
+
+}  // namespace
+
+void Application::watch_appearance() {
+  appearance_ = std::make_unique<AppearanceWatcher>(std::nullopt, gtk_color_scheme, [this](ColorScheme scheme) {
+    emit(kAppearanceChangedEvent, Json{{"colorScheme", std::string(color_scheme_name(scheme))}});
+  });
+  GtkSettings* settings = gtk_settings_get_default();
+  if (settings == nullptr) return;
+  auto on_gtk_change = +[](GObject*, GParamSpec*, gpointer data) {
+    static_cast<Application*>(data)->appearance_->fallback_changed();
+  };
+  g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(on_gtk_change), this);
+  g_signal_connect(settings, "notify::gtk-theme-name", G_CALLBACK(on_gtk_change), this);
 }
 
 GtkWindow* Application::window(std::string_view label) const {

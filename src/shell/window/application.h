@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "shell/channel/app_handle.h"
+#include "shell/window/appearance.h"
 #include "shell/window/asset_table.h"
 #include "shell/channel/capability.h"
 #include "shell/channel/command_table.h"
@@ -101,6 +102,9 @@ class Application final : public AppHandle {
   bool fit_window_to_monitor(std::string_view label, const WindowFit& fit);
   // Brings the window to the front (a later start asked for it).
   void present();
+  // The desktop's light or dark preference as last heard; any thread. Every
+  // change is also sent to the page as kAppearanceChangedEvent.
+  ColorScheme color_scheme() const { return appearance_ ? appearance_->current() : ColorScheme::none; }
 
  private:
   friend class Builder;
@@ -115,6 +119,7 @@ class Application final : public AppHandle {
   void set_calendar_locale();
   void allow_automation();
   void install_bridge();
+  void watch_appearance();
   void handle_exit_request(std::optional<int> code);
   void quit_loop(int code);
   void evaluate(std::string script);
@@ -140,6 +145,7 @@ class Application final : public AppHandle {
   GtkAccelGroup* accelerators_ = nullptr;
   GMainLoop* loop_ = nullptr;
   std::atomic<int> exit_code_{0};
+  std::unique_ptr<AppearanceWatcher> appearance_;
 };
 
 struct BuildResult {

@@ -20,10 +20,23 @@ export function installTestBridge(answers: Record<string, TestAnswer> = {}) {
     const answer = answers[cmd];
     return typeof answer === 'function' ? (answer as (body: unknown) => unknown)(body) : (answer ?? null);
   });
-  const bridge: BridgeObject = { invoke, listen: () => 0, unlisten: () => {}, channel: () => 0 };
+  listeners.length = 0;
+  const bridge: BridgeObject = {
+    invoke,
+    listen: (event, handler) => listeners.push({ event, handler }) - 1,
+    unlisten: (_event, id) => void delete listeners[id],
+    channel: () => 0,
+  };
   if (typeof window === 'undefined') vi.stubGlobal('window', {});
   window.__TAVRUN_IPC__ = bridge;
   return invoke;
+}
+
+const listeners: Array<{ event: string; handler: (payload: unknown) => void }> = [];
+
+/** Plays the host sending `event` with `payload` to every listener of the installed bridge. */
+export function emitTestEvent(event: string, payload: unknown): void {
+  for (const listener of [...listeners]) if (listener?.event === event) listener.handler(payload);
 }
 
 /** Takes the bridge away again: the code under test is then in the browser preview. */
