@@ -26,8 +26,10 @@ PACKAGES=(
   locales
   # The appearance tests run a settings portal of their own on a private bus.
   dbus-daemon
-  # The installed desktop file and AppStream metainfo are checked by their validators.
-  desktop-file-utils appstream-util
+  # The installed desktop file and AppStream metainfo are checked by their
+  # validators; the icons are drawn from the SVG by GDK Pixbuf's thumbnailer,
+  # and the window's class and icon are read back with xprop.
+  desktop-file-utils appstream-util libgdk-pixbuf2.0-bin librsvg2-common x11-utils
   nodejs npm
 )
 

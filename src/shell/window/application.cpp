@@ -169,10 +169,17 @@ void Application::install_bridge() {
 }
 
 bool Application::create_window(std::string& error) {
+  // The program name is the identifier, as the desktop file and its
+  // StartupWMClass name it: the window's class (X11) and app id (Wayland)
+  // then group the running window under the launcher's icon.
+  g_set_prgname(config_.identifier.c_str());
+  g_set_application_name(config_.product_name.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     error = "cannot open a display";
     return false;
   }
+  // After the start of GTK, which sets the class to the capitalised name.
+  gdk_set_program_class(config_.identifier.c_str());
   set_calendar_locale();
   create_context();
   content_manager_ = webkit_user_content_manager_new();
@@ -188,6 +195,7 @@ bool Application::create_window(std::string& error) {
   if (config_.window.centered) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
   accelerators_ = gtk_accel_group_new();
   gtk_window_add_accel_group(window_, accelerators_);
+  set_window_icon();
 
   web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
                                            content_manager_, "is-controlled-by-automation",
@@ -229,6 +237,33 @@ bool Application::create_window(std::string& error) {
   endpoint_.body_kind = [this](const std::string& command) { return router_->body_kind(command); };
   watch_appearance();
   return true;
+}
+
+void Application::set_window_icon() {
+  // Installed, the icon theme has the identifier's icon; the window also
+  // carries the same picture drawn from its embedded copy, so a window run
+  // from the build folder has it too. Without an SVG loader only the name is left.
+  gtk_window_set_icon_name(window_, config_.identifier.c_str());
+  const EmbeddedFile* file = assets_.find(kWindowIconAsset);
+  if (file == nullptr) return;
+  const auto svg = decompress(*file);
+  if (!svg) return;
+  GList* icons = nullptr;
+  for (const int size : {16, 32, 48, 64, 128, 256}) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("svg", nullptr);
+    if (loader == nullptr) break;
+    gdk_pixbuf_loader_set_size(loader, size, size);
+    const bool drawn = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(svg->data()), svg->size(), nullptr) &&
+                       gdk_pixbuf_loader_close(loader, nullptr);
+    if (!drawn) gdk_pixbuf_loader_close(loader, nullptr);
+    if (GdkPixbuf* pixbuf = drawn ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
+      icons = g_list_append(icons, g_object_ref(pixbuf));
+    }
+    g_object_unref(loader);
+  }
+  if (icons == nullptr) return;
+  gtk_window_set_icon_list(window_, icons);
+  g_list_free_full(icons, g_object_unref);
 }
 
 namespace {

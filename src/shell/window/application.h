@@ -36,6 +36,10 @@ namespace tavrun::shell {
 
 class Application;
 
+// The embedded picture the window's icon is drawn from: the interface's own
+// icon, the same source as the installed icons.
+inline constexpr std::string_view kWindowIconAsset = "/tavrun.svg";
+
 // What the application is built from; made once, on a thread of its own.
 struct AppContext {
   ShellConfig config;
@@ -120,6 +124,7 @@ class Application final : public AppHandle {
   void allow_automation();
   void install_bridge();
   void watch_appearance();
+  void set_window_icon();
   void handle_exit_request(std::optional<int> code);
   void quit_loop(int code);
   void evaluate(std::string script);
