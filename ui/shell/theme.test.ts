@@ -136,7 +136,7 @@ describe('the desktop appearance from the host', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     installTestBridge({
       'plugin:window|color_scheme': () => {
-        throw 'unknown command';
+        throw { code: 'unknown-command', detail: 'command plugin:window|color_scheme not found' };
       },
     });
     setTheme('system');

@@ -165,7 +165,7 @@ describe('Lokale data', () => {
       'plugin:path|resolve_directory': '/home/freja/.local/share/dk.belkar.tavrun',
       'plugin:path|join': (body: unknown) => (body as { paths: string[] }).paths.join('/'),
       'plugin:opener|open_path': (body: unknown) => {
-        if (refuse) throw 'Filen blev ikke fundet på computeren.';
+        if (refuse) throw { code: 'missing', detail: 'no file at /home/freja/.local/share/dk.belkar.tavrun' };
         opened.push(body);
       },
     });
@@ -174,7 +174,9 @@ describe('Lokale data', () => {
     await waitFor(() => expect(opened).toEqual([{ path: '/home/freja/.local/share/dk.belkar.tavrun' }]));
     refuse = true;
     fireEvent.click(screen.getByText('Vis datamappen'));
-    expect(await screen.findByText('Mappen kunne ikke åbnes. Filen blev ikke fundet på computeren.')).toBeTruthy();
+    expect(await screen.findByText('Mappen kunne ikke åbnes. Filen eller mappen findes ikke (længere).')).toBeTruthy();
+    // The detail is for the log, never the screen.
+    expect(screen.queryByText(/no file at/)).toBeNull();
     expect(screen.getByText(/Desktop-app · Virker offline/)).toBeTruthy();
   });
 });
