@@ -4,26 +4,14 @@
 // cannot be read. The chart modules are bundled from the sources for a bare
 // page, since the built preview exposes no module by name.
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { before, it } from 'node:test';
-import { build } from 'vite';
+import { bundleFixture } from './fixtures/bundle.mjs';
 import { describeInBrowser } from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 let bundle = '';
 
 before(async () => {
-  const output = await build({
-    configFile: false,
-    logLevel: 'silent',
-    build: {
-      write: false,
-      minify: false,
-      lib: { entry: path.join(here, 'fixtures/charts.mjs'), formats: ['iife'], name: 'charts' },
-    },
-  });
-  bundle = (Array.isArray(output) ? output[0] : output).output[0].code;
+  ({ code: bundle } = await bundleFixture('charts.mjs', 'charts'));
 });
 
 /** A bare page holding the chart modules as `window.charts`. */

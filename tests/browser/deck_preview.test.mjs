@@ -3,31 +3,14 @@
 // long text wraps inside its box and is cut at its bottom, and a chart's
 // picture decodes. The preview is bundled from the sources for a bare page.
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { before, it } from 'node:test';
-import { build } from 'vite';
+import { bundleFixture } from './fixtures/bundle.mjs';
 import { describeInBrowser } from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 let bundle = '';
 
 before(async () => {
-  const output = await build({
-    configFile: false,
-    logLevel: 'silent',
-    define: { 'process.env.NODE_ENV': '"production"' },
-    build: {
-      write: false,
-      minify: false,
-      cssCodeSplit: false,
-      lib: { entry: path.join(here, 'fixtures/deck.mjs'), formats: ['iife'], name: 'deck' },
-    },
-  });
-  const chunks = (Array.isArray(output) ? output[0] : output).output;
-  const css = chunks.filter((chunk) => chunk.fileName.endsWith('.css')).map((chunk) => chunk.source).join('\n');
-  const code = chunks.find((chunk) => chunk.type === 'chunk').code;
-  bundle = { css, code };
+  bundle = await bundleFixture('deck.mjs', 'deck');
 });
 
 const DECK = JSON.stringify({

@@ -4,28 +4,16 @@
 // chart modules are bundled from the sources and run as the script itself,
 // since the window's policy allows no eval.
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { before, describe, test } from 'node:test';
-import { build } from 'vite';
+import { bundleFixture } from '../browser/fixtures/bundle.mjs';
 
 import { sharedApp } from './shared_app.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const shared = sharedApp();
 let bundle = '';
 
 before(async () => {
-  const output = await build({
-    configFile: false,
-    logLevel: 'silent',
-    build: {
-      write: false,
-      minify: false,
-      lib: { entry: path.join(here, '../browser/fixtures/charts.mjs'), formats: ['iife'], name: 'charts' },
-    },
-  });
-  bundle = (Array.isArray(output) ? output[0] : output).output[0].code;
+  ({ code: bundle } = await bundleFixture('charts.mjs', 'charts'));
 });
 
 /** Width and height of a PNG data URL, read from its IHDR chunk. */

@@ -4,32 +4,16 @@
 // preview is bundled from the sources and run as the script itself, since
 // the window's policy allows no eval.
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { before, describe, test } from 'node:test';
-import { build } from 'vite';
+import { bundleFixture } from '../browser/fixtures/bundle.mjs';
 
 import { sharedApp } from './shared_app.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const shared = sharedApp();
 let bundle = '';
 
 before(async () => {
-  const output = await build({
-    configFile: false,
-    logLevel: 'silent',
-    define: { 'process.env.NODE_ENV': '"production"' },
-    build: {
-      write: false,
-      minify: false,
-      cssCodeSplit: false,
-      lib: { entry: path.join(here, '../browser/fixtures/deck.mjs'), formats: ['iife'], name: 'deck' },
-    },
-  });
-  const chunks = (Array.isArray(output) ? output[0] : output).output;
-  const css = chunks.filter((chunk) => chunk.fileName.endsWith('.css')).map((chunk) => chunk.source).join('\n');
-  const code = chunks.find((chunk) => chunk.type === 'chunk').code;
+  const { code, css } = await bundleFixture('deck.mjs', 'deck');
   bundle = `${code}\nconst DECK_CSS = ${JSON.stringify(css)};`;
 });
 
