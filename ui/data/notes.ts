@@ -180,6 +180,39 @@ export async function saveNoteContent(id: string, contentJson: string, contentTe
   ]);
 }
 
+/** A note to create with its content already written. */
+export interface FilledNote {
+  title: string;
+  contentJson: string;
+  contentText: string;
+}
+
+/**
+ * Creates the notes of one kind in one place with their contents, in one
+ * transaction: all of them exist afterwards or none does. Answers their ids
+ * in order; refuses contents too large to send as a whole.
+ */
+export async function createFilledNotes(
+  place: { subjectId: string; folderId: string | null; assignmentId: string | null },
+  kind: string,
+  notes: readonly FilledNote[],
+): Promise<string[]> {
+  const { subjectId, folderId, assignmentId } = place;
+  if (!assignmentId) await assertFolderInSubject(folderId, subjectId);
+  if (!contentFits(notes.map((note) => note.contentJson).join(''), notes.map((note) => note.contentText).join(''))) {
+    throw new UserFacingError(NOTE_TOO_LARGE_MESSAGE);
+  }
+  const ids = notes.map(() => newId());
+  const now = nowIso();
+  await writeBatch(
+    ...notes.flatMap((note, at): StatementPair[] => [
+      insertNoteStmt(ids[at], subjectId, folderId, kind, note.title, assignmentId),
+      ['UPDATE note SET content_json = ?, content_text = ?, updated_at = ? WHERE id = ?', [note.contentJson, note.contentText, now, ids[at]]],
+    ]),
+  );
+  return ids;
+}
+
 export const UNNAMED_NOTE_TITLE = 'Unavngivet note';
 
 export function renameNote(id: string, title: string): Promise<void> {

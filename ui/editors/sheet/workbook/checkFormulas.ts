@@ -1,0 +1,93 @@
+// A formula from a workbook is kept only when our engine computes the value
+// the other program stored for it; otherwise the cell takes that value. A
+// formula that merely reads a wrong one would mismatch too, so a mismatch is
+// replaced only once every formula it reads matches or has been replaced
+// (roots first), and the sheet is computed again: the reader then gets its
+// chance with the corrected value.
+
+import { type CellValue, isError } from '../cellValue';
+import { computeSheetAfresh } from '../computeSheet';
+import { type FormulaNode, parseFormula } from '../formula/parser';
+
+/** A cell whose input is a formula, with what the workbook stored for it. */
+export interface CheckedFormula {
+  row: number;
+  col: number;
+  /** The value stored for the cell; undefined when none was. */
+  cached: number | string | boolean | undefined;
+  /** The input that stands for the stored value. */
+  cachedInput: string;
+}
+
+// Rounds of replacing; after the last, every mismatch left takes its value at once.
+const MAX_ROUNDS = 8;
+
+/** Whether a computed value is the one stored. */
+export function sameValue(computed: CellValue, cached: CheckedFormula['cached']): boolean {
+  if (cached === undefined) return !isError(computed);
+  if (isError(computed)) return computed.code === String(cached);
+  if (typeof computed === 'number' && typeof cached === 'number') {
+    return Math.abs(computed - cached) <= 1e-9 * Math.max(1, Math.abs(cached));
+  }
+  if (typeof computed === 'boolean' || typeof cached === 'boolean') return computed === cached;
+  return String(computed ?? '') === String(cached);
+}
+
+/** The cells and ranges a formula reads, as [r1, c1, r2, c2]. */
+function readAreas(node: FormulaNode, out: number[][] = []): number[][] {
+  switch (node.kind) {
+    case 'ref':
+      out.push([node.r, node.c, node.r, node.c]);
+      break;
+    case 'range':
+      out.push([node.r1, node.c1, node.r2, node.c2]);
+      break;
+    case 'neg':
+    case 'pct':
+      readAreas(node.operand, out);
+      break;
+    case 'bin':
+      readAreas(node.left, out);
+      readAreas(node.right, out);
+      break;
+    case 'call':
+      for (const arg of node.args) readAreas(arg, out);
+      break;
+    default:
+  }
+  return out;
+}
+
+/**
+ * Replaces in `rows` (changed in place) each formula that does not compute
+ * its stored value by the stored value's input; answers how many were replaced.
+ */
+export function checkFormulas(rows: string[][], formulas: readonly CheckedFormula[]): number {
+  let open = [...formulas];
+  let replaced = 0;
+  for (let round = 1; open.length > 0; round++) {
+    const values = computeSheetAfresh(rows);
+    const wrong = open.filter((cell) => !sameValue(values[cell.row]?.[cell.col] ?? null, cell.cached));
+    if (wrong.length === 0) break;
+    let now = wrong;
+    if (round < MAX_ROUNDS) {
+      const roots = wrong.filter((cell) => !readsAnother(rows[cell.row][cell.col], cell, wrong));
+      // Mismatches that read one another in a ring have no root: all go.
+      if (roots.length > 0) now = roots;
+    }
+    for (const cell of now) rows[cell.row][cell.col] = cell.cachedInput;
+    replaced += now.length;
+    const gone = new Set(now);
+    open = open.filter((cell) => !gone.has(cell));
+  }
+  return replaced;
+}
+
+function readsAnother(formula: string, self: CheckedFormula, wrong: readonly CheckedFormula[]): boolean {
+  const tree = parseFormula(formula);
+  if (isError(tree)) return false;
+  const areas = readAreas(tree);
+  return wrong.some(
+    (other) => other !== self && areas.some(([r1, c1, r2, c2]) => other.row >= r1 && other.row <= r2 && other.col >= c1 && other.col <= c2),
+  );
+}
