@@ -1,18 +1,17 @@
 // An Excel workbook stored as an attachment made into sheet notes, one per
 // visible worksheet with content, in the attachment's place. The archive is
 // opened by the bounded zip reader, so a bomb or a damaged file is refused
-// before anything is inflated; all notes are written in one transaction, so
-// a failure leaves none behind.
+// before anything is inflated, and read off the window's thread; all notes
+// are written in one transaction, so a failure leaves none behind.
 
 import { UserFacingError } from '../data/failures';
 import { attachmentStore } from '../data/attachmentStore';
 import { createFilledNotes } from '../data/notes';
 import type { AttachmentRow } from '../data/orphanAttachments';
-import { openZipEntries } from '../attachments/zipEntries';
 import { placeFor } from './rich/wordImport';
-import { serializeSheet } from './sheet/sheetContent';
-import { MAX_IMPORT_COLUMNS, MAX_IMPORT_ROWS, readWorkbook, type Workbook } from './sheet/workbook/readWorkbook';
 import { columnName } from './sheet/cells';
+import { MAX_IMPORT_COLUMNS, MAX_IMPORT_ROWS } from './sheet/workbook/readWorkbook';
+import { readWorkbookInBackground, type WorkbookFile } from './workbookFile';
 
 export const XLSX_UNREADABLE_MESSAGE = 'Excel-filen kunne ikke læses. Gem den eventuelt som .xlsx igen og prøv på ny.';
 export const XLSX_EMPTY_MESSAGE = 'Excel-filen er tom.';
@@ -42,10 +41,9 @@ export function cellsOutsideNotice(count: number): string | null {
 
 export async function xlsxToSheets(row: AttachmentRow): Promise<XlsxImport> {
   const place = await placeFor(row);
-  let workbook: Workbook;
+  let workbook: WorkbookFile;
   try {
-    const zip = openZipEntries(await attachmentStore.read(row.storage_path));
-    workbook = await readWorkbook(zip);
+    workbook = await readWorkbookInBackground(await attachmentStore.read(row.storage_path));
   } catch (error) {
     console.error('Excel import refused', error);
     throw new UserFacingError(XLSX_UNREADABLE_MESSAGE);
@@ -53,10 +51,11 @@ export async function xlsxToSheets(row: AttachmentRow): Promise<XlsxImport> {
   if (workbook.sheets.length === 0) throw new UserFacingError(XLSX_EMPTY_MESSAGE);
   const title = workbookTitle(row.file_name);
   const several = workbook.sheets.length > 1;
-  const notes = workbook.sheets.map(({ name, sheet }) => {
-    const { json, text } = serializeSheet(sheet);
-    return { title: several ? `${title} – ${name}` : title, contentJson: json, contentText: text };
-  });
+  const notes = workbook.sheets.map(({ name, json, text }) => ({
+    title: several ? `${title} – ${name}` : title,
+    contentJson: json,
+    contentText: text,
+  }));
   const noteIds = await createFilledNotes(place, 'sheet', notes);
   return { noteIds, notice: cellsOutsideNotice(workbook.cellsOutside) };
 }
