@@ -35,7 +35,7 @@ import { AssignmentRow } from './AssignmentRow';
 import { Breadcrumbs, MoveDialog } from './FolderPicker';
 import { EditSubjectDialog, subjectMenuItems } from './subjectActions';
 import { deleteFolderBody } from './SubjectWorkspaceTexts';
-import { ConvertWordFilesButton, MakeDocumentButton } from './wordFiles';
+import { ConvertAttachmentButton, ConvertFilesButton } from './convertFiles';
 import '../shell/rows.css';
 import './pages.css';
 import './subjectWorkspace.css';
@@ -279,7 +279,7 @@ export default function SubjectWorkspacePage() {
             <Paperclip size={16} aria-hidden />
             Vedhæft filer
           </Button>
-          <ConvertWordFilesButton files={files} />
+          <ConvertFilesButton files={files} />
           <input
             ref={fileInput}
             type="file"
@@ -484,7 +484,7 @@ export default function SubjectWorkspacePage() {
         <AttachmentViewer
           attachment={viewing}
           onClose={() => setViewing(null)}
-          actions={<MakeDocumentButton attachment={viewing} onClose={() => setViewing(null)} />}
+          actions={<ConvertAttachmentButton attachment={viewing} onClose={() => setViewing(null)} />}
         />
       )}
       {editing && <EditSubjectDialog subject={subject} onClose={() => setEditing(false)} />}
