@@ -1,0 +1,136 @@
+// An Excel workbook made into sheet notes in the real window: LibreOffice
+// writes a workbook of two sheets from a flat spreadsheet made here, it is
+// stored on a subject and opened from the workspace's file list, and "Lav
+// til TAVRUN-ark" in the viewer reads it (in the web view's worker) and
+// opens the first new note. The host's database holds both sheets with
+// their values and formulas; the workbook itself stays where it was.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { test } from 'node:test';
+import { promisify } from 'node:util';
+
+import { waitUntilEqual } from '../poll.mjs';
+import { sqlite, startApp, waitFor } from './harness.mjs';
+import { clickText } from './elements.mjs';
+import { sharedDisplay } from './shared_app.mjs';
+import { withData } from './seed.mjs';
+
+const shared = sharedDisplay();
+const FILE_NAME = 'Regnskab.xlsx';
+
+const WATCH_TOASTS = `
+  window.__toasts = [];
+  new MutationObserver(() => {
+    for (const toast of document.querySelectorAll('.toast')) {
+      if (!toast.dataset.seen) {
+        toast.dataset.seen = 'yes';
+        window.__toasts.push(toast.textContent.trim());
+      }
+    }
+  }).observe(document.body, { childList: true, subtree: true });`;
+
+// The workers the page starts and what they do: the read must run in one, or
+// a big workbook would hold the window while it is read on the page.
+const WATCH_WORKERS = `
+  const PageWorker = window.Worker;
+  window.__workers = [];
+  window.Worker = class extends PageWorker {
+    constructor(url, options) {
+      super(url, options);
+      window.__workers.push(String(url).replace(/^.*\\//, ''));
+      this.addEventListener('message', () => window.__workers.push('answered'));
+      this.addEventListener('error', (event) => window.__workers.push(\`failed: \${event.message}\`));
+    }
+  };`;
+
+const cell = (value) =>
+  typeof value === 'number'
+    ? `<table:table-cell office:value-type="float" office:value="${value}"/>`
+    : value.startsWith('=')
+      ? `<table:table-cell table:formula="of:${value}"/>`
+      : `<table:table-cell office:value-type="string"><text:p>${value}</text:p></table:table-cell>`;
+
+const table = (name, rows) =>
+  `<table:table table:name="${name}">${rows.map((row) => `<table:table-row>${row.map(cell).join('')}</table:table-row>`).join('')}</table:table>`;
+
+/** The workbook LibreOffice writes from two small sheets. */
+async function workbook() {
+  const dir = await mkdtemp(path.join(tmpdir(), 'tavrun-xlsx-'));
+  try {
+    const source = path.join(dir, 'Regnskab.fods');
+    await writeFile(
+      source,
+      `<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet>
+${table('Budget', [['Post', 'Beløb'], ['Husleje', 4250.5], ['Mad', 1800], ['I alt', '=SUM([.B2:.B3])']])}
+${table('Data', [['007', 3.25]])}
+</office:spreadsheet></office:body></office:document>`,
+    );
+    await promisify(execFile)('soffice', ['--headless', '--norestore', '--convert-to', 'xlsx', '--outdir', dir, source], {
+      env: { ...process.env, HOME: dir },
+      timeout: 180_000,
+    }).catch((error) => {
+      throw error.code === 'ENOENT' ? new Error('LibreOffice (soffice) is not installed: run scripts/setup.sh') : error;
+    });
+    return (await readFile(path.join(dir, FILE_NAME))).toString('base64');
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+
+test('a workbook opened in the workspace becomes sheet notes with its values and formulas', async () => {
+  const bytes = await workbook();
+  const app = await startApp(shared.display);
+  const dbFile = path.join(app.dataDir, 'tavrun.db');
+  try {
+    const subjectId = await withData(
+      app,
+      `const [base64, name] = args;
+      const education = await data.createEducation('Hhx');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Økonomi', 'mint', 'bio');
+      const bytes = Uint8Array.from(atob(base64), (char) => char.charCodeAt(0));
+      await data.addAttachment('subject', subject,
+        new File([bytes], name, { type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' }));
+      return subject;`,
+      bytes,
+      FILE_NAME,
+    );
+    await app.execute(`location.hash = '#/subjects/${subjectId}';`);
+    await clickText(app, '.workspace-row-main .row-title', FILE_NAME);
+    await app.execute(WATCH_TOASTS);
+    await app.execute(WATCH_WORKERS);
+    await clickText(app, '[role=dialog] button', 'Lav til TAVRUN-ark');
+
+    const noteId = await waitFor(
+      () => app.execute('return /^#\\/notes\\/([\\w-]+)$/.exec(location.hash)?.[1] ?? null;'),
+      { what: 'the first new note\'s page', timeout: 30000 },
+    ).catch(async (error) => {
+      throw new Error(`${error.message}; toasts: ${JSON.stringify(await app.execute('return window.__toasts;'))}`);
+    });
+    await waitUntilEqual(() => app.execute('return window.__toasts;'), ['Arket er klar til at arbejde videre med'], 'the toasts');
+    assert.equal(
+      await sqlite(dbFile, `SELECT group_concat(kind || '|' || title || '|' || json_extract(content_json, '$.rows'), char(10)) FROM (SELECT * FROM note ORDER BY title)`),
+      [
+        'sheet|Regnskab – Budget|[["Post","Beløb"],["Husleje","4250,5"],["Mad","1800"],["I alt","=SUM(B2:B3)"]]',
+        `sheet|Regnskab – Data|[["'007","3,25"]]`,
+      ].join('\n'),
+    );
+    assert.equal(await sqlite(dbFile, `SELECT title FROM note WHERE id = '${noteId}'`), 'Regnskab – Budget');
+    assert.match(await sqlite(dbFile, `SELECT content_text FROM note WHERE id = '${noteId}'`), /I alt {2}6050,5/);
+    const workers = await app.execute('return window.__workers;');
+    assert.equal(workers.length, 2, JSON.stringify(workers));
+    assert.match(workers[0], /^workbookFile\.worker.*\.js$/);
+    assert.equal(workers[1], 'answered');
+    await app.screenshot('xlsx-import-note');
+
+    // The viewer makes the notes; the workbook stays on the subject.
+    assert.equal(await sqlite(dbFile, `SELECT owner_type || '|' || owner_id || '|' || file_name FROM attachment`), `subject|${subjectId}|${FILE_NAME}`);
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
