@@ -13,27 +13,14 @@ export interface XmlElement {
   body: string;
 }
 
-const startTags = new Map<string, RegExp>();
-const endTags = new Map<string, RegExp>();
-
-function cached(map: Map<string, RegExp>, name: string, source: string): RegExp {
-  let pattern = map.get(name);
-  if (!pattern) {
-    pattern = new RegExp(source, 'g');
-    map.set(name, pattern);
-  }
-  return pattern;
-}
-
 /**
  * The elements called `name` (any prefix) in `xml`, in order. Elements of
  * that name must not nest, which holds for every element read here.
  */
 export function* elements(xml: string, name: string): Generator<XmlElement> {
-  // Fresh copies: a walk may pause while another walk of the same name runs.
-  const start = new RegExp(cached(startTags, name, `<${NAME_PREFIX}${name}(?=[\\s/>])([^<>]*)>`));
-  const end = new RegExp(cached(endTags, name, `</${NAME_PREFIX}${name}\\s*>`));
-  start.lastIndex = 0;
+  // Patterns of its own: a walk may pause while another walk of the same name runs.
+  const start = new RegExp(`<${NAME_PREFIX}${name}(?=[\\s/>])([^<>]*)>`, 'g');
+  const end = new RegExp(`</${NAME_PREFIX}${name}\\s*>`, 'g');
   for (;;) {
     const open = start.exec(xml);
     if (!open) return;
