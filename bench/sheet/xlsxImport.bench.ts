@@ -9,12 +9,15 @@
 // ≤ 100 ms; the app reads in a worker, which never holds the window).
 // Then a 50 MB sharedStrings part, read at 25 and 50 MB (the time must grow
 // linearly), and the same size of hostile text (start tags never closed);
-// floor: a scan for "<si" over the same text by indexOf.
+// floor: a scan for "<si" over the same text by indexOf. Last, the check of
+// 20,000 formulas that all mismatch (goal ≤ 2 s).
 
 import JSZip from 'jszip';
 import { zipSync, strToU8 } from 'fflate';
 import { readWorkbookFile } from '../../ui/editors/workbookFile';
 import { readWorkbook } from '../../ui/editors/sheet/workbook/readWorkbook';
+import { checkFormulas } from '../../ui/editors/sheet/workbook/checkFormulas';
+import { computeSheetAfresh } from '../../ui/editors/sheet/computeSheet';
 import { printRow, timed, timeSync } from '../stats.mjs';
 
 const ROWS = 5000;
@@ -103,3 +106,19 @@ for (const [label, megabytes, hostile] of [['25 MB', 25, false], ['50 MB', 50, f
   }
   printRow(label, reads, scans, megabytes * 40);
 }
+
+// Formulas we cannot compute, each reading a range that holds the others:
+// the check replaces them all, finding roots by running sums, not by
+// comparing every pair. Floor: one computation of the same rows.
+const UNKNOWN = 20_000;
+const unknownRows = Array.from({ length: UNKNOWN / 10 }, (_, r) => Array.from({ length: 10 }, () => `=NOPE(A1:J${UNKNOWN / 10})`));
+const unknownFormulas = unknownRows.flatMap((row, r) => row.map((_, c) => ({ row: r, col: c, cached: r + c, cachedInput: String(r + c) })));
+const checks: number[] = [];
+const computes: number[] = [];
+for (let run = 0; run < RUNS; run++) {
+  computes.push(timeSync(() => computeSheetAfresh(unknownRows)));
+  const rows = unknownRows.map((row) => [...row]);
+  checks.push(timeSync(() => checkFormulas(rows, unknownFormulas)));
+  if (rows[5][5] !== '10') throw new Error('the check kept a formula it cannot compute');
+}
+printRow('20k wrong', checks, computes, 2000);

@@ -71,7 +71,8 @@ export function checkFormulas(rows: string[][], formulas: readonly CheckedFormul
     if (wrong.length === 0) break;
     let now = wrong;
     if (round < MAX_ROUNDS) {
-      const roots = wrong.filter((cell) => !readsAnother(rows[cell.row][cell.col], cell, wrong));
+      const count = countsOf(wrong, rows.length, Math.max(0, ...rows.map((row) => row.length)));
+      const roots = wrong.filter((cell) => !readsAnother(rows[cell.row][cell.col], cell, count));
       // Mismatches that read one another in a ring have no root: all go.
       if (roots.length > 0) now = roots;
     }
@@ -83,11 +84,27 @@ export function checkFormulas(rows: string[][], formulas: readonly CheckedFormul
   return replaced;
 }
 
-function readsAnother(formula: string, self: CheckedFormula, wrong: readonly CheckedFormula[]): boolean {
+/** How many of `cells` lie in a rectangle, each answer in constant time (a table of running sums). */
+function countsOf(cells: readonly CheckedFormula[], height: number, width: number) {
+  const stride = width + 1;
+  const sums = new Int32Array((height + 1) * stride);
+  for (const cell of cells) sums[(cell.row + 1) * stride + cell.col + 1] += 1;
+  for (let r = 1; r <= height; r++) {
+    for (let c = 1; c <= width; c++) sums[r * stride + c] += sums[(r - 1) * stride + c] + sums[r * stride + c - 1] - sums[(r - 1) * stride + c - 1];
+  }
+  return (r1: number, c1: number, r2: number, c2: number): number => {
+    const [top, left, bottom, right] = [Math.max(0, r1), Math.max(0, c1), Math.min(height - 1, r2), Math.min(width - 1, c2)];
+    if (top > bottom || left > right) return 0;
+    const at = (r: number, c: number) => sums[r * stride + c];
+    return at(bottom + 1, right + 1) - at(top, right + 1) - at(bottom + 1, left) + at(top, left);
+  };
+}
+
+function readsAnother(formula: string, self: CheckedFormula, count: ReturnType<typeof countsOf>): boolean {
   const tree = parseFormula(formula);
   if (isError(tree)) return false;
-  const areas = readAreas(tree);
-  return wrong.some(
-    (other) => other !== self && areas.some(([r1, c1, r2, c2]) => other.row >= r1 && other.row <= r2 && other.col >= c1 && other.col <= c2),
-  );
+  return readAreas(tree).some(([r1, c1, r2, c2]) => {
+    const inside = self.row >= r1 && self.row <= r2 && self.col >= c1 && self.col <= c2;
+    return count(r1, c1, r2, c2) > (inside ? 1 : 0);
+  });
 }
