@@ -98,24 +98,26 @@ describe('convertFiles', () => {
 });
 
 describe('ConvertFilesButton', () => {
-  it('reads "Laver om…" and is disabled while it runs; a double click makes one document', async () => {
+  it('reads "Laver om…" and is disabled while it runs; a double click converts each file once', async () => {
     const { subjectId } = await makeTree();
-    const file = await add(subjectId, 'Referat.docx', await wordBytes());
+    const word = await add(subjectId, 'Referat.docx', await wordBytes());
+    const workbook = await add(subjectId, 'Regnskab.xlsx', workbookBytes(['Budget', 'Data']));
+    const other = await add(subjectId, 'Billede.png', new Uint8Array([0x89, 0x50, 0x4e, 0x47]));
     render(
       <ToastProvider>
-        <ConvertFilesButton files={[file]} />
+        <ConvertFilesButton files={[word, other, workbook]} />
       </ToastProvider>,
     );
-    const button = screen.getByRole('button', { name: 'Lav 1 fil om til TAVRUN' });
+    const button = screen.getByRole('button', { name: 'Lav 2 filer om til TAVRUN' });
     act(() => {
       fireEvent.click(button);
       fireEvent.click(button);
     });
     expect(screen.getByRole('button', { name: 'Laver om…' })).toHaveProperty('disabled', true);
-    await screen.findByText('1 dokument lavet');
-    await waitFor(() => expect(screen.getByRole('button', { name: 'Lav 1 fil om til TAVRUN' })).toHaveProperty('disabled', false));
-    const notes = await listNotes({ subjectId });
-    expect(notes.filter((note) => note.title === 'Referat')).toHaveLength(1);
+    await screen.findByText('1 dokument og 2 ark lavet');
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Lav 2 filer om til TAVRUN' })).toHaveProperty('disabled', false));
+    const titles = (await listNotes({ subjectId })).map((note) => note.title).sort();
+    expect(titles).toEqual(['Referat', 'Regnskab – Budget', 'Regnskab – Data']);
   });
 });
 
