@@ -172,33 +172,7 @@ async function readWorksheet(xml: string, context: Context): Promise<ReadSheet> 
       }
       const style = context.styles[Number(attribute(cell.attrs, 's') ?? 0)];
       const isDate = style?.kind.num === 'date';
-      const type = attribute(cell.attrs, 't') ?? 'n';
-      const v = decodeEntities(firstElement(cell.body, 'v')?.body ?? '');
-      let cached: CheckedFormula['cached'];
-      let input = '';
-      if (type === 's') cached = context.shared[Number(v)] ?? '';
-      else if (type === 'inlineStr') cached = runText(firstElement(cell.body, 'is')?.body ?? '');
-      else if (type === 'str') cached = v;
-      if (typeof cached === 'string') input = textInput(cached);
-      else if (type === 'b') {
-        cached = v === '1';
-        input = cached ? 'SAND' : 'FALSK';
-      } else if (type === 'e') {
-        cached = v;
-        input = v === '' ? '' : `'${v}`;
-      } else if (v !== '') {
-        const number = Number(v);
-        if (!Number.isFinite(number)) {
-          cached = v;
-          input = textInput(v);
-        } else if (isDate) {
-          cached = number;
-          input = textInput(serialDateText(number, context.date1904));
-        } else {
-          cached = number;
-          input = numberInput(number);
-        }
-      }
+      const { cached, input } = cellValue(cell.body, attribute(cell.attrs, 't') ?? 'n', isDate, context);
       const formula = isDate ? null : cellFormula(cell.body, rowAt, colAt, masters);
       if (formula === null && input === '') continue;
       (rows[rowAt] ??= [])[colAt] = formula ?? input;
@@ -212,6 +186,23 @@ async function readWorksheet(xml: string, context: Context): Promise<ReadSheet> 
   const filled = Array.from(rows, (row) => Array.from({ length: lastCol + 1 }, (_, c) => row?.[c] ?? ''));
   if (formulas.length > 0) checkFormulas(filled, formulas);
   return { sheet: { rows: trimRows(filled), widths: widths(xml, lastCol), fmt, charts: [] }, cellsOutside };
+}
+
+/** The value the workbook stored for a cell, and the input that stands for it here. */
+function cellValue(body: string, type: string, isDate: boolean, context: Context): { cached: CheckedFormula['cached']; input: string } {
+  const v = decodeEntities(firstElement(body, 'v')?.body ?? '');
+  let text: string | undefined;
+  if (type === 's') text = context.shared[Number(v)] ?? '';
+  else if (type === 'inlineStr') text = runText(firstElement(body, 'is')?.body ?? '');
+  else if (type === 'str') text = v;
+  if (text !== undefined) return { cached: text, input: textInput(text) };
+  if (type === 'b') return { cached: v === '1', input: v === '1' ? 'SAND' : 'FALSK' };
+  if (type === 'e') return { cached: v, input: v === '' ? '' : `'${v}` };
+  if (v === '') return { cached: undefined, input: '' };
+  const number = Number(v);
+  if (!Number.isFinite(number)) return { cached: v, input: textInput(v) };
+  if (isDate) return { cached: number, input: textInput(serialDateText(number, context.date1904)) };
+  return { cached: number, input: numberInput(number) };
 }
 
 function cellFormula(body: string, row: number, col: number, masters: Map<string, { formula: string; row: number; col: number }>): string | null {
