@@ -1,9 +1,11 @@
 // A subject's files and folders in the browser preview, as a student uses
 // them. Groups: folders and moving a note by drag and drop with the address
 // and Back; moving a folder with the dialog; attaching files and showing
-// them in the viewer; deleting a folder that holds a file.
+// them in the viewer; deleting a folder that holds a file; a workbook made
+// into sheet notes by the workspace's conversion.
 import assert from 'node:assert/strict';
 import { it } from 'node:test';
+import { workbookFromLibreOffice } from '../libreOffice.mjs';
 import { createEducation, describeInBrowser, holds, shownToasts, toastShown, waitUntilEqual } from './harness.mjs';
 
 const card = (page) => page.getByTestId('workspace-card');
@@ -164,6 +166,19 @@ describeInBrowser('files', (app) => {
     await confirm.getByRole('button', { name: 'Slet permanent' }).click();
     await toastShown(page, 'Mappe slettet');
     await card(page).getByText('Her er tomt — endnu').waitFor();
+  });
+
+  it('makes a workbook from LibreOffice into a sheet note per sheet, the file moving onto the first', async () => {
+    const workbook = await workbookFromLibreOffice({ Budget: [['Post', 'Beløb'], ['Mad', 1800.5]], Data: [['007']] });
+    const page = await openWorkspace(app, 'Økonomi');
+    await attach(page, [{ name: 'Regnskab.xlsx', mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', buffer: workbook }]);
+    await page.locator('.workspace-actions').getByRole('button', { name: 'Lav 1 fil om til TAVRUN' }).click();
+    await toastShown(page, '2 ark lavet');
+    await waitUntilEqual(
+      async () => (await card(page).locator('.workspace-row .row-title').allInnerTexts()).sort().join(' | '),
+      'Regnskab – Budget | Regnskab – Data',
+      'The sheet notes in place of the file',
+    );
   });
 });
 

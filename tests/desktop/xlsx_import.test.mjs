@@ -5,13 +5,10 @@
 // opens the first new note. The host's database holds both sheets with
 // their values and formulas; the workbook itself stays where it was.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { promisify } from 'node:util';
 
+import { workbookFromLibreOffice } from '../libreOffice.mjs';
 import { waitUntilEqual } from '../poll.mjs';
 import { sqlite, startApp, waitFor } from './harness.mjs';
 import { clickText } from './elements.mjs';
@@ -46,44 +43,13 @@ const WATCH_WORKERS = `
     }
   };`;
 
-const cell = (value) =>
-  typeof value === 'number'
-    ? `<table:table-cell office:value-type="float" office:value="${value}"/>`
-    : value.startsWith('=')
-      ? `<table:table-cell table:formula="of:${value}"/>`
-      : `<table:table-cell office:value-type="string"><text:p>${value}</text:p></table:table-cell>`;
-
-const table = (name, rows) =>
-  `<table:table table:name="${name}">${rows.map((row) => `<table:table-row>${row.map(cell).join('')}</table:table-row>`).join('')}</table:table>`;
-
-/** The workbook LibreOffice writes from two small sheets. */
-async function workbook() {
-  const dir = await mkdtemp(path.join(tmpdir(), 'tavrun-xlsx-'));
-  try {
-    const source = path.join(dir, 'Regnskab.fods');
-    await writeFile(
-      source,
-      `<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
-<office:body><office:spreadsheet>
-${table('Budget', [['Post', 'Beløb'], ['Husleje', 4250.5], ['Mad', 1800], ['I alt', '=SUM([.B2:.B3])']])}
-${table('Data', [['007', 3.25]])}
-</office:spreadsheet></office:body></office:document>`,
-    );
-    await promisify(execFile)('soffice', ['--headless', '--norestore', '--convert-to', 'xlsx', '--outdir', dir, source], {
-      env: { ...process.env, HOME: dir },
-      timeout: 180_000,
-    }).catch((error) => {
-      throw error.code === 'ENOENT' ? new Error('LibreOffice (soffice) is not installed: run scripts/setup.sh') : error;
-    });
-    return (await readFile(path.join(dir, FILE_NAME))).toString('base64');
-  } finally {
-    await rm(dir, { recursive: true, force: true });
-  }
-}
-
 test('a workbook opened in the workspace becomes sheet notes with its values and formulas', async () => {
-  const bytes = await workbook();
+  const bytes = (
+    await workbookFromLibreOffice({
+      Budget: [['Post', 'Beløb'], ['Husleje', 4250.5], ['Mad', 1800], ['I alt', '=SUM([.B2:.B3])']],
+      Data: [['007', 3.25]],
+    })
+  ).toString('base64');
   const app = await startApp(shared.display);
   const dbFile = path.join(app.dataDir, 'tavrun.db');
   try {
