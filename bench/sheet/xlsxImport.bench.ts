@@ -6,7 +6,8 @@
 // column), zipped here, read into stored sheets as the import does (goal
 // ≤ 5 s); floor: JSZip inflating the same parts. Its longest stretch between
 // two pauses on the window's thread, for when no worker runs it (goal
-// ≤ 100 ms; the app reads in a worker, which never holds the window).
+// ≤ 100 ms; the app reads in a worker, which never holds the window),
+// beside one computation of the sheet, a step the engine does not split.
 // Then a 50 MB sharedStrings part, read at 25 and 50 MB (the time must grow
 // linearly), and the same size of hostile text (start tags never closed);
 // floor: a scan for "<si" over the same text by indexOf. Last, the check of
@@ -56,6 +57,7 @@ const workbook = bigWorkbook();
 const imports: number[] = [];
 const inflates: number[] = [];
 let longest = 0;
+let readRows: string[][] = [];
 for (let run = 0; run < RUNS; run++) {
   inflates.push(
     await timed(async () => {
@@ -76,12 +78,18 @@ for (let run = 0; run < RUNS; run++) {
       });
       stretches.push(performance.now() - since);
       if (file.sheets[0].json.length < 1_000_000) throw new Error('the workbook was not read whole');
+      readRows = JSON.parse(file.sheets[0].json).rows;
     }),
   );
   longest = Math.max(longest, ...stretches);
 }
 printRow('1M cells', imports, inflates, 5000);
-console.log(`longest stretch on the window's thread ${longest.toFixed(0)} ms   goal ≤ 100 ms: ${longest <= 100 ? 'met' : 'NOT met (the app reads in a worker)'}`);
+// The stretch's floor: one computation of the read sheet, a step the engine does not split.
+const oneComputation = Math.min(...Array.from({ length: RUNS }, () => timeSync(() => computeSheetAfresh(readRows))));
+console.log(
+  `longest stretch on the window's thread ${longest.toFixed(0)} ms   floor (one computation of the sheet) ${oneComputation.toFixed(0)} ms` +
+    `   ratio ${(longest / oneComputation).toFixed(1)}×   goal ≤ 100 ms: ${longest <= 100 ? 'met' : 'NOT met (the app reads in a worker)'}`,
+);
 
 const noPause = async () => {};
 function sharedStringsPart(megabytes: number, hostile: boolean): string {
