@@ -1,0 +1,114 @@
+// A 5,000 × 200 workbook (1M cells, zipped here) made into a sheet note in
+// the real window: "Lav til TAVRUN-ark" in the file viewer until the note's
+// page shows, with the longest gap between ticks of a 10 ms timer on the
+// page meanwhile (how long the window was held at most).
+//
+//   node bench/sheet/xlsxWindow.mjs [runs]   (TAVRUN_BINARY picks the app)
+//
+// Floors, measured in the same window: the import's time beside one save of
+// a note with the same content through the page's data layer (a write any
+// import makes); the longest gap beside the same timer's while the page
+// only idles as long, and the gap during that one save (what the write
+// alone holds). Goals: import ≤ 5 s, longest gap ≤ 100 ms.
+import { strToU8, zipSync } from 'fflate';
+import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
+import { clickText } from '../../tests/desktop/elements.mjs';
+import { withData } from '../../tests/desktop/seed.mjs';
+import { percentile } from '../stats.mjs';
+
+const runs = Number(process.argv[2] ?? 3);
+const ROWS = 5000;
+const COLUMNS = 200;
+
+function column(c) {
+  let name = '';
+  for (let n = c + 1; n > 0; n = Math.floor((n - 1) / 26)) name = String.fromCharCode(65 + ((n - 1) % 26)) + name;
+  return name;
+}
+
+function workbook() {
+  const rows = [];
+  for (let r = 1; r <= ROWS; r++) {
+    const cells = [];
+    for (let c = 0; c < COLUMNS; c++) {
+      const ref = `${column(c)}${r}`;
+      cells.push(c === COLUMNS - 1 ? `<c r="${ref}"><f>A${r}*2</f><v>${r * 2}</v></c>` : `<c r="${ref}"><v>${c === 0 ? r : ((r * 31 + c) % 1000) / 10}</v></c>`);
+    }
+    rows.push(`<row r="${r}">${cells.join('')}</row>`);
+  }
+  return zipSync({
+    'xl/workbook.xml': strToU8('<workbook><sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>'),
+    'xl/_rels/workbook.xml.rels': strToU8('<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>'),
+    'xl/worksheets/sheet1.xml': strToU8(`<worksheet><sheetData>${rows.join('')}</sheetData></worksheet>`),
+  });
+}
+
+// A 10 ms timer on the page that keeps its longest gap.
+const WATCH = `
+  window.__gap = 0;
+  let last = performance.now();
+  clearInterval(window.__ticker);
+  window.__ticker = setInterval(() => {
+    const now = performance.now();
+    window.__gap = Math.max(window.__gap, now - last);
+    last = now;
+  }, 10);`;
+
+const ms = (value) => `${value.toFixed(0).padStart(6)} ms`;
+const row = (label, figure, floor, goal) =>
+  console.log(`${label.padEnd(22)}${ms(figure)}   floor ${ms(floor)}   ratio ${(figure / floor).toFixed(1)}×   goal ≤ ${goal} ms: ${figure <= goal ? 'met' : 'NOT met'}`);
+
+const display = await startDisplay();
+const app = await startApp(display);
+try {
+  const base64 = Buffer.from(workbook()).toString('base64');
+  const subjectId = await withData(app, `
+    const education = await data.createEducation('Hhx');
+    const year = await data.createYear(education, '1.g');
+    return data.createSubject(year, 'Økonomi', 'mint', 'bio');`);
+  const imports = [];
+  const gaps = [];
+  const saves = [];
+  const idleGaps = [];
+  const saveGaps = [];
+  for (let run = 0; run < runs; run++) {
+    const name = `Stor ${run + 1}.xlsx`;
+    await withData(app, `
+      const bytes = Uint8Array.from(atob(args[0]), (char) => char.charCodeAt(0));
+      await data.addAttachment('subject', args[1], new File([bytes], args[2]));`, base64, subjectId, name);
+    await app.execute(`location.hash = '#/subjects/${subjectId}';`);
+    await clickText(app, '.workspace-row-main .row-title', name);
+    await app.execute(WATCH);
+    const start = await app.execute('return performance.now();');
+    await clickText(app, '[role=dialog] button', 'Lav til TAVRUN-ark');
+    const done = await waitFor(
+      () => app.execute('return /^#\\/notes\\//.test(location.hash) ? performance.now() : null;'),
+      { what: 'the new sheet note', timeout: 120_000, interval: 20 },
+    );
+    imports.push(done - start);
+    gaps.push(await app.execute('return window.__gap;'));
+    const noteId = await app.execute('return location.hash.slice("#/notes/".length);');
+
+    // The floors: the same content saved once, and the timer while the page idles as long.
+    await app.execute(WATCH);
+    saves.push(
+      await withData(app, `
+        const [row] = await data.query('SELECT content_json AS json, content_text AS text FROM note WHERE id = ?', [args[0]]);
+        const start = performance.now();
+        await data.saveNoteContent(args[0], row.json, row.text);
+        return performance.now() - start;`, noteId),
+    );
+    saveGaps.push(await app.execute('return window.__gap;'));
+    await app.execute(`location.hash = '#/subjects/${subjectId}';`);
+    await app.execute(WATCH);
+    await new Promise((resolve) => setTimeout(resolve, imports.at(-1)));
+    idleGaps.push(await app.execute('return window.__gap;'));
+  }
+  console.log(`${ROWS} × ${COLUMNS} cells, ${base64.length * 0.75 >> 10} KB zipped, ${runs} runs (p95)`);
+  row('import', percentile(imports, 0.95), percentile(saves, 0.95), 5000);
+  row('longest gap', percentile(gaps, 0.95), percentile(idleGaps, 0.95), 100);
+  row('  gap in the save alone', percentile(saveGaps, 0.95), percentile(idleGaps, 0.95), 100);
+} finally {
+  await app.stop({ removeData: true });
+  await display.stop();
+}
