@@ -1,7 +1,7 @@
 // A 5,000 × 200 workbook (1M cells, zipped here) made into a sheet note in
-// the real window: "Lav til TAVRUN-ark" in the file viewer until the note's
-// page shows, with the longest gap between ticks of a 10 ms timer on the
-// page meanwhile (how long the window was held at most).
+// the real window: "Lav til TAVRUN-ark" in the file viewer until the page
+// is sent to the new note, with the longest gap between ticks of a 10 ms
+// timer on the page meanwhile (how long the window was held at most).
 //
 //   node bench/sheet/xlsxWindow.mjs [runs]   (TAVRUN_BINARY picks the app)
 //
@@ -43,9 +43,17 @@ function workbook() {
   });
 }
 
-// A 10 ms timer on the page that keeps its longest gap.
+// A 10 ms timer on the page that keeps its longest gap, and the moment (and
+// gap so far) the page is sent to the new note, before that page draws: the
+// sheet's stand-in view is not the import's work.
 const WATCH = `
   window.__gap = 0;
+  window.__sent = null;
+  const push = history.pushState.bind(history);
+  history.pushState = (...args) => {
+    window.__sent ??= { at: performance.now(), gap: window.__gap };
+    return push(...args);
+  };
   let last = performance.now();
   clearInterval(window.__ticker);
   window.__ticker = setInterval(() => {
@@ -73,23 +81,31 @@ try {
   const saveGaps = [];
   for (let run = 0; run < runs; run++) {
     const name = `Stor ${run + 1}.xlsx`;
-    await withData(app, `
+    const fileId = await withData(app, `
       const bytes = Uint8Array.from(atob(args[0]), (char) => char.charCodeAt(0));
-      await data.addAttachment('subject', args[1], new File([bytes], args[2]));`, base64, subjectId, name);
+      return (await data.addAttachment('subject', args[1], new File([bytes], args[2]))).id;`, base64, subjectId, name);
+    // The file's text for search is read on the page once it is stored; that is not the import's work.
+    await waitFor(
+      () => withData(app, `return (await data.query('SELECT status FROM attachment_text WHERE attachment_id = ?', [args[0]])).length > 0;`, fileId),
+      { what: 'the file\'s text read for search', timeout: 120_000 },
+    );
     await app.execute(`location.hash = '#/subjects/${subjectId}';`);
     await clickText(app, '.workspace-row-main .row-title', name);
     await app.execute(WATCH);
     const start = await app.execute('return performance.now();');
     await clickText(app, '[role=dialog] button', 'Lav til TAVRUN-ark');
-    const done = await waitFor(
-      () => app.execute('return /^#\\/notes\\//.test(location.hash) ? performance.now() : null;'),
+    const sent = await waitFor(
+      () => app.execute('return /^#\\/notes\\//.test(location.hash) ? window.__sent : null;'),
       { what: 'the new sheet note', timeout: 120_000, interval: 20 },
     );
-    imports.push(done - start);
-    gaps.push(await app.execute('return window.__gap;'));
+    imports.push(sent.at - start);
+    gaps.push(sent.gap);
     const noteId = await app.execute('return location.hash.slice("#/notes/".length);');
 
-    // The floors: the same content saved once, and the timer while the page idles as long.
+    // The floors: the same content saved once (away from the note, whose page
+    // would read and show it again), and the timer while the page idles as long.
+    await app.execute(`location.hash = '#/subjects/${subjectId}';`);
+    await waitFor(() => app.execute('return document.querySelector(".workspace-actions") !== null;'), { what: 'the workspace' });
     await app.execute(WATCH);
     saves.push(
       await withData(app, `
@@ -99,7 +115,6 @@ try {
         return performance.now() - start;`, noteId),
     );
     saveGaps.push(await app.execute('return window.__gap;'));
-    await app.execute(`location.hash = '#/subjects/${subjectId}';`);
     await app.execute(WATCH);
     await new Promise((resolve) => setTimeout(resolve, imports.at(-1)));
     idleGaps.push(await app.execute('return window.__gap;'));
