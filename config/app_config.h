@@ -25,9 +25,11 @@ inline constexpr std::string_view kInterfaceLanguage = "da-DK";
 inline constexpr std::string_view kIpcHttpOrigin = "http://ipc.localhost";
 
 // Seven directives, in this order, sent with every page the shell serves.
+// The attachment address lies in our own origin, so 'self' admits it; the
+// pictures name it all the same, so that a later narrowing of 'self' keeps it.
 inline constexpr std::string_view kContentSecurityPolicy =
     "default-src 'self'; "
-    "img-src 'self' blob: data: asset:; "
+    "img-src 'self' blob: data: tavrun://localhost/attachment/; "
     "style-src 'self' 'unsafe-inline'; "
     "font-src 'self' data:; "
     "script-src 'self' 'wasm-unsafe-eval'; "

@@ -1,4 +1,4 @@
-// The fourteen application commands, the only names the dispatcher routes.
+// The fifteen application commands, the only names the dispatcher routes.
 // Must match HOST_COMMANDS in ui/shell/ipc/ipc.ts (a test compares the lists).
 #pragma once
 
@@ -7,11 +7,11 @@
 
 namespace tavrun::lib {
 
-inline constexpr std::array<std::string_view, 14> kCommandNames{
+inline constexpr std::array<std::string_view, 15> kCommandNames{
     "db_batch",         "save_file",        "attachment_trash",        "backup_auto",
     "backup_list",      "backup_snapshot",  "backup_export",           "backup_restore_file",
     "backup_restore_snapshot", "update_available", "update_check",     "update_install",
-    "closeguard_ready", "exit_app",
+    "closeguard_ready", "exit_app",         "attachment_import",
 };
 
 }  // namespace tavrun::lib

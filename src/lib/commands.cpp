@@ -5,6 +5,7 @@
 
 #include "db/db_batch.h"
 #include "backup/file_names.h"
+#include "lib/attachment_files.h"
 #include "lib/attachment_trash.h"
 #include "lib/backup_commands.h"
 #include "lib/command_names.h"
@@ -62,6 +63,23 @@ CommandSpec attachment_trash() {
           }};
 }
 
+// A file the student picked in the open dialog, copied into the store by
+// the host: its bytes never cross the web view. The page names the stored
+// file (the store's naming rule lives there) and makes the row.
+CommandSpec attachment_import(const shell::ChosenPaths& chosen) {
+  return {.name = "attachment_import",
+          .runs = Runs::task,
+          .args = {{"path", ArgType::string}, {"name", ArgType::string}},
+          .handler = [&chosen](const CommandContext& context) {
+            return with_app_paths(context, [&](const backup::AppPaths& paths) {
+              auto outcome = import_chosen_file(paths.data_dir, chosen, context.string("path"), context.string("name"));
+              if (auto* error = std::get_if<std::string>(&outcome)) return CommandResult::failure(*error);
+              const auto& file = std::get<ImportedFile>(outcome);
+              return CommandResult::success(shell::Json{{"size", file.size}, {"mime", file.mime}});
+            });
+          }};
+}
+
 CommandSpec db_batch(db::SqlPlugin& sql) {
   return {.name = "db_batch",
           .runs = Runs::task,
@@ -97,6 +115,7 @@ shell::CommandTable invoke_handler(const CommandDeps& deps) {
   add_or_die(table, attachment_trash());
   add_or_die(table, backup_list());
   if (deps.chosen_paths) {
+    add_or_die(table, attachment_import(*deps.chosen_paths));
     for (auto& spec : backup_commands(*deps.chosen_paths)) add_or_die(table, std::move(spec));
   }
   add_or_die(table, update_available(deps.updater_pubkey));

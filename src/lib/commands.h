@@ -22,15 +22,16 @@ struct CommandDeps {
   db::SqlPlugin* sql = nullptr;
   // The dialog save_file asks; must outlive the table.
   files::SaveDialog* save_dialog = nullptr;
-  // The paths the dialogs returned, which the backup commands alone accept
-  // as a file to write or read; must outlive the table.
+  // The paths the dialogs returned, which the backup commands and the
+  // attachment import alone accept as a file to write or read; must outlive
+  // the table.
   const shell::ChosenPaths* chosen_paths = nullptr;
   // The updater's settings for update_check and update_install; must outlive the table.
   const updates::UpdaterSettings* updater = nullptr;
 };
 
 // The table of registered commands. Ends the process when a name is
-// registered twice or is not one of the fourteen (a start-up fault).
+// registered twice or is not one of the fifteen (a start-up fault).
 shell::CommandTable invoke_handler(const CommandDeps& deps);
 
 }  // namespace tavrun::lib

@@ -5,6 +5,7 @@
 #include "config/app_config.h"
 #include "config/capabilities.h"
 #include "config/ui_assets.h"
+#include "lib/attachment_files.h"
 #include "shell/process/data_dir.h"
 
 namespace tavrun::lib {
@@ -21,6 +22,8 @@ std::variant<shell::AppContext, std::string> build_context(const std::filesystem
       .language = std::string(config::kInterfaceLanguage),
       .window = config::main_window(),
       .assets = config::ui_assets(),
+      .file_routes = {{.prefix = std::string(kAttachmentAddressPrefix),
+                       .resolve = [data_dir](std::string_view name) { return attachment_file(data_dir, name); }}},
       .dev_url = config::dev_server_url(),
       .automation = automation,
       .folders = shell::app_folders_for(identifier, data_dir),

@@ -9,7 +9,7 @@ import { startApp, sleep } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 
 const CSP =
-  "default-src 'self'; img-src 'self' blob: data: asset:; style-src 'self' 'unsafe-inline'; " +
+  "default-src 'self'; img-src 'self' blob: data: tavrun://localhost/attachment/; style-src 'self' 'unsafe-inline'; " +
   "font-src 'self' data:; script-src 'self' 'wasm-unsafe-eval'; frame-src 'self' blob:; " +
   'connect-src \'self\' ipc: http://ipc.localhost';
 

@@ -126,7 +126,7 @@ void Application::create_context() {
   g_object_unref(manager);
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   set_language();
-  register_asset_scheme(context_, assets_, config_.content_security_policy);
+  register_asset_scheme(context_, assets_, config_.content_security_policy, config_.file_routes);
   register_ipc_scheme(context_, &endpoint_);
   if (config_.automation) allow_automation();
 }

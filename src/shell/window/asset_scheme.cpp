@@ -15,6 +15,7 @@ namespace {
 struct SchemeState {
   const AssetTable* assets;
   std::string csp;
+  std::vector<FileRoute> routes;
 };
 
 void respond(WebKitURISchemeRequest* request, const SchemeState& state, int status, std::string_view type,
@@ -28,8 +29,14 @@ void respond(WebKitURISchemeRequest* request, const SchemeState& state, int stat
 
 void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const auto& state = *static_cast<const SchemeState*>(user_data);
-  const char* path = webkit_uri_scheme_request_get_path(request);
-  const EmbeddedFile* file = state.assets->find(path ? path : "/");
+  const std::string_view path = webkit_uri_scheme_request_get_path(request) ? webkit_uri_scheme_request_get_path(request) : "/";
+  for (const auto& route : state.routes) {
+    if (path.substr(0, route.prefix.size()) == route.prefix) {
+      answer_file_request(request, route, path.substr(route.prefix.size()));
+      return;
+    }
+  }
+  const EmbeddedFile* file = state.assets->find(path);
   if (file == nullptr) {
     respond(request, state, 404, "text/plain; charset=utf-8", "Not found");
     return;
@@ -44,8 +51,9 @@ void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
 
 }  // namespace
 
-void register_asset_scheme(WebKitWebContext* context, const AssetTable& assets, std::string csp) {
-  auto* state = new SchemeState{&assets, std::move(csp)};
+void register_asset_scheme(WebKitWebContext* context, const AssetTable& assets, std::string csp,
+                           std::vector<FileRoute> routes) {
+  auto* state = new SchemeState{&assets, std::move(csp), std::move(routes)};
   const std::string scheme(kAppScheme);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), handle_request, state,
                                          [](gpointer p) { delete static_cast<SchemeState*>(p); });

@@ -1,5 +1,7 @@
 #include "shell/window/mime.h"
 
+#include <gio/gio.h>
+
 #include <array>
 #include <string>
 #include <utility>
@@ -50,6 +52,16 @@ std::string_view mime_type_for(std::string_view path) {
     if (known == extension) return type;
   }
   return "application/octet-stream";
+}
+
+std::string mime_type_guessed(std::string_view file_name) {
+  gboolean uncertain = FALSE;
+  gchar* type = g_content_type_guess(std::string(file_name).c_str(), nullptr, 0, &uncertain);
+  gchar* mime = type ? g_content_type_get_mime_type(type) : nullptr;
+  std::string answer = mime && !uncertain ? mime : "application/octet-stream";
+  g_free(mime);
+  g_free(type);
+  return answer;
 }
 
 }  // namespace tavrun::shell

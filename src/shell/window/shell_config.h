@@ -5,9 +5,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "shell/channel/app_handle.h"
 #include "shell/window/asset_table.h"
+#include "shell/window/file_route.h"
 
 namespace tavrun::shell {
 
@@ -30,6 +32,8 @@ struct ShellConfig {
   std::string language;
   WindowConfig window;
   std::span<const EmbeddedFile> assets;
+  // Files of the data folder served read-only under the app's scheme.
+  std::vector<FileRoute> file_routes;
   // Development builds only: load the interface from this loopback address.
   std::optional<std::string> dev_url;
   // Lets WebKitWebDriver drive the main web view.

@@ -30,6 +30,7 @@ export const HOST_COMMANDS = [
   'update_install',
   'closeguard_ready',
   'exit_app',
+  'attachment_import',
 ] as const;
 
 export type HostCommand = (typeof HOST_COMMANDS)[number];

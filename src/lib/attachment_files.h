@@ -1,0 +1,50 @@
+// The attachment files the host handles for the page beside the store's own
+// writes: the file an attachment address names, and a file the student
+// chose in the open dialog copied into the store, so that neither has to
+// pass through the page's script.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "shell/plugins/chosen_paths.h"
+
+namespace tavrun::lib {
+
+// The largest file the store takes, as the page's store counts it.
+inline constexpr std::uint64_t kMaxAttachmentBytes = 50ull * 1024 * 1024;
+inline constexpr const char* kAttachmentTooLarge = "Filen er for stor (maks. 50 MB).";
+inline constexpr const char* kChosenFileMissing = "Filen findes ikke eller er ikke en almindelig fil.";
+inline constexpr const char* kStoredNameTaken = "Der findes allerede en vedhæftet fil med det navn.";
+
+// The prefix of attachment addresses under the app's scheme; must match
+// ATTACHMENT_ADDRESS in ui/data/attachmentStore.ts.
+inline constexpr std::string_view kAttachmentAddressPrefix = "/attachment/";
+
+// The file data folder / attachments / `name`, resolved through its links,
+// when `name` is a safe file name and the result is a regular file lying
+// directly in the data folder's own attachments folder (not in .trash, not
+// behind a link that leads elsewhere, not in an attachments folder that is
+// itself a link); nullopt otherwise.
+std::optional<std::filesystem::path> attachment_file(const std::filesystem::path& data_dir, std::string_view name);
+
+struct ImportedFile {
+  std::uint64_t size = 0;
+  std::string mime;
+};
+
+// Copies `source`, which must be a path the open dialog answered in this run,
+// to data folder / attachments / `name` (a new safe file name), complete or
+// not at all. Answers the stored size and a MIME type guessed from the name,
+// or a Danish reason: the dialog's, the unsafe name's, "not a file", too
+// large, a name already taken; a failed copy answers the system's text and
+// leaves nothing behind.
+std::variant<ImportedFile, std::string> import_chosen_file(const std::filesystem::path& data_dir,
+                                                           const shell::ChosenPaths& chosen,
+                                                           const std::string& source, std::string_view name);
+
+}  // namespace tavrun::lib

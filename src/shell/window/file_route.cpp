@@ -1,0 +1,132 @@
+#include "shell/window/file_route.h"
+
+#include <fcntl.h>
+#include <gio/gunixinputstream.h>
+#include <libsoup/soup.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/channel/scheme_reply.h"
+#include "shell/window/byte_range.h"
+#include "shell/window/mime.h"
+
+namespace tavrun::shell {
+
+namespace {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// A stored file is the student's, not ours: were one of them HTML or SVG
+// and opened as a document in a frame, the sandbox gives it an origin of
+// its own with no script, so it can never reach the app's page beside it.
+// Only our own pages may frame it.
+constexpr const char* kFilePolicy = "sandbox; default-src 'none'; img-src 'self' data:; style-src 'unsafe-inline'; "
+                                    "frame-ancestors 'self'";
+
+Headers file_headers(std::string_view name) {
+  return {{"Content-Type", std::string(mime_type_for(name))},
+          {"Content-Security-Policy", kFilePolicy},
+          {"X-Content-Type-Options", "nosniff"},
+          {"Accept-Ranges", "bytes"},
+          // Stored bytes stay in the file; the web view keeps no copy of its own.
+          {"Cache-Control", "no-store"}};
+}
+
+void refuse(WebKitURISchemeRequest* request, int status, Headers headers = {}) {
+  headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
+  headers.emplace_back("X-Content-Type-Options", "nosniff");
+  finish_scheme_request(request, {.status = status, .headers = std::move(headers), .body = {}});
+}
+
+std::optional<std::string> unescaped(std::string_view escaped) {
+  char* decoded = g_uri_unescape_string(std::string(escaped).c_str(), nullptr);
+  if (decoded == nullptr) return std::nullopt;
+  std::string name(decoded);
+  g_free(decoded);
+  return name;
+}
+
+// The bytes first..last of `fd`, read at once: a range that stops before the
+// file's end needs a stream that stops there too, and ranges are the small
+// pieces a viewer asks for.
+GInputStream* range_in_memory(int fd, std::uint64_t first, std::uint64_t last) {
+  const std::size_t count = static_cast<std::size_t>(last - first + 1);
+  auto* bytes = static_cast<char*>(g_malloc(count));
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(fd, bytes + done, count - done, static_cast<off_t>(first + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      g_free(bytes);
+      return nullptr;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return g_memory_input_stream_new_from_data(bytes, static_cast<gssize>(count), g_free);
+}
+
+}  // namespace
+
+void answer_file_request(WebKitURISchemeRequest* request, const FileRoute& route, std::string_view escaped_name) {
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  if (method != nullptr && g_strcmp0(method, "GET") != 0) {
+    refuse(request, 405, {{"Allow", "GET"}});
+    return;
+  }
+  const auto name = unescaped(escaped_name);
+  const auto path = name ? route.resolve(*name) : std::nullopt;
+  const int fd = path ? ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    refuse(request, 404);
+    return;
+  }
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  SoupMessageHeaders* asked = webkit_uri_scheme_request_get_http_headers(request);
+  const char* range_header = asked ? soup_message_headers_get_one(asked, "Range") : nullptr;
+  const RangeAnswer range =
+      answer_range(range_header ? std::optional<std::string_view>(range_header) : std::nullopt, size);
+  Headers headers = file_headers(*name);
+
+  if (range.kind == RangeAnswer::Kind::unsatisfiable) {
+    ::close(fd);
+    refuse(request, 416, {{"Content-Range", "bytes */" + std::to_string(size)}});
+    return;
+  }
+  GInputStream* body = nullptr;
+  std::uint64_t length = size;
+  int status = 200;
+  if (range.kind == RangeAnswer::Kind::part) {
+    status = 206;
+    length = range.last - range.first + 1;
+    headers.emplace_back("Content-Range", "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) +
+                                              "/" + std::to_string(size));
+    if (range.last + 1 < size) {
+      body = range_in_memory(fd, range.first, range.last);
+      ::close(fd);
+    } else if (::lseek(fd, static_cast<off_t>(range.first), SEEK_SET) >= 0) {
+      body = g_unix_input_stream_new(fd, TRUE);
+    } else {
+      ::close(fd);
+    }
+  } else {
+    // The file itself, read by WebKit as it goes: a 50 MB attachment is never
+    // held whole in this process.
+    body = g_unix_input_stream_new(fd, TRUE);
+  }
+  if (body == nullptr) {
+    refuse(request, 500);
+    return;
+  }
+  headers.emplace_back("Content-Length", std::to_string(length));
+  finish_scheme_request_with_stream(request, status, headers, body, static_cast<gint64>(length));
+  g_object_unref(body);
+}
+
+}  // namespace tavrun::shell

@@ -1,0 +1,173 @@
+// The attachment files the host serves and copies. Groups: the names an
+// address may name (a stored file only: no unsafe name, no ".trash", no link
+// out, no linked folder); the import of a picked file through the command
+// table (refused unless the dialog answered it, unsafe names, not a file,
+// too large, a taken name; a copy with its size and type, nothing else left).
+#include "lib/attachment_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "lib/attachment_trash.h"
+#include "lib/backup_commands.h"
+#include "lib/commands.h"
+#include "../shell/answer.h"
+#include "../shell/test_app.h"
+
+namespace tavrun::lib {
+namespace {
+
+namespace fs = std::filesystem;
+using shell::CommandResult;
+using shell::Json;
+
+void write(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class AttachmentFiles : public ::testing::Test {
+ protected:
+  CommandResult import(const std::string& path, const std::string& name) {
+    const std::string body = Json{{"path", path}, {"name", name}}.dump();
+    testing::Answer answer;
+    table.dispatch("attachment_import", shell::Request{"attachment_import", body, {}}, app, states, pool,
+                   answer.responder());
+    return answer.wait();
+  }
+  std::vector<std::string> stored() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(attachments, error)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  testing::TempDir root;
+  testing::TestApp app{root.path()};
+  shell::StateRegistry states;
+  shell::TaskPool pool{2};
+  shell::ChosenPaths chosen;
+  shell::CommandTable table = invoke_handler({.updater_pubkey = "", .chosen_paths = &chosen});
+  fs::path data = app.folders().data;
+  fs::path attachments = data / "attachments";
+};
+
+TEST_F(AttachmentFiles, AnAddressNamesOnlyAStoredFile) {
+  write(attachments / "abc-Rapport.pdf", "%PDF");
+  write(attachments / ".trash" / "17__old.pdf", "old");
+  write(root.path() / "outside.txt", "secret");
+  fs::create_symlink(root.path() / "outside.txt", attachments / "link-out.txt");
+  fs::create_directories(attachments / "folder");
+
+  EXPECT_EQ(attachment_file(data, "abc-Rapport.pdf"), fs::canonical(attachments / "abc-Rapport.pdf"));
+  for (const char* refused : {"", ".", "..", ".trash", ".trash/17__old.pdf", "../outside.txt", "..\\outside.txt",
+                              "link-out.txt", "folder", "missing.pdf", "/etc/passwd"}) {
+    EXPECT_EQ(attachment_file(data, refused), std::nullopt) << refused;
+  }
+  EXPECT_EQ(attachment_file(data, std::string_view("abc-Rapport.pdf\0x", 17)), std::nullopt);
+}
+
+TEST_F(AttachmentFiles, AnAttachmentsFolderThatIsALinkServesNothing) {
+  const fs::path elsewhere = root.path() / "elsewhere";
+  write(elsewhere / "abc-a.txt", "a");
+  fs::create_symlink(elsewhere, attachments);
+  EXPECT_EQ(attachment_file(data, "abc-a.txt"), std::nullopt);
+}
+
+TEST_F(AttachmentFiles, ImportRefusesAPathTheDialogDidNotAnswer) {
+  const fs::path source = root.path() / "home" / "Noter.pdf";
+  write(source, "%PDF-1.7 noter");
+  auto result = import(source.string(), "id1-Noter.pdf");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.value(), kPathNotChosen);
+  // Another path than the one answered, even in the same folder.
+  chosen.remember((root.path() / "home" / "Andet.pdf").string());
+  EXPECT_EQ(import(source.string(), "id1-Noter.pdf").value(), kPathNotChosen);
+  EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(AttachmentFiles, ImportCopiesAChosenFileWithItsSizeAndType) {
+  const fs::path source = root.path() / "home" / "Min rapport.pdf";
+  write(source, "%PDF-1.7 rapport");
+  chosen.remember(source.string());
+  auto result = import(source.string(), "id2-Min_rapport.pdf");
+  ASSERT_TRUE(result.ok()) << result.value();
+  EXPECT_EQ(result.value(), (Json{{"size", 16}, {"mime", "application/pdf"}}));
+  EXPECT_EQ(read(attachments / "id2-Min_rapport.pdf"), "%PDF-1.7 rapport");
+  EXPECT_EQ(read(source), "%PDF-1.7 rapport");
+  EXPECT_EQ(stored(), (std::vector<std::string>{"id2-Min_rapport.pdf"}));
+}
+
+TEST_F(AttachmentFiles, ImportGuessesTypesByName) {
+  struct Case {
+    const char* name;
+    const char* mime;
+  };
+  for (const Case& c : {Case{"a.png", "image/png"}, Case{"a.jpg", "image/jpeg"},
+                        Case{"a.docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+                        Case{"a.txt", "text/plain"}, Case{"a.ukendt-endelse", "application/octet-stream"}}) {
+    const fs::path source = root.path() / "home" / c.name;
+    write(source, "x");
+    chosen.remember(source.string());
+    auto result = import(source.string(), std::string("id-") + c.name);
+    ASSERT_TRUE(result.ok()) << result.value();
+    EXPECT_EQ(result.value()["mime"], c.mime) << c.name;
+  }
+}
+
+TEST_F(AttachmentFiles, ImportRefusesWhatTheStoreMayNotTake) {
+  const fs::path source = root.path() / "home" / "a.pdf";
+  write(source, "a");
+  chosen.remember(source.string());
+  const fs::path folder = root.path() / "home" / "Mappe";
+  fs::create_directories(folder);
+  chosen.remember(folder.string());
+  const fs::path big = root.path() / "home" / "stor.pdf";
+  write(big, "");
+  fs::resize_file(big, kMaxAttachmentBytes + 1);
+  chosen.remember(big.string());
+  const fs::path exact = root.path() / "home" / "præcis.pdf";
+  write(exact, "");
+  fs::resize_file(exact, kMaxAttachmentBytes);
+  chosen.remember(exact.string());
+
+  struct Case {
+    fs::path source;
+    const char* name;
+    const char* error;
+  };
+  for (const Case& c : {Case{source, "", kInvalidFileName}, Case{source, "..", kInvalidFileName},
+                        Case{source, "../a.pdf", kInvalidFileName}, Case{source, "a\\b.pdf", kInvalidFileName},
+                        Case{folder, "id-Mappe", kChosenFileMissing}, Case{big, "id-stor.pdf", kAttachmentTooLarge}}) {
+    auto result = import(c.source.string(), c.name);
+    ASSERT_FALSE(result.ok()) << c.name;
+    EXPECT_EQ(result.value(), c.error) << c.name;
+  }
+  EXPECT_TRUE(stored().empty());
+  ASSERT_TRUE(import(exact.string(), "id-præcis.pdf").ok());
+  EXPECT_EQ(fs::file_size(attachments / "id-præcis.pdf"), kMaxAttachmentBytes);
+}
+
+TEST_F(AttachmentFiles, ImportNeverReplacesAStoredFile) {
+  write(attachments / "id-a.pdf", "first");
+  const fs::path source = root.path() / "home" / "a.pdf";
+  write(source, "second");
+  chosen.remember(source.string());
+  auto result = import(source.string(), "id-a.pdf");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.value(), kStoredNameTaken);
+  EXPECT_EQ(read(attachments / "id-a.pdf"), "first");
+  EXPECT_EQ(stored(), (std::vector<std::string>{"id-a.pdf"}));
+}
+
+}  // namespace
+}  // namespace tavrun::lib
