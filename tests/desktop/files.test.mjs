@@ -1,11 +1,13 @@
-// Attachments in the real window: a file from disk attached to a note through
-// the page's own file input lands under attachments/ with the same bytes, and
-// deleting the note moves it into attachments/.trash under its removal time;
-// the viewer's frame shows a PDF from its blob: address with the web view's
-// own PDF viewer.
+// Attachments in the real window: a file chosen in the host's open dialog is
+// copied by the host under attachments/ with the same bytes, and deleting the
+// note moves it into attachments/.trash under its removal time; the viewer
+// shows a PDF (with the web view's own PDF viewer) and a picture from the
+// host's attachment address; that address serves ranges of stored files and
+// nothing else of the data folder, and a stored HTML file framed from it runs
+// no script.
 import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
-import { readdir, readFile, writeFile } from 'node:fs/promises';
+import { mkdir, readdir, readFile, symlink, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 
@@ -15,12 +17,12 @@ import { withData } from './seed.mjs';
 
 const shared = sharedDisplay('tavrun-files-');
 
-test('a file attached to a note from disk is stored whole and goes to the trash with the note', async () => {
+test('a file chosen in the dialog for a note is stored whole by the host and goes to the trash with the note', async () => {
   const source = path.join(shared.scratch, 'Min rapport (endelig).pdf');
   const bytes = Buffer.concat([Buffer.from('%PDF-1.4\n'), randomBytes(300_000), Buffer.from([0, 255, 0])]);
   await writeFile(source, bytes);
 
-  const app = await startApp(shared.display);
+  const app = await startApp(shared.display, { args: [`--test-open=${source}`] });
   try {
     const noteId = await withData(app, `
       const education = await data.createEducation('Gymnasium');
@@ -31,8 +33,7 @@ test('a file attached to a note from disk is stored whole and goes to the trash 
     await waitFor(() => app.execute('return document.querySelector("[data-testid=attachment-input]") !== null;'), {
       what: 'the note page with its file list',
     });
-    const input = await app.session.findElement('[data-testid=attachment-input]');
-    await app.session.sendKeys(input, source);
+    await app.execute(`[...document.querySelectorAll('.attachment-list button')].find((b) => b.textContent.includes('Vedhæft filer')).click();`);
     await waitFor(
       () => app.execute(`return [...document.querySelectorAll('.attachment-name')].map((b) => b.textContent).join('|');`)
         .then((names) => names === 'Min rapport (endelig).pdf'),
@@ -85,10 +86,111 @@ test('the viewer shows a stored PDF in its frame with the web view\'s own PDF vi
     const inner = await waitFor(
       () => app.execute(`const frame = document.querySelector('iframe.viewer-pdf');
         const shown = frame?.contentDocument?.querySelector('iframe');
-        return frame && frame.src.startsWith('blob:') && shown ? shown.getAttribute('src') : false;`),
+        return frame && frame.src.startsWith('tavrun://localhost/attachment/') && shown ? shown.getAttribute('src') : false;`),
       { what: 'the PDF in the viewer frame', timeout: 10000 },
     );
     assert.match(inner, /^webkit-pdfjs-viewer:/);
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+// A 2×1 PNG: one red pixel, one blue.
+const PNG = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAAEElEQVR4nGP4z8DAwMDAAAAHAAH/ivWbAAAAAElFTkSuQmCC',
+  'base64',
+);
+
+test('the viewer draws a stored picture from the attachment address', async () => {
+  const app = await startApp(shared.display);
+  try {
+    const subjectId = await withData(app, `
+      const education = await data.createEducation('Gymnasium');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Dansk', 'sky', 'book');
+      const bytes = Uint8Array.from(atob('${PNG.toString('base64')}'), (c) => c.charCodeAt(0));
+      await data.addAttachment('subject', subject, new File([bytes], 'Tavle.png', { type: 'image/png' }));
+      return subject;`);
+    await app.execute(`location.hash = '#/subjects/${subjectId}';`);
+    await waitFor(
+      () => app.execute(`const row = [...document.querySelectorAll('.workspace-row-main')].find((b) => b.textContent.includes('Tavle.png'));
+        if (row) row.click();
+        return row !== undefined;`),
+      { what: 'the file row' },
+    );
+    const drawn = await waitFor(
+      () => app.execute(`const image = document.querySelector('img.viewer-image');
+        return image && image.complete && image.naturalWidth > 0 ? { src: image.src, width: image.naturalWidth } : false;`),
+      { what: 'the picture in the viewer' },
+    );
+    assert.match(drawn.src, /^tavrun:\/\/localhost\/attachment\/[0-9a-f-]{36}-Tavle\.png$/);
+    assert.equal(drawn.width, 2);
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+test('the attachment address serves stored files with ranges, and nothing else of the data folder', async () => {
+  const app = await startApp(shared.display);
+  try {
+    const folder = path.join(app.dataDir, 'attachments');
+    await mkdir(path.join(folder, '.trash'), { recursive: true });
+    const bytes = Buffer.from(Array.from({ length: 1000 }, (_, i) => i % 251));
+    await writeFile(path.join(folder, 'id-Noter æ.bin'), bytes);
+    await writeFile(path.join(folder, 'id-Side.pdf'), '%PDF-1.4');
+    await writeFile(path.join(folder, '.trash', '1700000000__id-gammel.pdf'), 'old');
+    await writeFile(path.join(shared.scratch, 'hemmelig.txt'), 'secret');
+    await symlink(path.join(shared.scratch, 'hemmelig.txt'), path.join(folder, 'id-link.txt'));
+    const answers = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const base = 'tavrun://localhost/attachment/';
+      const ask = async (name, init) => {
+        const response = await fetch(base + name, init);
+        const body = new Uint8Array(await response.arrayBuffer());
+        return { status: response.status, range: response.headers.get('Content-Range'), length: body.length,
+          first: body[0], last: body[body.length - 1], type: response.headers.get('Content-Type'),
+          nosniff: response.headers.get('X-Content-Type-Options') };
+      };
+      (async () => ({
+        whole: await ask(encodeURIComponent('id-Noter æ.bin')),
+        part: await ask(encodeURIComponent('id-Noter æ.bin'), { headers: { Range: 'bytes=10-19' } }),
+        tail: await ask(encodeURIComponent('id-Noter æ.bin'), { headers: { Range: 'bytes=-5' } }),
+        past: await ask(encodeURIComponent('id-Noter æ.bin'), { headers: { Range: 'bytes=1000-' } }),
+        pdf: await ask('id-Side.pdf'),
+        post: await ask('id-Side.pdf', { method: 'POST', body: 'x' }),
+        refused: await Promise.all(['..%2Ftavrun.db', '%2E%2E%2Ftavrun.db', '.trash', '.trash%2F1700000000__id-gammel.pdf',
+          'id-link.txt', 'id-mangler.pdf', '', '..%5Ctavrun.db'].map(async (name) => (await ask(name)).status)),
+      }))().then(done, (error) => done({ error: String(error) }));`);
+    assert.equal(answers.error, undefined, answers.error);
+    assert.deepEqual(
+      { status: answers.whole.status, length: answers.whole.length, first: answers.whole.first, last: answers.whole.last },
+      { status: 200, length: 1000, first: 0, last: 999 % 251 },
+    );
+    assert.equal(answers.whole.nosniff, 'nosniff');
+    assert.deepEqual(
+      { status: answers.part.status, range: answers.part.range, length: answers.part.length, first: answers.part.first },
+      { status: 206, range: 'bytes 10-19/1000', length: 10, first: 10 },
+    );
+    assert.deepEqual(
+      { status: answers.tail.status, range: answers.tail.range, length: answers.tail.length, last: answers.tail.last },
+      { status: 206, range: 'bytes 995-999/1000', length: 5, last: 999 % 251 },
+    );
+    assert.deepEqual({ status: answers.past.status, range: answers.past.range }, { status: 416, range: 'bytes */1000' });
+    assert.equal(answers.pdf.type, 'application/pdf');
+    assert.equal(answers.post.status, 405);
+    assert.deepEqual(answers.refused, [404, 404, 404, 404, 404, 404, 404, 404]);
+
+    // A stored HTML file framed by the page runs no script and cannot reach the page.
+    await writeFile(path.join(folder, 'id-side.html'),
+      '<p id="p">side</p><script>parent.document.title = "overtaget"; document.title = "kørte";</script>');
+    const title = await app.title();
+    const framed = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const frame = document.createElement('iframe');
+      frame.onload = () => setTimeout(() => done({ reachable: frame.contentDocument !== null, title: document.title }), 300);
+      frame.src = 'tavrun://localhost/attachment/id-side.html';
+      document.body.append(frame);`);
+    assert.deepEqual(framed, { reachable: false, title });
   } finally {
     await app.stop({ removeData: true });
   }

@@ -4,7 +4,7 @@
 
 import { useRef, useState, type DragEvent } from 'react';
 import { ImagePlus, Paperclip, X } from 'lucide-react';
-import { deleteAttachment, listAttachments, type AttachmentOwnerType } from '../data/attachments';
+import { deleteAttachment, listAttachments, type AttachmentOwnerType, type PickedFile } from '../data/attachments';
 import type { AttachmentRow } from '../data/orphanAttachments';
 import { useLiveQuery } from '../data/useLiveQuery';
 import { ATTACHMENT_DRAG_TYPE, currentImageTarget } from './imageDropTargets';
@@ -14,6 +14,7 @@ import { classNames, formatBytes } from '../shell/kit/format';
 import { LoadError } from '../shell/kit/LoadError';
 import { useAction } from '../shell/kit/useAction';
 import { attachFiles } from './attachFiles';
+import { chooseInHostDialog, choosesInHostDialog } from './chooseFiles';
 import { AttachmentViewer } from './AttachmentViewer';
 import { fileIcon, isImageMime } from './fileIcon';
 import './attachments.css';
@@ -35,11 +36,17 @@ export function AttachmentList({ ownerType, ownerId, hint }: AttachmentListProps
   const [viewing, setViewing] = useState<AttachmentRow | null>(null);
   const { data, error, reload } = useLiveQuery(() => listAttachments(ownerType, ownerId), [ownerType, ownerId]);
 
-  const store = async (files: File[]) => {
+  const store = async (files: PickedFile[]) => {
     if (files.length === 0) return;
     setBusy(true);
     await action(attachFiles, 'Fil vedhæftet')(ownerType, ownerId, files);
     setBusy(false);
+  };
+
+  const choose = async () => {
+    if (!choosesInHostDialog()) return input.current?.click();
+    const chosen = await action(chooseInHostDialog)();
+    if (chosen) await store(chosen);
   };
 
   const remove = async (row: AttachmentRow) => {
@@ -73,7 +80,7 @@ export function AttachmentList({ ownerType, ownerId, hint }: AttachmentListProps
     >
       <div className="attachment-list-head">
         <span className="attachment-list-title">Vedhæftede filer</span>
-        <Button variant="soft" size="sm" disabled={busy} onClick={() => input.current?.click()}>
+        <Button variant="soft" size="sm" disabled={busy} onClick={() => void choose()}>
           <Paperclip size={14} aria-hidden />
           {busy ? 'Gemmer…' : 'Vedhæft filer'}
         </Button>

@@ -2,12 +2,12 @@
 // ones that failed are named with their reason in one message, so a student
 // knows which to try again.
 
-import { addAttachments, type AttachmentOwnerType } from '../data/attachments';
+import { addAttachments, type AttachmentOwnerType, type PickedFile } from '../data/attachments';
 import { UserFacingError } from '../data/failures';
 import type { AttachmentRow } from '../data/orphanAttachments';
 import { errorText } from '../shell/kit/errorText';
 
-export function failedFilesMessage(failed: ReadonlyArray<{ file: File; error: unknown }>): string {
+export function failedFilesMessage(failed: ReadonlyArray<{ file: PickedFile; error: unknown }>): string {
   const parts = failed.map(({ file, error }) => {
     const reason = errorText(error);
     return `“${file.name || 'Indsat billede'}”: ${/[.!?]$/.test(reason) ? reason : `${reason}.`}`;
@@ -19,7 +19,7 @@ export function failedFilesMessage(failed: ReadonlyArray<{ file: File; error: un
 export async function attachFiles(
   ownerType: AttachmentOwnerType,
   ownerId: string,
-  files: readonly File[],
+  files: readonly PickedFile[],
 ): Promise<AttachmentRow[]> {
   const { added, failed } = await addAttachments(ownerType, ownerId, files);
   if (failed.length > 0) {

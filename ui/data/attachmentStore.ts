@@ -1,8 +1,11 @@
 // Where attachment bytes live: on the desktop one file per attachment in
-// `attachments/` of the data folder, written and read as raw bytes through the
-// host's file-system plugin (never JSON arrays or base64, so a 50 MB file
-// costs about 50 MB on the channel); in the preview the IndexedDB store
-// "files". The back end is chosen once, when the module loads.
+// `attachments/` of the data folder, written as raw bytes through the host's
+// file-system plugin (never JSON arrays or base64) and read from the host's
+// read-only attachment address, which pictures and frames show directly, so
+// the bytes of a shown file never pass through the page's script; a file
+// picked in the host's own dialog is copied into the folder by the host. In
+// the preview the IndexedDB store "files", shown through object URLs. The
+// back end is chosen once, when the module loads.
 //
 // A storage path comes from a database row, and a restored backup can hold
 // any text there, so every operation checks it as one plain file name before
@@ -17,6 +20,9 @@ export const ATTACHMENTS_FOLDER = 'attachments';
 export const INVALID_FILE_NAME_MESSAGE = 'Ugyldigt filnavn';
 export const FILE_MISSING_MESSAGE = 'Filen findes ikke';
 export const PREVIEW_ROOT_LOCATION = 'Browserens lokale lager (IndexedDB) — kun forhåndsvisning';
+export const NO_HOST_COPY_MESSAGE = 'Filen kan kun vælges i TAVRUN-programmet.';
+/** Where the host serves the stored files, read only. Must match kAttachmentAddressPrefix in src/lib/attachment_files.h. */
+export const ATTACHMENT_ADDRESS = 'tavrun://localhost/attachment/';
 
 /** Bytes over a plain buffer, as a blob takes them. */
 export type StoredBytes = Uint8Array<ArrayBuffer>;
@@ -26,6 +32,10 @@ export interface AttachmentStore {
   write(storagePath: string, bytes: Uint8Array): Promise<void>;
   /** The stored bytes; rejects when they cannot be read. */
   read(storagePath: string): Promise<StoredBytes>;
+  /** An address a picture or a frame shows the file from; rejects when the file cannot be read. */
+  address(storagePath: string, mime: string): Promise<string>;
+  /** Stores a copy of a file the host's open dialog answered, under the storage path; its size and type. */
+  copyChosen(path: string, storagePath: string): Promise<{ size: number; mime: string }>;
   /** Takes the bytes away (on the desktop into the trash); a missing file is no error. */
   remove(storagePath: string): Promise<void>;
   /** Opens the file in the system's default program; false where there is none (the preview). */
@@ -45,6 +55,15 @@ function checked(storagePath: string): string {
 }
 
 const relativePath = (storagePath: string) => `${ATTACHMENTS_FOLDER}/${checked(storagePath)}`;
+
+const storedAddress = (storagePath: string) => ATTACHMENT_ADDRESS + encodeURIComponent(checked(storagePath));
+
+async function fetchStored(storagePath: string, headers?: Record<string, string>): Promise<Response> {
+  const response = await fetch(storedAddress(storagePath), { headers });
+  // An empty file answers a one-byte range with 416; it is there all the same.
+  if (response.ok || (response.status === 416 && headers?.Range)) return response;
+  throw new UserFacingError(FILE_MISSING_MESSAGE);
+}
 
 async function dataFolderPath(...parts: string[]): Promise<string> {
   const folder = await invoke<string>('plugin:path|resolve_directory', { directory: 'appData' });
@@ -72,11 +91,16 @@ export const desktopAttachmentStore: AttachmentStore = {
     });
   },
   async read(storagePath) {
-    const bytes = await invoke<StoredBytes | ArrayBuffer>('plugin:fs|read_file', {
-      path: relativePath(storagePath),
-      baseDir: 'appData',
-    });
-    return bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+    return new Uint8Array(await (await fetchStored(storagePath)).arrayBuffer());
+  },
+  async address(storagePath) {
+    // One byte is enough to know the file is there and may be read.
+    const probe = await fetchStored(storagePath, { Range: 'bytes=0-0' });
+    await probe.body?.cancel();
+    return storedAddress(storagePath);
+  },
+  async copyChosen(path, storagePath) {
+    return invoke<{ size: number; mime: string }>('attachment_import', { path, name: checked(storagePath) });
   },
   async remove(storagePath) {
     await invoke('attachment_trash', { name: checked(storagePath) });
@@ -101,6 +125,14 @@ export const previewAttachmentStore: AttachmentStore = {
     if (stored instanceof Blob) return new Uint8Array(await stored.arrayBuffer());
     return new Uint8Array(stored);
   },
+  async address(storagePath, mime) {
+    const bytes = await this.read(storagePath);
+    // A text file opened in a tab is read with the charset of its bytes.
+    return URL.createObjectURL(new Blob([bytes], { type: typeWithCharset(mime, bytes) }));
+  },
+  async copyChosen() {
+    throw new UserFacingError(NO_HOST_COPY_MESSAGE);
+  },
   async remove(storagePath) {
     await previewStoreDelete('files', checked(storagePath));
   },
@@ -120,6 +152,8 @@ export const attachmentStore: AttachmentStore = {
   },
   write: (storagePath, bytes) => chosen.write(storagePath, bytes),
   read: (storagePath) => chosen.read(storagePath),
+  address: (storagePath, mime) => chosen.address(storagePath, mime),
+  copyChosen: (path, storagePath) => chosen.copyChosen(path, storagePath),
   remove: (storagePath) => chosen.remove(storagePath),
   openExternally: (storagePath) => chosen.openExternally(storagePath),
   rootLocation: () => chosen.rootLocation(),
@@ -130,18 +164,16 @@ export function setAttachmentStoreForTesting(store: AttachmentStore | null): voi
   chosen = store ?? (inDesktopShell() ? desktopAttachmentStore : previewAttachmentStore);
 }
 
-// One object URL per storage path for the page's life, shared by every image
+// One address per storage path for the page's life, shared by every image
 // and viewer that shows the file; a failed read is forgotten so that the next
 // call tries again.
 const urls = new Map<string, Promise<string>>();
 
-/** The object URL of the stored bytes, made once per storage path. */
+/** The address of the stored file (an object URL in the preview), made once per storage path. */
 export function attachmentUrl(storagePath: string, mime: string): Promise<string> {
   const cached = urls.get(storagePath);
   if (cached) return cached;
-  const made = attachmentStore
-    .read(storagePath)
-    .then((bytes) => URL.createObjectURL(new Blob([bytes], { type: typeWithCharset(mime, bytes) })));
+  const made = attachmentStore.address(storagePath, mime);
   urls.set(storagePath, made);
   made.catch(() => {
     if (urls.get(storagePath) === made) urls.delete(storagePath);
@@ -155,7 +187,9 @@ export function dropAttachmentUrl(storagePath: string): void {
   if (!cached) return;
   urls.delete(storagePath);
   cached.then(
-    (url) => URL.revokeObjectURL(url),
+    (url) => {
+      if (url.startsWith('blob:')) URL.revokeObjectURL(url);
+    },
     () => undefined,
   );
 }

@@ -28,6 +28,7 @@ import {
   type AttachmentStore,
 } from './attachmentStore';
 import { countFolderContents, createFolder, deleteFolder } from './folders';
+import { UNREADABLE_IMAGE_MESSAGE } from './imageNormalize';
 import { createNote, deleteNote } from './notes';
 import { previewStoreGet } from './previewStore';
 import { useTestDatabase } from './testing';
@@ -208,6 +209,49 @@ describe('lists, moves and totals', () => {
 
   it('has zero totals without files', async () => {
     expect(await storageStats()).toEqual({ count: 0, bytes: 0 });
+  });
+});
+
+describe('files chosen in the host\'s dialog', () => {
+  // The host's copy: the chosen file's bytes land in the store without the page reading them.
+  const hostCopying = (disk: Map<string, Uint8Array<ArrayBuffer>>, mime: string) => {
+    const reads: string[] = [];
+    const store: AttachmentStore = {
+      ...previewAttachmentStore,
+      read: async (path) => {
+        reads.push(path);
+        return previewAttachmentStore.read(path);
+      },
+      copyChosen: async (path, storagePath) => {
+        const bytes = disk.get(path)!;
+        await previewAttachmentStore.write(storagePath, bytes);
+        return { size: bytes.length, mime };
+      },
+    };
+    setAttachmentStoreForTesting(store);
+    return reads;
+  };
+
+  it('makes the row from the host\'s copy, under the store\'s name, without reading the bytes', async () => {
+    const { subjectId } = await makeTree();
+    const reads = hostCopying(new Map([['/home/elev/Min rapport (endelig).pdf', new Uint8Array(1234)]]), 'application/pdf');
+    const row = await addAttachment('subject', subjectId, { path: '/home/elev/Min rapport (endelig).pdf', name: 'Min rapport (endelig).pdf' });
+    expect(row).toMatchObject({ file_name: 'Min rapport (endelig).pdf', mime: 'application/pdf', size: 1234 });
+    expect(row.storage_path).toMatch(new RegExp(`^${UUID}-Min_rapport_endelig_\\.pdf$`));
+    expect(await getAttachment(row.id)).toEqual(row);
+    expect(await storedKeys([row.storage_path])).toEqual([true]);
+    expect(reads).toEqual([]);
+  });
+
+  it('takes the copy of a photo away again when the page cannot convert it', async () => {
+    const { subjectId } = await makeTree();
+    const reads = hostCopying(new Map([['/home/elev/Scan.tiff', new Uint8Array(64)]]), 'image/tiff');
+    await expect(addAttachment('subject', subjectId, { path: '/home/elev/Scan.tiff', name: 'Scan.tiff' })).rejects.toThrow(
+      UNREADABLE_IMAGE_MESSAGE,
+    );
+    expect(reads).toHaveLength(1);
+    expect(await storedKeys(reads)).toEqual([false]);
+    expect(await attachmentCount()).toBe(0);
   });
 });
 

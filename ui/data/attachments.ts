@@ -6,7 +6,7 @@ import { attachmentStore, dropAttachmentUrl } from './attachmentStore';
 import { compareDanish } from './danishSort';
 import { newId, nowIso, query, queryOne, writeBatch } from './db';
 import { UserFacingError } from './failures';
-import { normalizeImage } from './imageNormalize';
+import { needsNormalizing, normalizeImage } from './imageNormalize';
 import type { AttachmentRow } from './orphanAttachments';
 import { cutTextEnd } from './textCut';
 
@@ -45,28 +45,50 @@ export function getAttachment(id: string): Promise<AttachmentRow | null> {
   return queryOne<AttachmentRow>('SELECT * FROM attachment WHERE id = ?', [id]);
 }
 
+/** A file the host's own open dialog answered: its path, and its name as the student sees it. */
+export interface ChosenFile {
+  path: string;
+  name: string;
+}
+
+/** A file to store: one the page holds (a drop, a paste, the preview's chooser), or one the host's dialog answered. */
+export type PickedFile = File | ChosenFile;
+
+export function isChosenFile(file: PickedFile): file is ChosenFile {
+  return typeof (file as Partial<ChosenFile>).path === 'string';
+}
+
 /**
  * Stores one file for its owner and answers the new row. Rejects with
  * TOO_LARGE_MESSAGE before anything is written; when the row cannot be
  * inserted the bytes already written are taken away again.
  */
-export async function addAttachment(ownerType: AttachmentOwnerType, ownerId: string, file: File): Promise<AttachmentRow> {
+export async function addAttachment(ownerType: AttachmentOwnerType, ownerId: string, file: PickedFile): Promise<AttachmentRow> {
+  if (isChosenFile(file)) return addChosenAttachment(ownerType, ownerId, file);
   const stored = await normalizeImage(file);
   if (stored.size > MAX_ATTACHMENT_BYTES) throw new UserFacingError(TOO_LARGE_MESSAGE);
+  const row = newRow(ownerType, ownerId, stored.name || PASTED_IMAGE_NAME, stored.type, stored.size);
+  const bytes = new Uint8Array(await stored.arrayBuffer());
+  await attachmentStore.write(row.storage_path, bytes);
+  return insertRow(row);
+}
+
+function newRow(ownerType: AttachmentOwnerType, ownerId: string, fileName: string, mime: string, size: number): AttachmentRow {
   const id = newId();
-  const fileName = stored.name || PASTED_IMAGE_NAME;
-  const row: AttachmentRow = {
+  return {
     id,
     owner_type: ownerType,
     owner_id: ownerId,
     file_name: fileName,
-    mime: stored.type || 'application/octet-stream',
-    size: stored.size,
+    mime: mime || 'application/octet-stream',
+    size,
     storage_path: `${id}-${safeStorageName(fileName)}`,
     created_at: nowIso(),
   };
-  const bytes = new Uint8Array(await stored.arrayBuffer());
-  await attachmentStore.write(row.storage_path, bytes);
+}
+
+// The bytes are stored already; without their row they are taken away again.
+async function insertRow(row: AttachmentRow): Promise<AttachmentRow> {
   try {
     await writeBatch([
       `INSERT INTO attachment (id, owner_type, owner_id, file_name, mime, size, storage_path, created_at)
@@ -80,16 +102,43 @@ VALUES (?, ?, ?, ?, ?, ?, ?, ?)`,
   return row;
 }
 
+const takeAway = (storagePath: string) =>
+  attachmentStore.remove(storagePath).catch((removal: unknown) => console.error(removal));
+
+// The host copies the file into the store (its limit is the store's), so
+// its bytes never cross the web view. A photo of a converted format is then
+// read back from that copy, converted on the page and stored in its place.
+async function addChosenAttachment(ownerType: AttachmentOwnerType, ownerId: string, file: ChosenFile): Promise<AttachmentRow> {
+  const copy = newRow(ownerType, ownerId, file.name, '', 0);
+  const copied = await attachmentStore.copyChosen(file.path, copy.storage_path);
+  const row = { ...copy, mime: copied.mime || copy.mime, size: copied.size };
+  if (!needsNormalizing({ name: row.file_name, type: row.mime })) return insertRow(row);
+  try {
+    const raw = new File([await attachmentStore.read(row.storage_path)], row.file_name, { type: row.mime });
+    const stored = await normalizeImage(raw);
+    if (stored === raw) return await insertRow(row);
+    if (stored.size > MAX_ATTACHMENT_BYTES) throw new UserFacingError(TOO_LARGE_MESSAGE);
+    const converted = { ...row, file_name: stored.name, mime: stored.type, size: stored.size };
+    converted.storage_path = `${row.id}-${safeStorageName(stored.name)}`;
+    await attachmentStore.write(converted.storage_path, new Uint8Array(await stored.arrayBuffer()));
+    await takeAway(row.storage_path);
+    return await insertRow(converted);
+  } catch (error) {
+    await takeAway(row.storage_path);
+    throw error;
+  }
+}
+
 export interface AddedFiles {
   added: AttachmentRow[];
-  failed: Array<{ file: File; error: unknown }>;
+  failed: Array<{ file: PickedFile; error: unknown }>;
 }
 
 /** Stores the files one after another; one that fails does not stop the others. */
 export async function addAttachments(
   ownerType: AttachmentOwnerType,
   ownerId: string,
-  files: readonly File[],
+  files: readonly PickedFile[],
 ): Promise<AddedFiles> {
   const result: AddedFiles = { added: [], failed: [] };
   for (const file of files) {

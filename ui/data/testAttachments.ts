@@ -28,6 +28,10 @@ export function useMemoryAttachmentStore(): Map<string, StoredBytes> {
       if (!bytes) throw new UserFacingError(FILE_MISSING_MESSAGE);
       return bytes;
     },
+    address: async (path, mime) => URL.createObjectURL(new Blob([await store.read(path)], { type: mime })),
+    copyChosen: async () => {
+      throw new Error('no host in the tests');
+    },
     remove: async (path) => void files.delete(path),
     openExternally: async () => false,
     rootLocation: async () => '',

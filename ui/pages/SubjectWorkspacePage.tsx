@@ -9,7 +9,7 @@ import {
   Archive, ArrowLeft, CornerLeftUp, FilePlus, Folder, FolderInput, FolderPlus, MoreHorizontal, Paperclip, PenLine,
   Trash2,
 } from 'lucide-react';
-import { deleteAttachment, listLooseFiles, moveAttachment } from '../data/attachments';
+import { deleteAttachment, listLooseFiles, moveAttachment, type PickedFile } from '../data/attachments';
 import { listAssignments } from '../data/assignments';
 import { countFolderContents, createFolder, deleteFolder, folderPath, listFolders, moveFolder, renameFolder, type FolderRow } from '../data/folders';
 import { NOTE_KIND_LIST, NOTE_KINDS } from '../data/noteKinds';
@@ -18,6 +18,7 @@ import type { AttachmentRow } from '../data/orphanAttachments';
 import { getSubject } from '../data/subjects';
 import { useLiveQuery } from '../data/useLiveQuery';
 import { attachFiles } from '../attachments/attachFiles';
+import { chooseInHostDialog, choosesInHostDialog } from '../attachments/chooseFiles';
 import { AttachmentViewer } from '../attachments/AttachmentViewer';
 import { fileIcon } from '../attachments/fileIcon';
 import { Menu, type MenuItem } from '../shell/Menu';
@@ -117,7 +118,13 @@ export default function SubjectWorkspacePage() {
     await action(createFolder, 'Mappe oprettet')(subject.id, folderId, name);
   };
 
-  const addFiles = async (chosen: File[]) => {
+  const chooseFiles = async () => {
+    if (!choosesInHostDialog()) return fileInput.current?.click();
+    const chosen = await action(chooseInHostDialog)();
+    if (chosen) await addFiles(chosen);
+  };
+
+  const addFiles = async (chosen: PickedFile[]) => {
     if (chosen.length === 0) return;
     if (folderId) await action(attachFiles, 'Fil gemt lokalt')('folder', folderId, chosen);
     else await action(attachFiles, 'Fil gemt lokalt')('subject', subject.id, chosen);
@@ -275,7 +282,7 @@ export default function SubjectWorkspacePage() {
             <FolderPlus size={16} aria-hidden />
             Mappe
           </Button>
-          <Button onClick={() => fileInput.current?.click()}>
+          <Button onClick={() => void chooseFiles()}>
             <Paperclip size={16} aria-hidden />
             Vedhæft filer
           </Button>

@@ -27,10 +27,16 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 // Only our own pages may frame it.
 constexpr const char* kFilePolicy = "sandbox; default-src 'none'; img-src 'self' data:; style-src 'unsafe-inline'; "
                                     "frame-ancestors 'self'";
+// A PDF is drawn by the web view's own viewer, which a sandbox stops. Its
+// type comes from the stored name, never from the bytes (nosniff), so what
+// runs in its frame is that viewer, whatever the file holds.
+constexpr const char* kPdfPolicy = "frame-ancestors 'self'";
+constexpr std::string_view kPdfType = "application/pdf";
 
 Headers file_headers(std::string_view name) {
-  return {{"Content-Type", std::string(mime_type_for(name))},
-          {"Content-Security-Policy", kFilePolicy},
+  const std::string_view type = mime_type_for(name);
+  return {{"Content-Type", std::string(type)},
+          {"Content-Security-Policy", type == kPdfType ? kPdfPolicy : kFilePolicy},
           {"X-Content-Type-Options", "nosniff"},
           {"Accept-Ranges", "bytes"},
           // Stored bytes stay in the file; the web view keeps no copy of its own.
