@@ -1,7 +1,6 @@
 #include "shell/window/file_route.h"
 
 #include <fcntl.h>
-#include <gio/gunixinputstream.h>
 #include <libsoup/soup.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,11 +56,10 @@ std::optional<std::string> unescaped(std::string_view escaped) {
   return name;
 }
 
-// The bytes first..last of `fd`, read at once: a range that stops before the
-// file's end needs a stream that stops there too, and ranges are the small
-// pieces a viewer asks for.
-GInputStream* range_in_memory(int fd, std::uint64_t first, std::uint64_t last) {
-  const std::size_t count = static_cast<std::size_t>(last - first + 1);
+// `count` bytes of `fd` from `first` on, as a stream that ends with them;
+// nullptr when they cannot be read.
+GInputStream* bytes_in_memory(int fd, std::uint64_t first, std::uint64_t count_wanted) {
+  const auto count = static_cast<std::size_t>(count_wanted);
   auto* bytes = static_cast<char*>(g_malloc(count));
   std::size_t done = 0;
   while (done < count) {
@@ -105,27 +103,22 @@ void answer_file_request(WebKitURISchemeRequest* request, const FileRoute& route
     refuse(request, 416, {{"Content-Range", "bytes */" + std::to_string(size)}});
     return;
   }
-  GInputStream* body = nullptr;
-  std::uint64_t length = size;
+  std::uint64_t first = 0;
+  std::uint64_t last = size == 0 ? 0 : size - 1;
   int status = 200;
   if (range.kind == RangeAnswer::Kind::part) {
     status = 206;
-    length = range.last - range.first + 1;
-    headers.emplace_back("Content-Range", "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) +
-                                              "/" + std::to_string(size));
-    if (range.last + 1 < size) {
-      body = range_in_memory(fd, range.first, range.last);
-      ::close(fd);
-    } else if (::lseek(fd, static_cast<off_t>(range.first), SEEK_SET) >= 0) {
-      body = g_unix_input_stream_new(fd, TRUE);
-    } else {
-      ::close(fd);
-    }
-  } else {
-    // The file itself, read by WebKit as it goes: a 50 MB attachment is never
-    // held whole in this process.
-    body = g_unix_input_stream_new(fd, TRUE);
+    first = range.first;
+    last = range.last;
+    headers.emplace_back("Content-Range",
+                         "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(size));
   }
+  const std::uint64_t length = size == 0 ? 0 : last - first + 1;
+  // Read at once rather than streamed from the file: WebKit reads a
+  // stream in small pieces, each a round through a worker thread, which
+  // costs several times the disk for a large file.
+  GInputStream* body = length == 0 ? g_memory_input_stream_new() : bytes_in_memory(fd, first, length);
+  ::close(fd);
   if (body == nullptr) {
     refuse(request, 500);
     return;
