@@ -67,6 +67,18 @@ describe('pictures', () => {
     expect(rows[0]).toMatch(/^\s*1\s+0\s+image\s+400\s+200\s+rgb\b/);
     expect(run('pdftotext', file, '-')).not.toContain('[Billede');
   });
+
+  it('puts a picture shown twice into the file once, and lets its bytes go once it is in', () => {
+    const file = path.join(folder, 'twice.pdf');
+    const pictures = new Map([['a', pngOf(300, 100)]]);
+    const image = { t: 'image', attachment: 'a', alt: 'x' } as const;
+    writeFileSync(file, docToPdf({ title: 'To gange', subtitle: '', blocks: [image, image] }, pictures));
+    // pdfimages lists each place a picture is drawn, with the object it draws.
+    const objects = run('pdfimages', '-list', file).trim().split('\n').slice(2).map((row) => row.trim().split(/\s+/)[10]);
+    expect(objects).toHaveLength(2);
+    expect(new Set(objects).size).toBe(1);
+    expect(pictures.get('a')).toMatchObject({ w: 300, h: 100, bytes: new Uint8Array(0) });
+  });
 });
 
 describe('pages', () => {

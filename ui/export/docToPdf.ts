@@ -3,7 +3,7 @@
 // tables, pictures and a page number on every page. Sizes are PDF points.
 
 import { jsPDF } from 'jspdf';
-import type { ExportBlock, ExportDocument, ExportPictures, ExportRun } from './exportDocument';
+import type { ExportBlock, ExportDocument, ExportPicture, ExportRun } from './exportDocument';
 import { pdfSafe } from './pdfSafe';
 
 const PAGE_W = 595.28;
@@ -55,7 +55,7 @@ class Layout {
   readonly pdf = new jsPDF({ unit: 'pt', format: 'a4', compress: true, putOnlyUsedFonts: true });
   y = MARGIN;
 
-  constructor(private readonly pictures: ExportPictures) {}
+  constructor(private readonly pictures: Map<string, ExportPicture>) {}
 
   private readonly widths = new Map<string, number>();
 
@@ -251,8 +251,11 @@ class Layout {
     const w = picture.w * scale;
     const h = picture.h * scale;
     this.room(h + 8);
-    // No second compression of its own: the document's streams are compressed once on output.
-    this.pdf.addImage(picture.bytes, picture.type, x, this.y, w, h, undefined, 'NONE');
+    // Named by its attachment, a picture goes into the document once however
+    // often it is shown, and its file's bytes are let go as soon as the
+    // document holds it: a photo-heavy export keeps no second copy of them.
+    this.pdf.addImage(picture.bytes, picture.type, x, this.y, w, h, attachment, 'NONE');
+    if (picture.bytes.length > 0) this.pictures.set(attachment, { ...picture, bytes: new Uint8Array(0) });
     this.y += h + 10;
   }
 
@@ -328,7 +331,8 @@ function cellRuns(blocks: readonly ExportBlock[]): ExportRun[] {
   return parts.flatMap((runs, index) => (index > 0 ? [{ text: '\n' }, ...runs] : runs));
 }
 
-export function docToPdf(doc: ExportDocument, pictures: ExportPictures): Uint8Array {
+/** The document as PDF bytes. Takes the pictures' bytes: each entry of `pictures` is emptied once it is in the document. */
+export function docToPdf(doc: ExportDocument, pictures: Map<string, ExportPicture>): Uint8Array {
   const layout = new Layout(pictures);
   const pdf = layout.pdf;
   pdf.setProperties({ title: doc.title });

@@ -10,6 +10,7 @@ export async function exportDocument(doc: ExportDocument, format: 'pdf' | 'docx'
   const pictures = await loadExportImages(collectImages(doc.blocks));
   if (format === 'pdf') {
     const { docToPdf } = await import('./docToPdf');
+    // The writer empties the pictures as it goes; the save holds the finished file alone.
     return saveBytes(docToPdf(doc, pictures), doc.title, { extension: 'pdf', name: 'PDF' });
   }
   const { docToDocx } = await import('./docToDocx');
