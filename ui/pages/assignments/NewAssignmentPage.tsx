@@ -6,12 +6,13 @@
 import { useEffect, useRef, useState, type DragEvent, type FormEvent } from 'react';
 import { useNavigate, useSearchParams } from 'react-router-dom';
 import { ArrowLeft, Paperclip, PenLine, X } from 'lucide-react';
-import { MAX_ATTACHMENT_BYTES } from '../../data/attachments';
+import { isChosenFile, MAX_ATTACHMENT_BYTES, type PickedFile } from '../../data/attachments';
 import { createAssignment } from '../../data/assignments';
 import { isRichText, NOTE_KIND_LIST, NOTE_KINDS, type NoteKind } from '../../data/noteKinds';
 import { listActiveSubjects } from '../../data/subjects';
 import { useLiveQuery } from '../../data/useLiveQuery';
 import { attachFiles } from '../../attachments/attachFiles';
+import { chooseInHostDialog, choosesInHostDialog } from '../../attachments/chooseFiles';
 import { DateField } from '../../shell/DateField';
 import { useActiveContext } from '../../shell/ActiveContext';
 import { Button } from '../../shell/kit/Button';
@@ -96,7 +97,7 @@ function NewAssignmentForm({ subjects }: { subjects: Subjects }) {
   const [description, setDescription] = useState('');
   const [kind, setKind] = useState<NoteKind>('document');
   const [structureId, setStructureId] = useState('');
-  const [files, setFiles] = useState<File[]>([]);
+  const [files, setFiles] = useState<PickedFile[]>([]);
   const [dropTarget, setDropTarget] = useState(false);
   const [dueDate, setDueDate] = useState('');
   const [running, setRunning] = useState(false);
@@ -110,19 +111,26 @@ function NewAssignmentForm({ subjects }: { subjects: Subjects }) {
   const structure = STRUCTURES.find((entry) => entry.id === structureId) ?? null;
   const canSubmit = Boolean(place?.subjectId) && title.trim() !== '' && !running;
 
-  const takeFiles = (chosen: FileList | null | undefined) => {
-    const list = [...(chosen ?? [])];
+  const takeFiles = (list: readonly PickedFile[]) => {
     if (list.length === 0) return;
-    if (list.some((file) => file.size > MAX_ATTACHMENT_BYTES)) toast(TOO_LARGE_MESSAGE, 'error');
-    const fitting = list.filter((file) => file.size <= MAX_ATTACHMENT_BYTES);
+    // A file chosen in the host's dialog is measured by the host when it copies it.
+    const tooLarge = (file: PickedFile) => !isChosenFile(file) && file.size > MAX_ATTACHMENT_BYTES;
+    if (list.some(tooLarge)) toast(TOO_LARGE_MESSAGE, 'error');
+    const fitting = list.filter((file) => !tooLarge(file));
     if (fitting.length > 0) setFiles((current) => [...current, ...fitting]);
+  };
+
+  const chooseFiles = async () => {
+    if (!choosesInHostDialog()) return fileInput.current?.click();
+    const chosen = await action(chooseInHostDialog)();
+    if (chosen) takeFiles(chosen);
   };
 
   const onDrop = (event: DragEvent) => {
     if (!event.dataTransfer.types.includes('Files')) return;
     event.preventDefault();
     setDropTarget(false);
-    takeFiles(event.dataTransfer.files);
+    takeFiles([...event.dataTransfer.files]);
   };
 
   const start = action(async () => {
@@ -254,7 +262,7 @@ function NewAssignmentForm({ subjects }: { subjects: Subjects }) {
         >
           <span className="field-label">Papirer til opgaven</span>
           <div className="waiting-chips">
-            <Button variant="soft" size="sm" icon={<Paperclip size={14} aria-hidden />} onClick={() => fileInput.current?.click()}>
+            <Button variant="soft" size="sm" icon={<Paperclip size={14} aria-hidden />} onClick={() => void chooseFiles()}>
               Vedhæft filer
             </Button>
             {files.map((file, index) => (
@@ -281,7 +289,7 @@ function NewAssignmentForm({ subjects }: { subjects: Subjects }) {
             hidden
             data-testid="assignment-files"
             onChange={(event) => {
-              takeFiles(event.target.files);
+              takeFiles([...(event.target.files ?? [])]);
               event.target.value = '';
             }}
           />
