@@ -24,7 +24,7 @@ std::optional<fs::path> attachment_file(const fs::path& data_dir, std::string_vi
 
 std::variant<ImportedFile, std::string> import_chosen_file(const fs::path& data_dir, const shell::ChosenPaths& chosen,
                                                            const std::string& source, std::string_view name) {
-  if (!chosen.was_chosen(source)) return std::string(kPathNotChosen);
+  if (!chosen.was_chosen(source, shell::ChosenFor::reading)) return std::string(kPathNotChosen);
   if (!backup::is_safe_file_name(name)) return std::string(kInvalidFileName);
   std::error_code error;
   if (!fs::is_regular_file(source, error)) return std::string(kChosenFileMissing);

@@ -1,7 +1,7 @@
 // The attachment files the host serves and copies. Groups: the names an
 // address may name (a stored file only: no unsafe name, no ".trash", no link
 // out, no linked folder); the import of a picked file through the command
-// table (refused unless the dialog answered it, unsafe names, not a file,
+// table (refused unless the open dialog answered it, unsafe names, not a file,
 // too large, a taken name; a copy with its size and type, nothing else left).
 #include "lib/attachment_files.h"
 
@@ -90,7 +90,10 @@ TEST_F(AttachmentFiles, ImportRefusesAPathTheDialogDidNotAnswer) {
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.value(), kPathNotChosen);
   // Another path than the one answered, even in the same folder.
-  chosen.remember((root.path() / "home" / "Andet.pdf").string());
+  chosen.remember((root.path() / "home" / "Andet.pdf").string(), shell::ChosenFor::reading);
+  EXPECT_EQ(import(source.string(), "id1-Noter.pdf").value(), kPathNotChosen);
+  // The save dialog's answer is a place to write, not a file to read.
+  chosen.remember(source.string(), shell::ChosenFor::writing);
   EXPECT_EQ(import(source.string(), "id1-Noter.pdf").value(), kPathNotChosen);
   EXPECT_TRUE(stored().empty());
 }
@@ -98,7 +101,7 @@ TEST_F(AttachmentFiles, ImportRefusesAPathTheDialogDidNotAnswer) {
 TEST_F(AttachmentFiles, ImportCopiesAChosenFileWithItsSizeAndType) {
   const fs::path source = root.path() / "home" / "Min rapport.pdf";
   write(source, "%PDF-1.7 rapport");
-  chosen.remember(source.string());
+  chosen.remember(source.string(), shell::ChosenFor::reading);
   auto result = import(source.string(), "id2-Min_rapport.pdf");
   ASSERT_TRUE(result.ok()) << result.value();
   EXPECT_EQ(result.value(), (Json{{"size", 16}, {"mime", "application/pdf"}}));
@@ -117,7 +120,7 @@ TEST_F(AttachmentFiles, ImportGuessesTypesByName) {
                         Case{"a.txt", "text/plain"}, Case{"a.ukendt-endelse", "application/octet-stream"}}) {
     const fs::path source = root.path() / "home" / c.name;
     write(source, "x");
-    chosen.remember(source.string());
+    chosen.remember(source.string(), shell::ChosenFor::reading);
     auto result = import(source.string(), std::string("id-") + c.name);
     ASSERT_TRUE(result.ok()) << result.value();
     EXPECT_EQ(result.value()["mime"], c.mime) << c.name;
@@ -127,18 +130,18 @@ TEST_F(AttachmentFiles, ImportGuessesTypesByName) {
 TEST_F(AttachmentFiles, ImportRefusesWhatTheStoreMayNotTake) {
   const fs::path source = root.path() / "home" / "a.pdf";
   write(source, "a");
-  chosen.remember(source.string());
+  chosen.remember(source.string(), shell::ChosenFor::reading);
   const fs::path folder = root.path() / "home" / "Mappe";
   fs::create_directories(folder);
-  chosen.remember(folder.string());
+  chosen.remember(folder.string(), shell::ChosenFor::reading);
   const fs::path big = root.path() / "home" / "stor.pdf";
   write(big, "");
   fs::resize_file(big, kMaxAttachmentBytes + 1);
-  chosen.remember(big.string());
+  chosen.remember(big.string(), shell::ChosenFor::reading);
   const fs::path exact = root.path() / "home" / "præcis.pdf";
   write(exact, "");
   fs::resize_file(exact, kMaxAttachmentBytes);
-  chosen.remember(exact.string());
+  chosen.remember(exact.string(), shell::ChosenFor::reading);
 
   struct Case {
     fs::path source;
@@ -161,7 +164,7 @@ TEST_F(AttachmentFiles, ImportNeverReplacesAStoredFile) {
   write(attachments / "id-a.pdf", "first");
   const fs::path source = root.path() / "home" / "a.pdf";
   write(source, "second");
-  chosen.remember(source.string());
+  chosen.remember(source.string(), shell::ChosenFor::reading);
   auto result = import(source.string(), "id-a.pdf");
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.value(), kStoredNameTaken);
