@@ -1,5 +1,5 @@
 // The application's dispatcher as the page reaches it. Groups: names (unknown,
-// other letter case, the registered ones are all among the fourteen);
+// other letter case, the registered ones are all among the fifteen);
 // arguments checked before a command runs; db_batch runs what it decoded;
 // update_available per build key; the update commands' error objects;
 // backup_list on a data folder without snapshots; attachment_trash with unsafe
