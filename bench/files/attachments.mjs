@@ -42,6 +42,7 @@ try {
     return data.createSubject(year, 'Fag', 'sky', 'book');`);
 
   const page = [];
+  const stores = [];
   const floors = [];
   const syncedFloors = [];
   const growths = [];
@@ -72,6 +73,7 @@ try {
     if (timed.error) throw new Error(timed.error);
     if (!timed.same) throw new Error('the bytes read back differ');
     page.push(written.write + timed.read);
+    stores.push(written.write);
     growths.push(peak - baseline);
 
     let start = process.hrtime.bigint();
@@ -95,6 +97,8 @@ try {
   console.log(`store (host copy) and read back (attachment address) 50 MB, median of ${runs}: ${ms(figure)}`);
   console.log(`floor, cp of the same 50 MB on the same disk:  ${ms(floor)}`);
   console.log(`ratio ${(figure / floor).toFixed(2)}× (goal ≤ 3×)`);
+  const store = median(stores);
+  console.log(`the store alone (the host's copy and the row): ${ms(store)}, ratio ${(store / floor).toFixed(2)}× cp`);
   const synced = median(syncedFloors);
   console.log(`second floor, the same copy made to reach the disk (dd conv=fsync): ${ms(synced)}; ratio ${(figure / synced).toFixed(2)}×`);
   console.log(`web process growth while storing (largest): ${(growth / MB).toFixed(1)} MB = ${(growth / SIZE).toFixed(2)}× the file (goal < 3×)`);
