@@ -37,7 +37,14 @@ std::variant<ImportedFile, std::string> import_chosen_file(const fs::path& data_
   const fs::path target = folder / fs::path(std::string(name));
   if (fs::exists(fs::symlink_status(target, error))) return std::string(kStoredNameTaken);
   if (auto failed = backup::copy_file_durably(source, target)) return *failed;
-  return ImportedFile{size, shell::mime_type_guessed(name)};
+  // What was copied, which a file still being written may have made larger.
+  const auto stored = fs::file_size(target, error);
+  if (error || stored > kMaxAttachmentBytes) {
+    std::string reason = error ? kChosenFileMissing : kAttachmentTooLarge;
+    fs::remove(target, error);
+    return reason;
+  }
+  return ImportedFile{stored, shell::mime_type_guessed(name)};
 }
 
 }  // namespace tavrun::lib
