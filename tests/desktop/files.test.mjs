@@ -1,6 +1,7 @@
 // Attachments in the real window: a file chosen in the host's open dialog is
-// copied by the host under attachments/ with the same bytes, and deleting the
-// note moves it into attachments/.trash under its removal time; the viewer
+// copied by the host under attachments/ with the same bytes (from the file
+// list and from the editor's picture button), and deleting the note moves it
+// into attachments/.trash under its removal time; the viewer
 // shows a PDF (with the web view's own PDF viewer) and a picture from the
 // host's attachment address; that address serves ranges of stored files and
 // nothing else of the data folder, and a stored HTML file framed from it runs
@@ -125,6 +126,37 @@ test('the viewer draws a stored picture from the attachment address', async () =
     );
     assert.match(drawn.src, /^tavrun:\/\/localhost\/attachment\/[0-9a-f-]{36}-Tavle\.png$/);
     assert.equal(drawn.width, 2);
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+test('a picture chosen in the dialog from the editor\'s picture button is copied by the host and drawn in the text', async () => {
+  const source = path.join(shared.scratch, 'Tavle fra timen.png');
+  await writeFile(source, PNG);
+  const app = await startApp(shared.display, { args: [`--test-open=${source}`] });
+  try {
+    const noteId = await withData(app, `
+      const education = await data.createEducation('Gymnasium');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Dansk', 'sky', 'book');
+      return data.createNote(subject, null, 'note', 'Analyse');`);
+    await app.execute(`location.hash = '#/notes/${noteId}';`);
+    await waitFor(
+      () => app.execute(`const button = document.querySelector('button[title^="Indsæt billede"]');
+        if (button) button.click();
+        return button !== null;`),
+      { what: 'the editor\'s picture button' },
+    );
+    const drawn = await waitFor(
+      () => app.execute(`const image = document.querySelector('.ProseMirror img');
+        return image && image.complete && image.naturalWidth > 0 ? image.src : false;`),
+      { what: 'the picture in the text', timeout: 15000 },
+    );
+    assert.match(drawn, /^tavrun:\/\/localhost\/attachment\/[0-9a-f-]{36}-Tavle_fra_timen\.png$/);
+    const stored = (await readdir(path.join(app.dataDir, 'attachments'))).filter((name) => !name.startsWith('.'));
+    assert.equal(stored.length, 1);
+    assert.ok((await readFile(path.join(app.dataDir, 'attachments', stored[0]))).equals(PNG));
   } finally {
     await app.stop({ removeData: true });
   }

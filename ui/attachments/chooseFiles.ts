@@ -9,9 +9,18 @@ import { invoke } from '../shell/ipc/ipc';
 /** Whether files are chosen in the host's dialog (the desktop) rather than the page's chooser. */
 export const choosesInHostDialog = (): boolean => attachmentStore.kind === 'desktop';
 
-/** The files chosen in the host's open dialog; none when it was cancelled. */
-export async function chooseInHostDialog(): Promise<ChosenFile[]> {
-  const answer = await invoke<string[] | string | null>('plugin:dialog|open', { title: 'Vedhæft filer', multiple: true });
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+/** The files chosen in the host's open dialog, offered through `filter` when given; none when it was cancelled. */
+export async function chooseInHostDialog(filter?: DialogFilter): Promise<ChosenFile[]> {
+  const answer = await invoke<string[] | string | null>('plugin:dialog|open', {
+    title: filter ? 'Indsæt billeder' : 'Vedhæft filer',
+    multiple: true,
+    ...(filter ? { filters: [filter] } : {}),
+  });
   const paths = answer === null ? [] : Array.isArray(answer) ? answer : [answer];
   return paths.map((path) => ({ path, name: path.slice(path.lastIndexOf('/') + 1) }));
 }

@@ -3,6 +3,7 @@
 // anywhere in the window, attachments dragged from a list, and the list's
 // insert requests. The window listeners exist only while a target does.
 
+import type { PickedFile } from '../data/attachments';
 import { isImageFile } from './imageFiles';
 
 /** Drag data of an attachment chip: the JSON text of {id, name}. */
@@ -15,7 +16,7 @@ export interface DropPoint {
 
 export interface ImageDropTarget {
   /** Stores one picture and answers the new attachment's id; reporting a failure is the target's own business. */
-  upload: (file: File) => Promise<string>;
+  upload: (file: PickedFile) => Promise<string>;
   /** Puts a stored picture in, at the window point or where the caret is. */
   place: (attachmentId: string, name: string, point?: DropPoint) => void;
 }
@@ -77,7 +78,7 @@ export function currentImageTarget(): ImageDropTarget | null {
 }
 
 /** Uploads the pictures among the files one after another and places each; a failed upload stops the rest. */
-export async function placeImageFiles(target: ImageDropTarget, files: readonly File[], point?: DropPoint): Promise<void> {
+export async function placeImageFiles(target: ImageDropTarget, files: readonly PickedFile[], point?: DropPoint): Promise<void> {
   for (const file of files.filter(isImageFile)) {
     let id: string;
     try {

@@ -2,6 +2,8 @@
 // assignment page can host any kind. Editors report changes; they never write
 // to the database themselves.
 
+import type { PickedFile } from '../data/attachments';
+
 export interface ContentChange {
   /** The new content text, as stored in `note.content_json`. */
   json: string;
@@ -17,7 +19,7 @@ export interface EditorProps {
   initialJson: string;
   onChange: (change: ContentChange) => void;
   /** Stores an image file as an attachment of the note and answers its id; absent until attachments exist. */
-  onUploadImage?: (file: File) => Promise<string>;
+  onUploadImage?: (file: PickedFile) => Promise<string>;
 }
 
 export interface PreviewProps {

@@ -10,7 +10,7 @@ import {
 } from 'lucide-react';
 import { makeAssignmentFromNote } from '../data/assignments';
 import { AttachmentList } from '../attachments/AttachmentList';
-import { addAttachment } from '../data/attachments';
+import { addAttachment, type PickedFile } from '../data/attachments';
 import { listBacklinks, listNoteAssignments } from '../data/noteLinks';
 import { deleteNote, getNote, markNoteOpened, moveNote, renameNote, saveNoteContent, setNoteArchived, type NoteRow } from '../data/notes';
 import { cutText } from '../data/textCut';
@@ -80,7 +80,7 @@ function NoteEditor({ note }: { note: NoteRow }) {
   const flushBoth = () => Promise.all([titleSave.flush(), contentSave.flush()]);
   // A picture that cannot be stored says why (too large, a format this
   // window cannot read); the editor then leaves it out.
-  const uploadImage = async (file: File) => {
+  const uploadImage = async (file: PickedFile) => {
     const row = await action(addAttachment)('note', note.id, file);
     if (!row) throw new Error(`not stored: ${file.name}`);
     return row.id;

@@ -19,6 +19,7 @@ import { ToastProvider } from '../../shell/kit/toast';
 import type { ContentChange } from '../editorProps';
 import { LINK_REFUSED_MESSAGE, RichEditor } from './RichEditor';
 import { serializeDocument } from './richDocument';
+import type { PickedFile } from '../../data/attachments';
 
 // The pictures put in look their attachment rows up.
 useTestDatabase();
@@ -28,7 +29,7 @@ const doc = (...blocks: string[]) => `{"type":"doc","content":[${blocks.join(','
 const linked = (text: string, href: string) =>
   `{"type":"text","marks":[{"type":"link","attrs":{"href":"${href}","target":null,"rel":"noopener noreferrer","class":null}}],"text":"${text}"}`;
 
-async function mount(initialJson: string, onUploadImage?: (file: File) => Promise<string>, noteId: string | null = null) {
+async function mount(initialJson: string, onUploadImage?: (file: PickedFile) => Promise<string>, noteId: string | null = null) {
   let editor: Editor | null = null;
   const changes: ContentChange[] = [];
   render(

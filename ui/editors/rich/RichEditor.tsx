@@ -19,7 +19,9 @@ import { modifierPrefix } from '../../shell/shortcuts';
 import { textAroundCaret } from './caretText';
 import { editorExtensions, insertImage, OPEN_NOTE_EVENT, PICK_LINK_EVENT, type OpenNoteDetail } from './editorBehaviour';
 import type { ContentChange } from '../editorProps';
-import { IMAGE_ACCEPT } from '../../attachments/imageFiles';
+import { IMAGE_ACCEPT, IMAGE_DIALOG_FILTER } from '../../attachments/imageFiles';
+import { chooseInHostDialog, choosesInHostDialog } from '../../attachments/chooseFiles';
+import type { PickedFile } from '../../data/attachments';
 import { NotePicker } from '../../glossary/NotePicker';
 import { EDIT_CITATION_EVENT, insertCitation, updateCitation, type EditCitationDetail } from './citations';
 import { CitationPicker } from './sources/CitationPicker';
@@ -59,7 +61,7 @@ export function documentChange(doc: PMNode): ContentChange {
 export interface RichEditorProps {
   initialJson: string;
   onChange: (change: ContentChange) => void;
-  onUploadImage?: (file: File) => Promise<string>;
+  onUploadImage?: (file: PickedFile) => Promise<string>;
   placeholder?: string;
   className?: string;
   toolbarClassName?: string;
@@ -169,6 +171,13 @@ export function RichEditor({
       : null;
   useImageDropTarget(imageTarget);
 
+  // On the desktop the host's dialog answers, and the host copies the chosen pictures.
+  const choosePictures = async () => {
+    if (!choosesInHostDialog()) return fileInput.current?.click();
+    const chosen = await action(chooseInHostDialog)(IMAGE_DIALOG_FILTER);
+    if (chosen && imageTarget) await placeImageFiles(imageTarget, chosen);
+  };
+
   if (!editor) return null;
 
   const editLink = async () => {
@@ -230,7 +239,7 @@ export function RichEditor({
             onNoteLink: () => setPickerOpen(true),
             onGlossary: () => void lookUpSelection(),
             onCitation: () => setCiting({ edit: null }),
-            onImage: canUpload ? () => fileInput.current?.click() : undefined,
+            onImage: canUpload ? () => void choosePictures() : undefined,
             check: { on: checkOn, onToggle: () => setCheckOn(!checkOn) },
           }}
         />

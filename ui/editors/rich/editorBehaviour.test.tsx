@@ -17,6 +17,7 @@ import { editorExtensions, imageInsertPosition, MISSING_NOTE_TITLE, OPEN_NOTE_EV
 import NoteViewer from './NoteViewer';
 import { documentChange } from './RichEditor';
 import { documentFromContent, parseContent, serializeDocument } from './richDocument';
+import type { PickedFile } from '../../data/attachments';
 
 // Note-link views read titles from the database, in every group.
 const db = useTestDatabase();
@@ -28,7 +29,7 @@ afterEach(() => {
   cleanup();
 });
 
-function editorWith(json: string, onUploadImage?: (file: File) => Promise<string>): Editor {
+function editorWith(json: string, onUploadImage?: (file: PickedFile) => Promise<string>): Editor {
   const element = document.createElement('div');
   document.body.append(element);
   const editor = new Editor({ element, extensions: editorExtensions(undefined, { onUploadImage }), content: parseContent(json) });
@@ -97,7 +98,7 @@ describe('pasting', () => {
 
   it('uploads two pasted pictures in order and puts them after the block the caret is in', async () => {
     const uploads: string[] = [];
-    const upload = vi.fn(async (file: File) => (uploads.push(file.name), `id-${file.name}`));
+    const upload = vi.fn(async (file: PickedFile) => (uploads.push(file.name), `id-${file.name}`));
     const editor = editorWith(doc(paragraph('ab')), upload);
     editor.view.dispatch(editor.state.tr.setSelection(TextSelection.create(editor.state.doc, 2)));
     const files = [new File(['1'], 'a.png', { type: 'image/png' }), new File(['2'], 'b.heic', { type: '' })];

@@ -17,6 +17,7 @@ import { ShownImage } from './imageView';
 import { MathCalcWithView } from '../abc/mathCalcView';
 import { watchNoteTitle } from './noteTitles';
 import { openLink } from '../openLink';
+import type { PickedFile } from '../../data/attachments';
 
 export const PICK_LINK_EVENT = 'tavrun:pick-link';
 export const OPEN_NOTE_EVENT = 'tavrun:open-note';
@@ -125,7 +126,7 @@ export const LiveNoteLink = NoteLink.extend({
 });
 
 export interface EditingOptions {
-  onUploadImage?: (file: File) => Promise<string>;
+  onUploadImage?: (file: PickedFile) => Promise<string>;
 }
 
 /** Typing, pasting and dropping in the editor. */

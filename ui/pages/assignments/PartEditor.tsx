@@ -6,7 +6,7 @@
 import { useEffect, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { ExternalLink } from 'lucide-react';
-import { addAttachment } from '../../data/attachments';
+import { addAttachment, type PickedFile } from '../../data/attachments';
 import { getNote, saveNoteContent, type NoteRow } from '../../data/notes';
 import { ContentGuard } from '../../editors/ContentGuard';
 import type { ContentChange } from '../../editors/editorProps';
@@ -82,7 +82,7 @@ function LoadedPart({ note, assignmentId, title, onFlush, onStatus, onChange, on
     save.schedule(next);
     onChange(next);
   };
-  const upload = async (file: File) => (await addAttachment('note', note.id, file)).id;
+  const upload = async (file: PickedFile) => (await addAttachment('note', note.id, file)).id;
 
   return (
     <div className="part-editor">
