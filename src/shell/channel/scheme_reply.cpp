@@ -18,28 +18,22 @@ void send(WebKitURISchemeRequest* request, SchemeReply& reply) {
                                              [](gpointer p) { delete static_cast<std::string*>(p); }, holder);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
-  finish_scheme_request_with_stream(request, reply.status, reply.headers, stream, length);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
   g_object_unref(stream);
-}
-
-}  // namespace
-
-void finish_scheme_request_with_stream(WebKitURISchemeRequest* request, int status,
-                                       const std::vector<std::pair<std::string, std::string>>& headers,
-                                       GInputStream* body, gint64 length) {
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(body, length);
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
-  SoupMessageHeaders* soup_headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  for (const auto& [name, value] : headers) {
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(reply.status), nullptr);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : reply.headers) {
     if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0) {
       webkit_uri_scheme_response_set_content_type(response, value.c_str());
     }
-    soup_message_headers_append(soup_headers, name.c_str(), value.c_str());
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
   }
-  webkit_uri_scheme_response_set_http_headers(response, soup_headers);  // takes ownership
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
 }
+
+}  // namespace
 
 void finish_scheme_request(WebKitURISchemeRequest* request, SchemeReply reply) {
   // g_main_context_invoke_full runs at once when called on the main thread,

@@ -22,11 +22,4 @@ struct SchemeReply {
 // is handed to the main loop, and `request` is kept alive until it is sent.
 void finish_scheme_request(WebKitURISchemeRequest* request, SchemeReply reply);
 
-// Finishes `request` with `status`, `headers` and the `length` bytes that
-// `body` gives (WebKit reads it to its end, so it must end there). Main
-// thread only; takes a reference of its own on `body`.
-void finish_scheme_request_with_stream(WebKitURISchemeRequest* request, int status,
-                                       const std::vector<std::pair<std::string, std::string>>& headers,
-                                       GInputStream* body, gint64 length);
-
 }  // namespace tavrun::shell

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,22 +57,41 @@ std::optional<std::string> unescaped(std::string_view escaped) {
   return name;
 }
 
-// `count` bytes of `fd` from `first` on, as a stream that ends with them;
-// nullptr when they cannot be read.
-GInputStream* bytes_in_memory(int fd, std::uint64_t first, std::uint64_t count_wanted) {
-  const auto count = static_cast<std::size_t>(count_wanted);
-  auto* bytes = static_cast<char*>(g_malloc(count));
+// `count` bytes of `fd` from `first` on; nullopt when they cannot be read.
+std::optional<std::string> read_bytes(int fd, std::uint64_t first, std::uint64_t count) {
+  std::string bytes(static_cast<std::size_t>(count), '\0');
   std::size_t done = 0;
-  while (done < count) {
-    const ssize_t got = ::pread(fd, bytes + done, count - done, static_cast<off_t>(first + done));
+  while (done < bytes.size()) {
+    const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(first + done));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      g_free(bytes);
-      return nullptr;
-    }
+    if (got <= 0) return std::nullopt;
     done += static_cast<std::size_t>(got);
   }
-  return g_memory_input_stream_new_from_data(bytes, static_cast<gssize>(count), g_free);
+  return bytes;
+}
+
+struct FileRead {
+  WebKitURISchemeRequest* request;  // a reference of our own
+  int fd;
+  std::uint64_t first;
+  std::uint64_t count;
+  SchemeReply reply;
+};
+
+// On a worker of GLib's pool: a large file read from a slow disk must not
+// hold the window. The answer goes back to the main thread.
+void read_and_answer(GTask*, gpointer, gpointer data, GCancellable*) {
+  auto* read = static_cast<FileRead*>(data);
+  auto bytes = read_bytes(read->fd, read->first, read->count);
+  ::close(read->fd);
+  if (bytes) {
+    read->reply.body = std::move(*bytes);
+  } else {
+    read->reply = {.status = 500, .headers = {{"Content-Type", "text/plain; charset=utf-8"}}, .body = {}};
+  }
+  finish_scheme_request(read->request, std::move(read->reply));
+  g_object_unref(read->request);
+  delete read;
 }
 
 }  // namespace
@@ -114,18 +134,16 @@ void answer_file_request(WebKitURISchemeRequest* request, const FileRoute& route
                          "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(size));
   }
   const std::uint64_t length = size == 0 ? 0 : last - first + 1;
-  // Read at once rather than streamed from the file: WebKit reads a
-  // stream in small pieces, each a round through a worker thread, which
-  // costs several times the disk for a large file.
-  GInputStream* body = length == 0 ? g_memory_input_stream_new() : bytes_in_memory(fd, first, length);
-  ::close(fd);
-  if (body == nullptr) {
-    refuse(request, 500);
-    return;
-  }
   headers.emplace_back("Content-Length", std::to_string(length));
-  finish_scheme_request_with_stream(request, status, headers, body, static_cast<gint64>(length));
-  g_object_unref(body);
+  // Read at once rather than streamed from the file: WebKit reads a stream
+  // in small pieces, each a round through a worker thread, which costs
+  // several times the disk for a large file.
+  auto* read = new FileRead{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), fd, first, length,
+                            {.status = status, .headers = std::move(headers), .body = {}}};
+  GTask* task = g_task_new(nullptr, nullptr, nullptr, nullptr);
+  g_task_set_task_data(task, read, nullptr);
+  g_task_run_in_thread(task, read_and_answer);
+  g_object_unref(task);
 }
 
 }  // namespace tavrun::shell
