@@ -80,6 +80,11 @@ function makeAttachmentsFolder(): Promise<unknown> {
   return invoke('plugin:fs|mkdir', { path: ATTACHMENTS_FOLDER, baseDir: 'appData', recursive: true });
 }
 
+/** An object URL of stored bytes; a text file opened from it in a tab is read with the charset of its bytes. */
+export function objectUrlOf(bytes: StoredBytes, mime: string): string {
+  return URL.createObjectURL(new Blob([bytes], { type: typeWithCharset(mime, bytes) }));
+}
+
 export const desktopAttachmentStore: AttachmentStore = {
   kind: 'desktop',
   async write(storagePath, bytes) {
@@ -126,9 +131,7 @@ export const previewAttachmentStore: AttachmentStore = {
     return new Uint8Array(stored);
   },
   async address(storagePath, mime) {
-    const bytes = await this.read(storagePath);
-    // A text file opened in a tab is read with the charset of its bytes.
-    return URL.createObjectURL(new Blob([bytes], { type: typeWithCharset(mime, bytes) }));
+    return objectUrlOf(await this.read(storagePath), mime);
   },
   async copyChosen() {
     throw new UserFacingError(NO_HOST_COPY_MESSAGE);

@@ -5,6 +5,7 @@ import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, beforeEach } from 'vitest';
 import {
   FILE_MISSING_MESSAGE,
+  objectUrlOf,
   previewAttachmentStore,
   setAttachmentStoreForTesting,
   type AttachmentStore,
@@ -28,7 +29,7 @@ export function useMemoryAttachmentStore(): Map<string, StoredBytes> {
       if (!bytes) throw new UserFacingError(FILE_MISSING_MESSAGE);
       return bytes;
     },
-    address: async (path, mime) => URL.createObjectURL(new Blob([await store.read(path)], { type: mime })),
+    address: async (path, mime) => objectUrlOf(await store.read(path), mime),
     copyChosen: async () => {
       throw new Error('no host in the tests');
     },
