@@ -2,8 +2,6 @@
 
 #include "backup/durable_files.h"
 #include "backup/file_names.h"
-#include "lib/attachment_trash.h"
-#include "lib/backup_commands.h"
 #include "shell/window/mime.h"
 
 namespace tavrun::lib {
@@ -22,27 +20,41 @@ std::optional<fs::path> attachment_file(const fs::path& data_dir, std::string_vi
   return file;
 }
 
-std::variant<ImportedFile, std::string> import_chosen_file(const fs::path& data_dir, const shell::ChosenPaths& chosen,
-                                                           const std::string& source, std::string_view name) {
-  if (!chosen.was_chosen(source, shell::ChosenFor::reading)) return std::string(kPathNotChosen);
-  if (!backup::is_safe_file_name(name)) return std::string(kInvalidFileName);
+shell::Result<ImportedFile> import_chosen_file(const fs::path& data_dir, const shell::ChosenPaths& chosen,
+                                               const std::string& source, std::string_view name) {
+  using shell::Failure;
+  using shell::FailureCode;
+  if (!chosen.was_chosen(source, shell::ChosenFor::reading)) {
+    return Failure{FailureCode::not_chosen, "not answered by a dialog: " + source};
+  }
+  if (!backup::is_safe_file_name(name)) {
+    return Failure{FailureCode::bad_request, "not a stored file name: " + std::string(name)};
+  }
   std::error_code error;
-  if (!fs::is_regular_file(source, error)) return std::string(kChosenFileMissing);
+  const auto status = fs::status(source, error);
+  if (error) return shell::system_failure(error.value(), "cannot read " + source);
+  if (!fs::is_regular_file(status)) return Failure{FailureCode::not_a_file, "not a regular file: " + source};
   const auto size = fs::file_size(source, error);
-  if (error) return std::string(kChosenFileMissing);
-  if (size > kMaxAttachmentBytes) return std::string(kAttachmentTooLarge);
+  if (error) return shell::system_failure(error.value(), "cannot read the size of " + source);
+  if (size > kMaxAttachmentBytes) {
+    return Failure{FailureCode::attachment_too_large, source + " has " + std::to_string(size) + " bytes"};
+  }
   const fs::path folder = data_dir / "attachments";
   fs::create_directories(folder, error);
-  if (error) return error.message();
+  if (error) return shell::system_failure(error.value(), "cannot create " + folder.string());
   const fs::path target = folder / fs::path(std::string(name));
-  if (fs::exists(fs::symlink_status(target, error))) return std::string(kStoredNameTaken);
-  if (auto failed = backup::copy_file_durably(source, target)) return *failed;
+  if (fs::exists(fs::symlink_status(target, error))) {
+    return Failure{FailureCode::exists, "already stored: " + target.string()};
+  }
+  if (auto copied = backup::copy_file_durably(source, target); !copied.ok()) return copied.failure();
   // What was copied, which a file still being written may have made larger.
   const auto stored = fs::file_size(target, error);
   if (error || stored > kMaxAttachmentBytes) {
-    std::string reason = error ? kChosenFileMissing : kAttachmentTooLarge;
+    Failure failure = error ? shell::system_failure(error.value(), "cannot read the size of " + target.string())
+                            : Failure{FailureCode::attachment_too_large,
+                                      source + " grew to " + std::to_string(stored) + " bytes while it was copied"};
     fs::remove(target, error);
-    return reason;
+    return failure;
   }
   return ImportedFile{stored, shell::mime_type_guessed(name)};
 }

@@ -9,17 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "shell/channel/failure.h"
 #include "shell/plugins/chosen_paths.h"
 
 namespace tavrun::lib {
 
 // The largest file the store takes, as the page's store counts it.
 inline constexpr std::uint64_t kMaxAttachmentBytes = 50ull * 1024 * 1024;
-inline constexpr const char* kAttachmentTooLarge = "Filen er for stor (maks. 50 MB).";
-inline constexpr const char* kChosenFileMissing = "Filen findes ikke eller er ikke en almindelig fil.";
-inline constexpr const char* kStoredNameTaken = "Der findes allerede en vedhæftet fil med det navn.";
 
 // The prefix of attachment addresses under the app's scheme; must match
 // ATTACHMENT_ADDRESS in ui/data/attachmentStore.ts.
@@ -40,11 +37,12 @@ struct ImportedFile {
 // Copies `source`, which must be a path the open dialog answered in this run,
 // to data folder / attachments / `name` (a new safe file name), complete or
 // not at all. Answers the stored size and a MIME type guessed from the name,
-// or a Danish reason: the dialog's, the unsafe name's, "not a file", too
-// large, a name already taken; a failed copy answers the system's text and
-// leaves nothing behind.
-std::variant<ImportedFile, std::string> import_chosen_file(const std::filesystem::path& data_dir,
-                                                           const shell::ChosenPaths& chosen,
-                                                           const std::string& source, std::string_view name);
+// or the failure: `not-chosen` for a path no open dialog answered,
+// `bad-request` for an unsafe name (the page names it), `not-a-file`,
+// `attachment-too-large` (also for a file that grew past the limit while it
+// was copied), `exists` for a name already taken, else the system's; a
+// failed copy leaves nothing behind.
+shell::Result<ImportedFile> import_chosen_file(const std::filesystem::path& data_dir, const shell::ChosenPaths& chosen,
+                                               const std::string& source, std::string_view name);
 
 }  // namespace tavrun::lib

@@ -72,9 +72,9 @@ CommandSpec attachment_import(const shell::ChosenPaths& chosen) {
           .args = {{"path", ArgType::string}, {"name", ArgType::string}},
           .handler = [&chosen](const CommandContext& context) {
             return with_app_paths(context, [&](const backup::AppPaths& paths) {
-              auto outcome = import_chosen_file(paths.data_dir, chosen, context.string("path"), context.string("name"));
-              if (auto* error = std::get_if<std::string>(&outcome)) return CommandResult::failure(*error);
-              const auto& file = std::get<ImportedFile>(outcome);
+              auto imported = import_chosen_file(paths.data_dir, chosen, context.string("path"), context.string("name"));
+              if (!imported.ok()) return CommandResult::failure(imported.failure());
+              const ImportedFile& file = imported.value();
               return CommandResult::success(shell::Json{{"size", file.size}, {"mime", file.mime}});
             });
           }};

@@ -1,9 +1,10 @@
 // A hostile script in the page, on the real binary. Groups: SQL that would
 // reach a raw function pointer is refused on every way SQL enters the host,
 // and the host lives on; a file the open dialog answered cannot be made a
-// backup's destination.
+// backup's destination, and one it did not answer is not copied into the
+// attachment store.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, describe, test } from 'node:test';
@@ -14,6 +15,8 @@ import { sharedApp } from './shared_app.mjs';
 const scratch = mkdtempSync(path.join(os.tmpdir(), 'tavrun-hostile-'));
 const picked = path.join(scratch, 'picked.tavrun');
 writeFileSync(picked, 'the backup the student picked to restore from');
+const notPicked = path.join(scratch, 'Karakterer.pdf');
+writeFileSync(notPicked, '%PDF-1.4 a file of the student that no dialog answered');
 after(() => rmSync(scratch, { recursive: true, force: true }));
 
 const shared = sharedApp({ args: [`--test-open=${picked}`] });
@@ -67,5 +70,15 @@ describe('what the dialogs answered', () => {
     );
     assert.deepEqual(exported, { error: { code: 'not-chosen', detail: `not answered by a dialog: ${picked}` } });
     assert.equal(readFileSync(picked, 'utf8'), 'the backup the student picked to restore from');
+  });
+
+  test('a file no dialog answered is not copied into the attachment store', async () => {
+    const imported = await inPage(
+      shared.app,
+      `return ipc.invoke('attachment_import', { path: arguments[0], name: 'id-Karakterer.pdf' });`,
+      notPicked,
+    );
+    assert.deepEqual(imported, { error: { code: 'not-chosen', detail: `not answered by a dialog: ${notPicked}` } });
+    assert.equal(existsSync(path.join(shared.app.dataDir, 'attachments', 'id-Karakterer.pdf')), false);
   });
 });

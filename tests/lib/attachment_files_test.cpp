@@ -1,8 +1,9 @@
 // The attachment files the host serves and copies. Groups: the names an
 // address may name (a stored file only: no unsafe name, no ".trash", no link
 // out, no linked folder); the import of a picked file through the command
-// table (refused unless the open dialog answered it, unsafe names, not a file,
-// too large, a taken name; a copy with its size and type, nothing else left).
+// table (refused by code unless the open dialog answered it, unsafe names, not
+// a file, gone, too large, a taken name; a copy with its size and type,
+// nothing else left).
 #include "lib/attachment_files.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "lib/attachment_trash.h"
-#include "lib/backup_commands.h"
 #include "lib/commands.h"
 #include "../shell/answer.h"
 #include "../shell/test_app.h"
@@ -88,13 +87,13 @@ TEST_F(AttachmentFiles, ImportRefusesAPathTheDialogDidNotAnswer) {
   write(source, "%PDF-1.7 noter");
   auto result = import(source.string(), "id1-Noter.pdf");
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.value(), kPathNotChosen);
+  EXPECT_EQ(result.value(), (Json{{"code", "not-chosen"}, {"detail", "not answered by a dialog: " + source.string()}}));
   // Another path than the one answered, even in the same folder.
   chosen.remember((root.path() / "home" / "Andet.pdf").string(), shell::ChosenFor::reading);
-  EXPECT_EQ(import(source.string(), "id1-Noter.pdf").value(), kPathNotChosen);
+  EXPECT_EQ(import(source.string(), "id1-Noter.pdf").value()["code"], "not-chosen");
   // The save dialog's answer is a place to write, not a file to read.
   chosen.remember(source.string(), shell::ChosenFor::writing);
-  EXPECT_EQ(import(source.string(), "id1-Noter.pdf").value(), kPathNotChosen);
+  EXPECT_EQ(import(source.string(), "id1-Noter.pdf").value()["code"], "not-chosen");
   EXPECT_TRUE(stored().empty());
 }
 
@@ -142,18 +141,23 @@ TEST_F(AttachmentFiles, ImportRefusesWhatTheStoreMayNotTake) {
   write(exact, "");
   fs::resize_file(exact, kMaxAttachmentBytes);
   chosen.remember(exact.string(), shell::ChosenFor::reading);
+  // Answered by the dialog, then removed before the import.
+  const fs::path gone = root.path() / "home" / "væk.pdf";
+  chosen.remember(gone.string(), shell::ChosenFor::reading);
 
   struct Case {
     fs::path source;
     const char* name;
-    const char* error;
+    const char* code;
   };
-  for (const Case& c : {Case{source, "", kInvalidFileName}, Case{source, "..", kInvalidFileName},
-                        Case{source, "../a.pdf", kInvalidFileName}, Case{source, "a\\b.pdf", kInvalidFileName},
-                        Case{folder, "id-Mappe", kChosenFileMissing}, Case{big, "id-stor.pdf", kAttachmentTooLarge}}) {
+  for (const Case& c : {Case{source, "", "bad-request"}, Case{source, "..", "bad-request"},
+                        Case{source, "../a.pdf", "bad-request"}, Case{source, "a\\b.pdf", "bad-request"},
+                        Case{folder, "id-Mappe", "not-a-file"}, Case{gone, "id-væk.pdf", "missing"},
+                        Case{big, "id-stor.pdf", "attachment-too-large"}}) {
     auto result = import(c.source.string(), c.name);
     ASSERT_FALSE(result.ok()) << c.name;
-    EXPECT_EQ(result.value(), c.error) << c.name;
+    EXPECT_EQ(result.value()["code"], c.code) << c.name;
+    EXPECT_FALSE(result.value()["detail"].get<std::string>().empty()) << c.name;
   }
   EXPECT_TRUE(stored().empty());
   ASSERT_TRUE(import(exact.string(), "id-præcis.pdf").ok());
@@ -167,7 +171,8 @@ TEST_F(AttachmentFiles, ImportNeverReplacesAStoredFile) {
   chosen.remember(source.string(), shell::ChosenFor::reading);
   auto result = import(source.string(), "id-a.pdf");
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.value(), kStoredNameTaken);
+  EXPECT_EQ(result.value(),
+            (Json{{"code", "exists"}, {"detail", "already stored: " + (attachments / "id-a.pdf").string()}}));
   EXPECT_EQ(read(attachments / "id-a.pdf"), "first");
   EXPECT_EQ(stored(), (std::vector<std::string>{"id-a.pdf"}));
 }

@@ -91,6 +91,8 @@ enum class FailureCode {
   window_not_ready,
   no_program,
   launch_failed,
+  not_a_file,            // a chosen path that is a folder or a device, not a plain file
+  attachment_too_large,  // a file over the attachment store's limit
 };
 
 // The wire name of each code, in the enum's order.
@@ -155,11 +157,13 @@ inline constexpr auto kFailureCodeNames = std::to_array<std::pair<FailureCode, s
     {FailureCode::window_not_ready, "window-not-ready"},
     {FailureCode::no_program, "no-program"},
     {FailureCode::launch_failed, "launch-failed"},
+    {FailureCode::not_a_file, "not-a-file"},
+    {FailureCode::attachment_too_large, "attachment-too-large"},
 });
 
 // The table names every code once, in order.
-static_assert(kFailureCodeNames.back().first == FailureCode::launch_failed);
-static_assert(static_cast<std::size_t>(FailureCode::launch_failed) + 1 == kFailureCodeNames.size());
+static_assert(kFailureCodeNames.back().first == FailureCode::attachment_too_large);
+static_assert(static_cast<std::size_t>(FailureCode::attachment_too_large) + 1 == kFailureCodeNames.size());
 
 std::string_view code_name(FailureCode code);
 

@@ -64,6 +64,8 @@ export const FAILURE_CODES = [
   'window-not-ready',
   'no-program',
   'launch-failed',
+  'not-a-file',
+  'attachment-too-large',
 ] as const;
 
 export type FailureCode = (typeof FAILURE_CODES)[number];

@@ -101,6 +101,8 @@ const SENTENCES: Record<FailureCode, string> = {
   'window-not-ready': 'Vinduet er ikke klar endnu. Prøv igen om et øjeblik.',
   'no-program': 'Der er intet program på computeren, som kan åbne denne filtype.',
   'launch-failed': 'Computeren kunne ikke åbne filen i et andet program.',
+  'not-a-file': 'Filen findes ikke eller er ikke en almindelig fil.',
+  'attachment-too-large': 'Filen er for stor (maks. 50 MB).',
 };
 
 describe('the sentence of every code', () => {

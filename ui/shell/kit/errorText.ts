@@ -146,6 +146,10 @@ export function failureText(code: FailureCode): string {
       return 'Der er intet program på computeren, som kan åbne denne filtype.';
     case 'launch-failed':
       return 'Computeren kunne ikke åbne filen i et andet program.';
+    case 'not-a-file':
+      return 'Filen findes ikke eller er ikke en almindelig fil.';
+    case 'attachment-too-large':
+      return 'Filen er for stor (maks. 50 MB).';
   }
   return unhandled(code);
 }
