@@ -42,7 +42,12 @@ const PURE: ReadonlyArray<readonly [place: string, why: string]> = [
   ['editors/deck/model/', 'the deck model: the presentation editor, its PDF and PowerPoint writers, the cue-card tab and presenter mode read decks'],
   ['editors/abc/superscript.ts', 'superscript exponents, which the formulas read and the cell inputs keep'],
 ];
-const isPure = (file: string) => PURE.some(([place]) => (place.endsWith('/') ? file.startsWith(place) : file === place));
+/** Places inside a pure place that are not pure themselves, each with the reason. */
+const IMPURE_INSIDE: ReadonlyArray<readonly [place: string, why: string]> = [
+  ['editors/sheet/editor/', 'the sheet editor, its preview and its kind record: React and the save over the pure engine'],
+];
+const within = (file: string, place: string) => (place.endsWith('/') ? file.startsWith(place) : file === place);
+const isPure = (file: string) => PURE.some(([place]) => within(file, place)) && !IMPURE_INSIDE.some(([place]) => within(file, place));
 
 type LayerName = (typeof LAYERS)[number];
 const TEST_DATABASE = 'data/testing.ts';
@@ -137,6 +142,7 @@ describe('the rules on small trees', () => {
     'editors/rich/Editor.tsx': '',
     'editors/abc/superscript.ts': '',
     'editors/sheet/cellValue.ts': '',
+    'editors/sheet/editor/Grid.tsx': '',
     'export/pdf.ts': '',
     'attachments/urls.ts': '',
     'glossary/TermDialog.tsx': '',
@@ -172,6 +178,8 @@ describe('the rules on small trees', () => {
     ['pure code within the pure places', 'editors/sheet/formula/parser.ts', "import { ERRORS } from '../cellValue';\nimport { fromSuperscript } from '../../abc/superscript';", []],
     ['pure code into the rest of its room', 'editors/sheet/cells.ts', "import { registry } from '../registry';", ["editors/sheet/cells.ts:1: '../registry': pure code imports only pure code"]],
     ['pure code into a package', 'editors/sheet/cells.ts', "import { useState } from 'react';", ["editors/sheet/cells.ts:1: 'react': pure code imports no package"]],
+    ['the editor inside the engine folder uses React and the engine', 'editors/sheet/editor/Grid.tsx', "import { useState } from 'react';\nimport { ERRORS } from '../cellValue';\nimport { registry } from '../../registry';", []],
+    ['the engine into the editor beside it', 'editors/sheet/cells.ts', "import { Grid } from './editor/Grid';", ["editors/sheet/cells.ts:1: './editor/Grid': pure code imports only pure code"]],
     ['pure code into the data layer', 'editors/sheet/cells.ts', "import { query } from '../../data/db';", ["editors/sheet/cells.ts:1: '../../data/db': pure code imports only pure code"]],
     ['a test of pure code may use anything the room may', 'editors/sheet/cells.test.ts', "import { render } from '@testing-library/react';\nimport { registry } from '../registry';", []],
     ['every room above reaches the pure code', 'import/folderImport.ts', "import { parseSheet } from '../editors/sheet/sheetContent';", []],

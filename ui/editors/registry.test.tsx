@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 // The editor registry: kind order, each kind's record (frame, rich text,
-// downloads), unknown kinds, and the stand-in for kinds whose editor is not
-// built yet, which shows the readable text and never reports a change.
+// downloads), unknown kinds, the sheet's editor and preview, and the stand-in
+// for kinds whose editor is not built yet, which shows the readable text and
+// never reports a change.
 import { cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { downloadChoices, EDITOR_LIST, editorFor, EditorSuspense } from './registry';
@@ -18,11 +19,11 @@ describe('editor registry', () => {
     ]);
   });
 
-  // Sheets offer no download until their writers come with the sheet editor.
+  // Sheets offer CSV until their PDF and workbook writers come.
   it.each([
     ['note', ['pdf:Download som PDF', 'docx:Download som Word (.docx)']],
     ['document', ['pdf:Download som PDF', 'docx:Download som Word (.docx)']],
-    ['sheet', []],
+    ['sheet', ['csv:Download som CSV (kun tal og tekst)']],
     ['presentation', []],
     ['fancy', []],
     ['', []],
@@ -34,16 +35,39 @@ describe('editor registry', () => {
     expect(editorFor(kind).kind).toBe('note');
   });
 
-  it('shows a sheet as readable text and reports nothing', async () => {
+  it('opens a sheet in the sheet editor with computed values, and reports nothing before a change', async () => {
     const onChange = vi.fn();
     const { Editor } = editorFor('sheet');
     render(
       <EditorSuspense>
-        <Editor itemId="n" title="Ark" assignmentId={null} initialJson='{"rows":[["a","b"]]}' onChange={onChange} />
+        <Editor itemId="n" title="Ark" assignmentId={null} initialJson='{"rows":[["2","=A1*3"]]}' onChange={onChange} />
       </EditorSuspense>,
     );
     expect(screen.getByText('Indlæser…')).toBeTruthy();
-    expect((await screen.findByText(/a\s+b/)).tagName).toBe('PRE');
+    expect(await screen.findByRole('textbox', { name: 'Regneark' })).toBeTruthy();
+    expect(document.querySelector('[data-cell="B1"]')?.textContent).toBe('6');
+    expect(onChange).not.toHaveBeenCalled();
+  });
+
+  it('previews a sheet with at most four columns', async () => {
+    const { Preview } = editorFor('sheet');
+    render(
+      <EditorSuspense>
+        <Preview json='{"rows":[["a","b","c","d","e"]]}' />
+      </EditorSuspense>,
+    );
+    expect((await screen.findByText('a')).closest('tr')?.textContent).toBe('abcd');
+  });
+
+  it('shows a presentation as readable text and reports nothing', async () => {
+    const onChange = vi.fn();
+    const { Editor } = editorFor('presentation');
+    render(
+      <EditorSuspense>
+        <Editor itemId="n" title="Slides" assignmentId={null} initialJson='{"slides":[{"elements":[{"text":"Hej verden"}]}]}' onChange={onChange} />
+      </EditorSuspense>,
+    );
+    expect((await screen.findByText(/Hej verden/)).tagName).toBe('PRE');
     expect(document.querySelector('[contenteditable], textarea, input')).toBeNull();
     expect(onChange).not.toHaveBeenCalled();
   });

@@ -9,8 +9,8 @@ import { downloadLabel, type DownloadChoice } from '../export/choices';
 import { NOTE_KIND_ICONS } from '../shell/kit/noteKindIcons';
 import type { KindRecord } from './kindRecord';
 import { DECK_KIND } from './deck/deckKind';
-import { SHEET_STAND_IN } from './readableKinds';
 import { richKind } from './rich/richKind';
+import { SHEET_KIND } from './sheet/editor/sheetKind';
 
 export type { EditorFrame } from './kindRecord';
 
@@ -26,7 +26,7 @@ function entry(kind: NoteKind, record: KindRecord): EditorEntry {
 export const EDITOR_REGISTRY: Readonly<Record<NoteKind, EditorEntry>> = {
   note: entry('note', richKind('plain')),
   document: entry('document', richKind('paper')),
-  sheet: entry('sheet', SHEET_STAND_IN),
+  sheet: entry('sheet', SHEET_KIND),
   presentation: entry('presentation', DECK_KIND),
 };
 

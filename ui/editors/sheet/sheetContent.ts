@@ -46,8 +46,9 @@ export interface Sheet {
   imagePos?: Record<string, ImagePosition>;
 }
 
-const MAX_ROWS = 100_000;
-const MAX_COLUMNS = 10_000;
+/** The most rows and columns a sheet holds; content beyond them is not kept. */
+export const MAX_ROWS = 100_000;
+export const MAX_COLUMNS = 10_000;
 const MIN_WIDTH = 20;
 const MAX_WIDTH = 2000;
 

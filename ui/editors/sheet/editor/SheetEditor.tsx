@@ -1,0 +1,664 @@
+// The sheet editor: the grid with its selection, typing and in-cell editing,
+// the formula bar with click-to-reference, the clipboard in three formats,
+// undo, formats and zoom. Every change of the sheet goes through `commit`,
+// which keeps the history and reports the new content; values are computed
+// once per change and shared by everything that shows them.
+// The file is long because keys, mouse and clipboard all act on the same
+// editor state; the pieces that need no state live in the engine beside it.
+
+import { type ClipboardEvent, type KeyboardEvent, type MouseEvent, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { modifierPrefix } from '../../../shell/shortcuts';
+import type { EditorProps } from '../../editorProps';
+import { type CellFormat, formatGeneral, formatValue } from '../cellFormat';
+import { cellName } from '../cells';
+import { rowsToHtml, rowsToTsv } from '../clipboard';
+import { commitInput } from '../commitInput';
+import { computeSheet, type SheetValues } from '../computeSheet';
+import { RowHeights } from '../gridGeometry';
+import { afterCommit, EMPTY_HISTORY, type History, stepped as historyStep, withWidths } from '../history';
+import { CELLS_TYPE, cellsPayload, filledBlock, pastedBlock } from '../paste';
+import { clearRect, formatRect, trimKeeping, writeBlock } from '../rowsEdit';
+import {
+  type Arrow,
+  arrowTarget,
+  type Cell,
+  gridSize,
+  type Rect,
+  rectOf,
+  type Selection,
+  selectionName,
+  single,
+  START,
+  stepped,
+  storedPart,
+} from '../selection';
+import { cellKey, parseSheet, resizeSheet, type Sheet, serializeSheet } from '../sheetContent';
+import { type CellEdit, type HeaderPress, SheetGrid } from './SheetGrid';
+import { cleanZoom, MAX_ZOOM, MIN_ZOOM, readZoom, storeZoom } from './sheetSettings';
+import './sheet.css';
+
+const MIN_WIDTH = 60;
+const MAX_WIDTH = 640;
+const GROW_ROWS_LIMIT = 2000;
+const GROW_COLS_LIMIT = 200;
+/** A draft ending so (spaces aside) takes a pressed cell's name as the next operand. */
+const OPERAND_WANTED = /[=(+\-*/^;,&<>:×÷·]$/;
+
+interface Doc {
+  sheet: Sheet;
+  history: History;
+}
+
+/** The bar's own draft: the cell it belongs to and its text. */
+interface BarDraft {
+  key: string;
+  text: string;
+}
+
+/** The reference last inserted by a press: the draft before it, the cell pressed first and its text. */
+interface Pick {
+  base: string;
+  from: Cell;
+  ref: string;
+}
+
+/** State that event handlers read as it is now, not as it was when they were made. */
+function useLatest<T>(initial: T | (() => T)): [T, { current: T }, (next: T) => void] {
+  const [value, setValue] = useState(initial);
+  const ref = useRef(value);
+  const set = useCallback((next: T) => {
+    ref.current = next;
+    setValue(next);
+  }, []);
+  return [value, ref, set];
+}
+
+/** The shown values of the stored part of `rect`, row by row. */
+function shownBlock(rect: Rect, rows: readonly string[][], values: SheetValues, fmt: Record<string, CellFormat>): string[][] {
+  const part = storedPart(rect, rows);
+  if (!part) return [];
+  const out: string[][] = [];
+  for (let r = part.top; r <= part.bottom; r++) {
+    const line: string[] = [];
+    for (let c = part.left; c <= part.right; c++) line.push(formatValue(values[r]?.[c] ?? null, fmt[cellKey(r, c)]));
+    out.push(line);
+  }
+  return out;
+}
+
+/** The raw inputs of the stored part of `rect`, each row as wide as the part. */
+function inputBlock(rect: Rect, rows: readonly string[][]): string[][] {
+  const part = storedPart(rect, rows);
+  if (!part) return [['']];
+  const out: string[][] = [];
+  for (let r = part.top; r <= part.bottom; r++) {
+    const line: string[] = [];
+    for (let c = part.left; c <= part.right; c++) line.push(rows[r]?.[c] ?? '');
+    out.push(line);
+  }
+  return out;
+}
+
+function sameSheet(a: Sheet, b: Sheet): boolean {
+  return (
+    a.fmt === b.fmt &&
+    a.widths === b.widths &&
+    a.charts === b.charts &&
+    a.images === b.images &&
+    a.imagePos === b.imagePos &&
+    a.rows.length === b.rows.length &&
+    a.rows.every((row, r) => row === b.rows[r])
+  );
+}
+
+/** "Antal 3 · Sum 6 · Middel 2" over the numbers of a selection of more than one cell; '' without numbers. */
+export function selectionStatistics(rect: Rect, rows: readonly string[][], values: SheetValues): string {
+  if (rect.top === rect.bottom && rect.left === rect.right) return '';
+  const part = storedPart(rect, rows);
+  if (!part) return '';
+  let count = 0;
+  let sum = 0;
+  for (let r = part.top; r <= part.bottom; r++) {
+    for (let c = part.left; c <= part.right; c++) {
+      const value = values[r]?.[c];
+      if (typeof value === 'number') {
+        count += 1;
+        sum += value;
+      }
+    }
+  }
+  if (count === 0) return '';
+  return `Antal ${count} · Sum ${formatGeneral(sum)} · Middel ${formatGeneral(Number((sum / count).toPrecision(10)))}`;
+}
+
+export default function SheetEditor({ initialJson, onChange }: EditorProps) {
+  const [doc, docRef, setDoc] = useLatest<Doc>(() => ({ sheet: parseSheet(initialJson), history: EMPTY_HISTORY }));
+  const [selection, selectionRef, setSelection] = useLatest<Selection>(START);
+  const [edit, editRef, setEdit] = useLatest<CellEdit | null>(null);
+  const [bar, barRef, setBar] = useLatest<BarDraft | null>(null);
+  const [, pickRef, setPick] = useLatest<Pick | null>(null);
+  const [extra, setExtra] = useState({ rows: 0, cols: 0 });
+  const [zoom, setZoomState] = useState(readZoom);
+  const [dragWidths, setDragWidths] = useState<Record<string, number> | null>(null);
+  const onChangeRef = useRef(onChange);
+  onChangeRef.current = onChange;
+  const areaRef = useRef<HTMLTextAreaElement>(null);
+  const barInputRef = useRef<HTMLInputElement>(null);
+  const scrollRef = useRef<HTMLDivElement>(null);
+  const heights = useMemo(() => new RowHeights(), []);
+  const gesture = useRef<'select' | 'pick' | null>(null);
+
+  const { sheet } = doc;
+  const values = useMemo(() => computeSheet(sheet.rows), [sheet.rows]);
+  const size = gridSize(sheet.rows, extra.rows, extra.cols);
+  const sizeRef = useRef(size);
+  sizeRef.current = size;
+  const rect = rectOf(selection);
+  const focus = selection.focus;
+  const focusKey = cellKey(focus.r, focus.c);
+  const widths = dragWidths ?? sheet.widths;
+
+  const focusGrid = () => areaRef.current?.focus();
+
+  // One commit per change: the history, trimmed rows, and the new content reported.
+  const commit = (change: (sheet: Sheet) => Sheet) => {
+    const current = docRef.current.sheet;
+    const changed = change(current);
+    const next = { ...changed, rows: trimKeeping(changed.rows) };
+    if (sameSheet(next, current)) return;
+    setDoc({ sheet: next, history: afterCommit(docRef.current.history, current) });
+    onChangeRef.current(serializeSheet(next));
+  };
+
+  const step = (direction: 'undo' | 'redo') => {
+    const result = historyStep(docRef.current.history, docRef.current.sheet, direction);
+    if (!result) return;
+    setDoc(result);
+    onChangeRef.current(serializeSheet(result.sheet));
+  };
+
+  const storeInput = (r: number, c: number, draft: string) => {
+    const input = commitInput(draft);
+    if (input === (docRef.current.sheet.rows[r]?.[c] ?? '')) return;
+    commit((current) => ({ ...current, rows: writeBlock(current.rows, r, c, [[input]]) }));
+  };
+
+  const select = (next: Selection) => setSelection(next);
+  const selectCell = (cell: Cell) => select(single(cell));
+
+  const startEdit = (cell: Cell, draft: string) => {
+    setBar(null);
+    setEdit({ r: cell.r, c: cell.c, draft });
+  };
+
+  /** Closes the in-cell edit, storing its draft, then moves by `move` and gives the grid the keys; in place on blur. */
+  const commitEdit = (move: [number, number] | 'stay-unfocused') => {
+    const open = editRef.current;
+    if (!open) return;
+    setEdit(null);
+    setPick(null);
+    storeInput(open.r, open.c, open.draft);
+    if (move === 'stay-unfocused') return;
+    selectCell(stepped({ r: open.r, c: open.c }, move[0], move[1], sizeRef.current));
+    focusGrid();
+  };
+
+  const cancelEdit = () => {
+    setEdit(null);
+    setPick(null);
+    focusGrid();
+  };
+
+  const commitBar = () => {
+    const draft = barRef.current;
+    if (!draft) return;
+    setBar(null);
+    setPick(null);
+    const [r, c] = draft.key.split(':').map(Number);
+    storeInput(r, c, draft.text);
+  };
+
+  /** Whatever edit is open is stored in place (a press elsewhere, a menu). */
+  const commitOpen = () => {
+    commitEdit('stay-unfocused');
+    commitBar();
+  };
+
+  // The draft that a cell press may add a reference to: the in-cell one, else the bar's.
+  const openDraft = (): { text: string; set: (text: string) => void; cell: Cell } | undefined => {
+    const open = editRef.current;
+    if (open) return { text: open.draft, set: (text) => setEdit({ ...open, draft: text }), cell: { r: open.r, c: open.c } };
+    const draft = barRef.current;
+    if (!draft) return undefined;
+    const [r, c] = draft.key.split(':').map(Number);
+    return { text: draft.text, set: (text) => setBar({ ...draft, text }), cell: { r, c } };
+  };
+
+  const tryPick = (cell: Cell): boolean => {
+    const draft = openDraft();
+    if (!draft || !draft.text.startsWith('=') || (draft.cell.r === cell.r && draft.cell.c === cell.c)) return false;
+    const name = cellName(cell.r, cell.c);
+    const last = pickRef.current;
+    if (last && draft.text === last.base + last.ref) {
+      draft.set(last.base + name);
+      setPick({ base: last.base, from: cell, ref: name });
+      return true;
+    }
+    if (OPERAND_WANTED.test(draft.text.trimEnd())) {
+      draft.set(draft.text + name);
+      setPick({ base: draft.text, from: cell, ref: name });
+      return true;
+    }
+    return false;
+  };
+
+  const extendPick = (cell: Cell) => {
+    const draft = openDraft();
+    const last = pickRef.current;
+    if (!draft || !last) return;
+    const from = cellName(last.from.r, last.from.c);
+    const ref = last.from.r === cell.r && last.from.c === cell.c ? from : `${from}:${cellName(cell.r, cell.c)}`;
+    draft.set(last.base + ref);
+    setPick({ ...last, ref });
+  };
+
+  useEffect(() => {
+    const end = () => {
+      gesture.current = null;
+    };
+    window.addEventListener('mouseup', end);
+    return () => window.removeEventListener('mouseup', end);
+  }, []);
+
+  const onCellDown = (cell: Cell, event: MouseEvent) => {
+    event.preventDefault(); // keeps the focus where it is: the open draft, or the grid below
+    if (tryPick(cell)) {
+      gesture.current = 'pick';
+      return;
+    }
+    commitOpen();
+    const current = selectionRef.current;
+    select(event.shiftKey ? { anchor: current.anchor, focus: cell } : single(cell));
+    gesture.current = 'select';
+    focusGrid();
+  };
+
+  const onCellOver = (cell: Cell) => {
+    if (gesture.current === 'pick') extendPick(cell);
+    else if (gesture.current === 'select') select({ anchor: selectionRef.current.anchor, focus: cell });
+  };
+
+  const onHeaderDown = (press: HeaderPress, event: MouseEvent) => {
+    if (event.button !== 0) return;
+    event.preventDefault();
+    commitOpen();
+    const { rows } = docRef.current.sheet;
+    const lastRow = Math.max(0, rows.length - 1);
+    const lastCol = Math.max(0, size.storedCols - 1);
+    const anchor = selectionRef.current.anchor;
+    if (press.kind === 'corner') select({ anchor: { r: 0, c: 0 }, focus: { r: size.rows - 1, c: size.cols - 1 } });
+    else if (press.kind === 'col') {
+      select({ anchor: { r: 0, c: event.shiftKey ? anchor.c : press.index }, focus: { r: lastRow, c: press.index } });
+    } else select({ anchor: { r: event.shiftKey ? anchor.r : press.index, c: 0 }, focus: { r: press.index, c: lastCol } });
+    focusGrid();
+  };
+
+  const onWidthDragStart = (col: number, event: MouseEvent) => {
+    event.preventDefault();
+    commitOpen();
+    const startX = event.clientX;
+    const startWidth = docRef.current.sheet.widths[col] ?? 150;
+    let latest = docRef.current.sheet.widths;
+    const move = (e: globalThis.MouseEvent) => {
+      const width = Math.round(Math.min(MAX_WIDTH, Math.max(MIN_WIDTH, startWidth + (e.clientX - startX) / (zoom / 100))));
+      latest = { ...docRef.current.sheet.widths, [col]: width };
+      setDragWidths(latest);
+    };
+    const up = () => {
+      window.removeEventListener('mousemove', move);
+      window.removeEventListener('mouseup', up);
+      setDragWidths(null);
+      const { sheet: current, history } = docRef.current;
+      if (latest === current.widths) return;
+      const next = { ...current, widths: latest };
+      setDoc({ sheet: next, history: withWidths(history, latest) });
+      onChangeRef.current(serializeSheet(next));
+    };
+    window.addEventListener('mousemove', move);
+    window.addEventListener('mouseup', up);
+  };
+
+  const onScrolled = (element: HTMLDivElement) => {
+    const nearBottom = element.scrollHeight - element.scrollTop - element.clientHeight < 200;
+    const nearRight = element.scrollWidth - element.scrollLeft - element.clientWidth < 300;
+    const grow = {
+      rows: nearBottom && size.rows < GROW_ROWS_LIMIT ? 30 : 0,
+      cols: nearRight && size.cols < GROW_COLS_LIMIT ? 10 : 0,
+    };
+    if (grow.rows || grow.cols) setExtra((was) => ({ rows: was.rows + grow.rows, cols: was.cols + grow.cols }));
+  };
+
+  const setZoom = (value: number) => {
+    const next = cleanZoom(value);
+    setZoomState(next);
+    storeZoom(next);
+  };
+
+  // Ctrl with the wheel zooms the grid; the listener is not passive, so the page itself does not zoom.
+  const zoomRef = useRef(zoom);
+  zoomRef.current = zoom;
+  useEffect(() => {
+    const element = scrollRef.current;
+    if (!element) return;
+    const onWheel = (event: WheelEvent) => {
+      if (!event.ctrlKey && !event.metaKey) return;
+      event.preventDefault();
+      setZoom(zoomRef.current * Math.exp(-event.deltaY / 300));
+    };
+    element.addEventListener('wheel', onWheel, { passive: false });
+    return () => element.removeEventListener('wheel', onWheel);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  const toggleFormat = (name: 'bold' | 'italic') => {
+    const on = !sheet.fmt[focusKey]?.[name];
+    const stored = { rows: sheet.rows.length, cols: size.storedCols };
+    commit((current) => ({ ...current, fmt: formatRect(current.fmt, rect, stored, (format) => ({ ...format, [name]: on })) }));
+  };
+
+  const clearSelection = () => commit((current) => ({ ...current, rows: clearRect(current.rows, rect) }));
+
+  const insertOrDelete = (axis: 'row' | 'col', how: 'before' | 'delete') => {
+    commitOpen();
+    const [at, count] = axis === 'row' ? [rect.top, rect.bottom - rect.top + 1] : [rect.left, rect.right - rect.left + 1];
+    commit((current) => resizeSheet(current, axis, at, how === 'delete' ? -count : count));
+    if (how === 'delete') selectCell({ r: rect.top, c: rect.left });
+  };
+
+  const autosum = () => {
+    commitOpen();
+    const below = rect.bottom + 1;
+    const sums: string[] = [];
+    for (let c = rect.left; c <= rect.right; c++) sums.push(`=SUM(${cellName(rect.top, c)}:${cellName(rect.bottom, c)})`);
+    commit((current) => ({ ...current, rows: writeBlock(current.rows, below, rect.left, [sums]) }));
+    selectCell({ r: below, c: rect.left });
+  };
+
+  // The hidden keyboard target holds the shown values of the selection, selected, for assistive tools.
+  const areaText = useMemo(() => rowsToTsv(shownBlock(rect, sheet.rows, values, sheet.fmt)) || ' ', [
+    rect.top,
+    rect.bottom,
+    rect.left,
+    rect.right,
+    sheet.rows,
+    sheet.fmt,
+    values,
+  ]);
+  useEffect(() => {
+    if (document.activeElement === areaRef.current) areaRef.current?.select();
+  }, [areaText]);
+
+  const typeText = (text: string) => {
+    const open = editRef.current;
+    if (open) setEdit({ ...open, draft: open.draft + text });
+    else startEdit(focus, text);
+  };
+
+  const onGridKey = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (event.nativeEvent.isComposing || event.key === 'Process') return;
+    const mod = event.ctrlKey || event.metaKey;
+    const key = event.key;
+    const lower = key.toLowerCase();
+    const handled = () => event.preventDefault();
+    if (mod) {
+      if (lower === 'z') {
+        handled();
+        step(event.shiftKey ? 'redo' : 'undo');
+      } else if (lower === 'y') {
+        handled();
+        step('redo');
+      } else if (lower === 'b' || lower === 'i') {
+        handled();
+        toggleFormat(lower === 'b' ? 'bold' : 'italic');
+      } else if (lower === 'a') {
+        handled();
+        select({ anchor: { r: 0, c: 0 }, focus: { r: Math.max(0, size.storedRows - 1), c: Math.max(0, size.storedCols - 1) } });
+      }
+      if (!key.startsWith('Arrow')) return; // Ctrl+C, X, V come as clipboard events
+    }
+    switch (key) {
+      case 'ArrowUp':
+      case 'ArrowDown':
+      case 'ArrowLeft':
+      case 'ArrowRight': {
+        handled();
+        const target = arrowTarget(focus, key as Arrow, size, mod);
+        select(event.shiftKey ? { anchor: selection.anchor, focus: target } : single(target));
+        return;
+      }
+      case 'Tab':
+        handled();
+        selectCell(stepped(focus, 0, event.shiftKey ? -1 : 1, size));
+        return;
+      case 'Enter':
+        handled();
+        if (event.shiftKey) selectCell(stepped(focus, -1, 0, size));
+        else startEdit(focus, sheet.rows[focus.r]?.[focus.c] ?? '');
+        return;
+      case 'F2':
+        handled();
+        startEdit(focus, sheet.rows[focus.r]?.[focus.c] ?? '');
+        return;
+      case 'Backspace':
+      case 'Delete':
+        handled();
+        clearSelection();
+        return;
+      case 'Escape':
+        handled();
+        selectCell(focus);
+        return;
+    }
+    if (key.length === 1 || [...key].length === 1) {
+      handled();
+      startEdit(focus, key);
+    }
+  };
+
+  const onEditKey = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (event.nativeEvent.isComposing) return;
+    if (event.key === 'Enter' && !event.shiftKey && !event.altKey) {
+      event.preventDefault();
+      commitEdit([1, 0]);
+    } else if (event.key === 'Enter' && event.altKey) {
+      // Alt+Enter inserts no line of its own in a text area.
+      event.preventDefault();
+      const target = event.currentTarget;
+      const open = editRef.current;
+      if (!open) return;
+      const at = target.selectionStart;
+      setEdit({ ...open, draft: `${open.draft.slice(0, at)}\n${open.draft.slice(target.selectionEnd)}` });
+    } else if (event.key === 'Tab') {
+      event.preventDefault();
+      commitEdit([0, event.shiftKey ? -1 : 1]);
+    } else if (event.key === 'Escape') {
+      event.preventDefault();
+      cancelEdit();
+    }
+  };
+
+  const copySelection = (event: ClipboardEvent) => {
+    event.preventDefault();
+    const part = storedPart(rect, sheet.rows);
+    const shown = shownBlock(rect, sheet.rows, values, sheet.fmt);
+    const plain = rowsToTsv(shown);
+    event.clipboardData.setData('text/plain', plain);
+    event.clipboardData.setData('text/html', rowsToHtml(shown));
+    event.clipboardData.setData(CELLS_TYPE, cellsPayload(part?.top ?? rect.top, part?.left ?? rect.left, inputBlock(rect, sheet.rows), plain));
+  };
+
+  const paste = (event: ClipboardEvent) => {
+    event.preventDefault();
+    const data = event.clipboardData;
+    const clip = { plain: data.getData('text/plain'), html: data.getData('text/html'), cells: data.getData(CELLS_TYPE) };
+    let block = pastedBlock(clip, rect.top, rect.left);
+    if (!block) return;
+    const many = rect.bottom > rect.top || rect.right > rect.left;
+    if (block.length === 1 && block[0].length === 1 && many) {
+      block = filledBlock(block[0][0], rect, sheet.rows.length + 200 - rect.top);
+    }
+    const pasted = block;
+    commit((current) => ({ ...current, rows: writeBlock(current.rows, rect.top, rect.left, pasted) }));
+    const width = Math.max(1, ...pasted.map((row) => row.length));
+    select({ anchor: { r: rect.top, c: rect.left }, focus: { r: rect.top + pasted.length - 1, c: rect.left + width - 1 } });
+  };
+
+  const barText = edit && edit.r === focus.r && edit.c === focus.c ? edit.draft : bar?.key === focusKey ? bar.text : (sheet.rows[focus.r]?.[focus.c] ?? '');
+  const prefix = modifierPrefix();
+  const keepGridFocus = (event: MouseEvent) => {
+    if (!(event.target as HTMLElement).closest('input, select')) event.preventDefault();
+  };
+  const statistics = selectionStatistics(rect, sheet.rows, values);
+
+  return (
+    <div className="sheet-editor">
+      <div className="sheet-toolbar" role="toolbar" aria-label="Regneark-værktøjer" onMouseDown={keepGridFocus}>
+        <button type="button" title={`Fortryd (${prefix}Z)`} aria-label="Fortryd" disabled={doc.history.past.length === 0} onClick={() => step('undo')}>
+          ↶
+        </button>
+        <button type="button" title={`Gentag (${prefix === '⌘' ? '⌘⇧Z' : 'Ctrl+Shift+Z'})`} aria-label="Gentag" disabled={doc.history.future.length === 0} onClick={() => step('redo')}>
+          ↷
+        </button>
+        <span className="sheet-toolbar-divider" />
+        <button type="button" title={`Fed (${prefix}B)`} aria-label="Fed" aria-pressed={!!sheet.fmt[focusKey]?.bold} onClick={() => toggleFormat('bold')}>
+          <b>F</b>
+        </button>
+        <button type="button" title={`Kursiv (${prefix}I)`} aria-label="Kursiv" aria-pressed={!!sheet.fmt[focusKey]?.italic} onClick={() => toggleFormat('italic')}>
+          <i>K</i>
+        </button>
+        <span className="sheet-toolbar-divider" />
+        <button type="button" title="Indsæt række over" onClick={() => insertOrDelete('row', 'before')}>
+          + Række
+        </button>
+        <button type="button" title="Indsæt kolonne til venstre" onClick={() => insertOrDelete('col', 'before')}>
+          + Kolonne
+        </button>
+        <button type="button" title="Slet markerede rækker" onClick={() => insertOrDelete('row', 'delete')}>
+          − Række
+        </button>
+        <button type="button" title="Slet markerede kolonner" onClick={() => insertOrDelete('col', 'delete')}>
+          − Kolonne
+        </button>
+        <button type="button" title="Ryd markerede celler (Delete)" onClick={clearSelection}>
+          Ryd
+        </button>
+        <button type="button" title="Flere rækker og kolonner" onClick={() => setExtra((was) => ({ rows: was.rows + 30, cols: was.cols + 10 }))}>
+          Flere
+        </button>
+        <span className="sheet-toolbar-divider" />
+        <button type="button" title="Autosum: læg tallene i markeringen sammen" onClick={autosum}>
+          Σ
+        </button>
+      </div>
+      <div className="sheet-formula-bar">
+        <span className="sheet-name-box" aria-label="Markering">
+          {selectionName(selection)}
+        </span>
+        <span className="sheet-fx">fx</span>
+        <input
+          ref={barInputRef}
+          className="sheet-formula-input"
+          aria-label={`Indhold i ${cellName(focus.r, focus.c)}`}
+          placeholder="Tekst, tal eller formel, fx =2,5*4 eller =SUM(A1:A5)"
+          spellCheck={false}
+          value={barText}
+          onChange={(event) => setBar({ key: focusKey, text: event.target.value })}
+          onFocus={() => commitEdit('stay-unfocused')}
+          onKeyDown={(event) => {
+            if (event.key === 'Enter') {
+              event.preventDefault();
+              commitBar();
+              focusGrid();
+            } else if (event.key === 'Escape') {
+              event.preventDefault();
+              setBar(null);
+              setPick(null);
+              focusGrid();
+            }
+          }}
+          onBlur={commitBar}
+        />
+      </div>
+      <SheetGrid
+        rows={sheet.rows}
+        values={values}
+        fmt={sheet.fmt}
+        widths={widths}
+        heights={heights}
+        size={size}
+        rect={rect}
+        focus={focus}
+        zoom={zoom}
+        edit={edit}
+        scrollRef={scrollRef}
+        onScrolled={onScrolled}
+        onCellDown={onCellDown}
+        onCellOver={onCellOver}
+        onCellDouble={(cell) => startEdit(cell, sheet.rows[cell.r]?.[cell.c] ?? '')}
+        onHeaderDown={onHeaderDown}
+        onWidthDragStart={onWidthDragStart}
+        onDraft={(draft) => editRef.current && setEdit({ ...editRef.current, draft })}
+        onEditKey={onEditKey}
+        onEditBlur={() => commitEdit('stay-unfocused')}
+      />
+      <textarea
+        ref={areaRef}
+        className="sheet-keys"
+        aria-label="Regneark"
+        value={areaText}
+        autoFocus
+        spellCheck={false}
+        onChange={(event) => {
+          const typed = (event.nativeEvent as InputEvent).data;
+          if (typed && !(event.nativeEvent as InputEvent).isComposing) typeText(typed);
+        }}
+        onCompositionEnd={(event) => event.data && typeText(event.data)}
+        onFocus={(event) => event.currentTarget.select()}
+        onKeyDown={onGridKey}
+        onCopy={copySelection}
+        onCut={(event) => {
+          copySelection(event);
+          clearSelection();
+        }}
+        onPaste={paste}
+      />
+      <footer className="sheet-footer">
+        <span className="sheet-help">
+          {`Regn med = foran (+ − * og / til at dividere, fx =2,5*4, =12/4, =KVROD(16)) eller bagved (12*4=) · klik på en celle for at få den med i formlen · =SUM(A1:A5), =MIDDEL(B2:B9) · ' foran gemmer som tekst · ${prefix}C / ${prefix}V virker med Excel, Numbers og Sheets`}
+        </span>
+        {statistics && <span className="sheet-statistics">{statistics}</span>}
+        <span className="sheet-zoom">
+          <button type="button" title="Zoom ud" aria-label="Zoom ud" disabled={zoom <= MIN_ZOOM} onClick={() => setZoom(zoom - 10)}>
+            −
+          </button>
+          <input
+            type="range"
+            min={MIN_ZOOM}
+            max={MAX_ZOOM}
+            step={5}
+            value={zoom}
+            title="Træk for at zoome"
+            aria-label="Træk for at zoome"
+            onChange={(event) => setZoom(Number(event.target.value))}
+          />
+          <button type="button" title="Zoom ind" aria-label="Zoom ind" disabled={zoom >= MAX_ZOOM} onClick={() => setZoom(zoom + 10)}>
+            +
+          </button>
+          <button type="button" title="Tilbage til 100 %" onClick={() => setZoom(100)}>
+            {`${zoom} %`}
+          </button>
+        </span>
+      </footer>
+    </div>
+  );
+}
