@@ -4,8 +4,9 @@
 // archived and assignment notes; frames by kind; the title's Enter; the
 // connections, and what they say when they cannot be read; deleting and
 // where the page goes; a missing note and a failed read with its reason;
-// content the guard refuses, left byte for byte as it was.
-import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+// content the guard refuses, left byte for byte as it was; a sheet note saved
+// and reopened.
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { Route } from 'react-router-dom';
 import { describe, expect, it, vi } from 'vitest';
 import { createAssignment, getAssignment, moveNoteIntoAssignment } from '../data/assignments';
@@ -251,5 +252,39 @@ describe.each([
     fireEvent.click(within(alert).getByRole('button', { name: 'Prøv igen' }));
     expect(await whole()).toBeTruthy();
     expect(screen.queryByRole('alert')).toBeNull();
+  });
+});
+
+describe('a sheet note', () => {
+  it('stores a typed formula with its shown value as text, and shows it again when reopened', async () => {
+    const { subjectId } = await makeTree();
+    const noteId = await createNote(subjectId, null, 'sheet', 'Budget');
+    openPage(noteId);
+    const grid = await screen.findByRole('textbox', { name: 'Regneark' });
+    fireEvent.keyDown(grid, { key: '=' });
+    const editor = document.querySelector('.sheet-cell-editor')!;
+    fireEvent.change(editor, { target: { value: '=2,5*4' } });
+    fireEvent.keyDown(editor, { key: 'Enter' });
+    expect(document.querySelector('[data-cell="A1"]')!.textContent).toBe('10');
+    await waitFor(async () => expect((await getNote(noteId))!.content_text).toBe('10'));
+    expect(JSON.parse((await getNote(noteId))!.content_json).rows).toEqual([['=2,5*4']]);
+    cleanup();
+    openPage(noteId);
+    await screen.findByRole('textbox', { name: 'Regneark' });
+    expect(document.querySelector('[data-cell="A1"]')!.textContent).toBe('10');
+    expect(await menuLabels()).toContain('Download som CSV (kun tal og tekst)');
+  });
+
+  it('keeps rows it cannot read out of the editor and leaves them as they were', async () => {
+    const { subjectId } = await makeTree();
+    const noteId = await createNote(subjectId, null, 'sheet', 'Ny version');
+    const stored = '{"rows":[[{"formula":"=A2","style":3}]]}';
+    await db().execute('UPDATE note SET content_json = ? WHERE id = ?', [stored, noteId]);
+    openPage(noteId);
+    expect((await screen.findByRole('alert')).textContent).toContain('Regnearket har et ukendt format.');
+    expect(screen.queryByRole('textbox', { name: 'Regneark' })).toBeNull();
+    fireEvent.change(screen.getByLabelText('Titel'), { target: { value: 'Omdøbt' } });
+    await waitFor(async () => expect((await getNote(noteId))!.title).toBe('Omdøbt'));
+    expect((await getNote(noteId))!.content_json).toBe(stored);
   });
 });
