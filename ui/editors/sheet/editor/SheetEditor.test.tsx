@@ -409,7 +409,7 @@ describe('formats, Autosum and statistics', () => {
     const { stored } = open([[], ['', '1', '2'], ['', '3', '4']]);
     press('B2');
     press('C3', { shift: true });
-    fireEvent.click(screen.getByRole('button', { name: 'Σ' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Autosum: læg tallene i markeringen sammen' }));
     expect(stored().rows[3]).toEqual(['', '=SUM(B2:B3)', '=SUM(C2:C3)']);
     expect(shown('C4')).toBe('6');
     expect(selected()).toBe('B4');
@@ -441,6 +441,86 @@ describe('formats, Autosum and statistics', () => {
     press('A1');
     fireEvent.click(screen.getByTitle('Slet markerede rækker'));
     expect(stored().rows).toEqual([['1'], ['=A1*2']]);
+  });
+});
+
+describe('the toolbar formats', () => {
+  it('sets the number format and steps its decimals on the selection', () => {
+    const { stored } = open([['1234,5', '0,25']]);
+    press('A1');
+    fireEvent.change(screen.getByRole('combobox', { name: 'Talformat' }), { target: { value: 'currency' } });
+    expect(shown('A1')).toBe('1.234,50 kr.');
+    fireEvent.click(screen.getByRole('button', { name: 'Færre decimaler' }));
+    expect(shown('A1')).toBe('1.234,5 kr.');
+    press('B1');
+    fireEvent.click(screen.getByRole('button', { name: 'Flere decimaler' }));
+    expect(shown('B1')).toBe('0,3');
+    expect(stored().fmt).toEqual({ '0:0': { num: 'currency', dec: 1 }, '0:1': { dec: 1 } });
+  });
+
+  it('sets an alignment and clears it when pressed again, and fills with a colour or none', () => {
+    const { stored } = open([['a']]);
+    fireEvent.click(screen.getByRole('button', { name: 'Centrér' }));
+    expect(cell('A1').style.textAlign).toBe('center');
+    fireEvent.click(screen.getByRole('button', { name: 'Centrér' }));
+    expect(cell('A1').style.textAlign).toBe('left');
+    fireEvent.click(screen.getByRole('button', { name: 'Fyldfarve' }));
+    fireEvent.click(screen.getByRole('button', { name: '#DFF1FF' }));
+    expect(stored().fmt).toEqual({ '0:0': { fill: '#DFF1FF' } });
+    expect(cell('A1').style.color).toBe('rgb(36, 35, 35)');
+    fireEvent.click(screen.getByRole('button', { name: 'Fyldfarve' }));
+    fireEvent.click(screen.getByTitle('Ingen'));
+    expect(stored().fmt).toBeUndefined();
+  });
+
+  it('carries the shortcut in the titles of undo, redo, bold and italic', () => {
+    open();
+    expect(['Fortryd', 'Gentag', 'Fed', 'Kursiv'].map((name) => screen.getByRole('button', { name }).title)).toEqual([
+      'Fortryd (Ctrl+Z)',
+      'Gentag (Ctrl+Shift+Z)',
+      'Fed (Ctrl+B)',
+      'Kursiv (Ctrl+I)',
+    ]);
+    expect(screen.getByText(/^Regn med = foran/).textContent).toMatch(/· Ctrl\+C \/ Ctrl\+V virker med Excel, Numbers og Sheets$/);
+  });
+});
+
+describe('the context menu', () => {
+  const menuItem = (name: string) => screen.getByRole('menuitem', { name });
+
+  it('inserts a column left of the pressed cell, moving formulas, widths and chart ranges', () => {
+    const { stored } = open([['1', '2', '=A1+B1']], { widths: { 1: 200 }, charts: [{ id: 'k', range: 'A1:B3', title: '', type: 'column' }] });
+    fireEvent.contextMenu(cell('B1'));
+    expect(selected()).toBe('B1');
+    fireEvent.click(menuItem('Indsæt kolonne til venstre'));
+    expect(stored()).toMatchObject({ rows: [['1', '', '2', '=A1+C1']], widths: { 2: 200 } });
+    expect(JSON.parse(JSON.stringify(stored())).charts[0].range).toBe('A1:C3');
+  });
+
+  it('offers the plural for a selection of several rows, and deletes them', () => {
+    const { stored } = open([['1'], ['2'], ['3'], ['=A3']]);
+    press('A1');
+    press('A2', { shift: true });
+    fireEvent.contextMenu(cell('A2'));
+    expect(screen.getAllByRole('menuitem').map((item) => item.textContent)).toEqual([
+      'Indsæt række over',
+      'Indsæt række under',
+      'Indsæt kolonne til venstre',
+      'Indsæt kolonne til højre',
+      'Slet rækkerne',
+      'Slet kolonnen',
+    ]);
+    fireEvent.click(menuItem('Slet rækkerne'));
+    expect(stored().rows).toEqual([['3'], ['=A1']]);
+    expect(selected()).toBe('A1');
+  });
+
+  it('a row header outside the selection selects the row; rows go in below it', () => {
+    const { stored } = open([['1', 'x'], ['=A1'], ['3']]);
+    fireEvent.contextMenu(document.querySelector('[data-row-header="1"]')!);
+    expect(selected()).toBe('A2:B2');
+    fireEvent.click(menuItem('Indsæt række under'));
+    expect(stored().rows).toEqual([['1', 'x'], ['=A1'], [], ['3']]);
   });
 });
 

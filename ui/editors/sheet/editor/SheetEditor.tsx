@@ -7,6 +7,7 @@
 // editor state; the pieces that need no state live in the engine beside it.
 
 import { type ClipboardEvent, type KeyboardEvent, type MouseEvent, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { Menu, type MenuItem } from '../../../shell/Menu';
 import { modifierPrefix } from '../../../shell/shortcuts';
 import type { EditorProps } from '../../editorProps';
 import { type CellFormat, formatGeneral, formatValue } from '../cellFormat';
@@ -14,6 +15,7 @@ import { cellName } from '../cells';
 import { rowsToHtml, rowsToTsv } from '../clipboard';
 import { commitInput } from '../commitInput';
 import { computeSheet, type SheetValues } from '../computeSheet';
+import { fewerDecimals, moreDecimals } from '../formatChanges';
 import { RowHeights } from '../gridGeometry';
 import { afterCommit, EMPTY_HISTORY, type History, stepped as historyStep, withWidths } from '../history';
 import { CELLS_TYPE, cellsPayload, filledBlock, pastedBlock } from '../paste';
@@ -34,6 +36,7 @@ import {
 } from '../selection';
 import { cellKey, parseSheet, resizeSheet, type Sheet, serializeSheet } from '../sheetContent';
 import { type CellEdit, type HeaderPress, SheetGrid } from './SheetGrid';
+import { type SheetCommand, SheetToolbar } from './SheetToolbar';
 import { cleanZoom, MAX_ZOOM, MIN_ZOOM, readZoom, storeZoom } from './sheetSettings';
 import './sheet.css';
 
@@ -357,22 +360,99 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
     };
     element.addEventListener('wheel', onWheel, { passive: false });
     return () => element.removeEventListener('wheel', onWheel);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
+
+  const applyFormat = (change: (format: CellFormat) => CellFormat) => {
+    commitOpen();
+    const stored = { rows: docRef.current.sheet.rows.length, cols: size.storedCols };
+    commit((current) => ({ ...current, fmt: formatRect(current.fmt, rect, stored, change) }));
+  };
 
   const toggleFormat = (name: 'bold' | 'italic') => {
     const on = !sheet.fmt[focusKey]?.[name];
-    const stored = { rows: sheet.rows.length, cols: size.storedCols };
-    commit((current) => ({ ...current, fmt: formatRect(current.fmt, rect, stored, (format) => ({ ...format, [name]: on })) }));
+    applyFormat((format) => ({ ...format, [name]: on }));
   };
 
   const clearSelection = () => commit((current) => ({ ...current, rows: clearRect(current.rows, rect) }));
 
-  const insertOrDelete = (axis: 'row' | 'col', how: 'before' | 'delete') => {
+  /** Inserts `count` empty rows or columns before `at`. */
+  const insertBands = (axis: 'row' | 'col', at: number, count: number) => {
     commitOpen();
-    const [at, count] = axis === 'row' ? [rect.top, rect.bottom - rect.top + 1] : [rect.left, rect.right - rect.left + 1];
-    commit((current) => resizeSheet(current, axis, at, how === 'delete' ? -count : count));
-    if (how === 'delete') selectCell({ r: rect.top, c: rect.left });
+    commit((current) => resizeSheet(current, axis, at, count));
+  };
+
+  /** Deletes the rows or columns of `within` and collapses the selection to its former top-left cell. */
+  const deleteBands = (axis: 'row' | 'col', within: Rect) => {
+    commitOpen();
+    const [at, count] = axis === 'row' ? [within.top, within.bottom - within.top + 1] : [within.left, within.right - within.left + 1];
+    commit((current) => resizeSheet(current, axis, at, -count));
+    selectCell({ r: within.top, c: within.left });
+  };
+
+  const runCommand = (command: SheetCommand) => {
+    const rowCount = rect.bottom - rect.top + 1;
+    const colCount = rect.right - rect.left + 1;
+    switch (command) {
+      case 'undo':
+      case 'redo':
+        commitOpen();
+        return step(command);
+      case 'fewer-decimals':
+        return applyFormat(fewerDecimals);
+      case 'more-decimals':
+        return applyFormat(moreDecimals);
+      case 'bold':
+      case 'italic':
+        return toggleFormat(command);
+      case 'insert-row':
+        return insertBands('row', rect.top, rowCount);
+      case 'insert-col':
+        return insertBands('col', rect.left, colCount);
+      case 'delete-rows':
+        return deleteBands('row', rect);
+      case 'delete-cols':
+        return deleteBands('col', rect);
+      case 'clear':
+        return clearSelection();
+      case 'grow':
+        return setExtra((was) => ({ rows: was.rows + 30, cols: was.cols + 10 }));
+      case 'autosum':
+        return autosum();
+    }
+  };
+
+  const [menu, setMenu] = useState<{ at: { x: number; y: number }; rect: Rect } | null>(null);
+
+  const onContext = (target: Cell | { row: number }, event: MouseEvent) => {
+    event.preventDefault();
+    commitOpen();
+    let within = rect;
+    if ('row' in target) {
+      if (target.row < rect.top || target.row > rect.bottom) {
+        const whole = { anchor: { r: target.row, c: 0 }, focus: { r: target.row, c: Math.max(0, size.storedCols - 1) } };
+        select(whole);
+        within = rectOf(whole);
+      }
+    } else if (target.r < rect.top || target.r > rect.bottom || target.c < rect.left || target.c > rect.right) {
+      selectCell(target);
+      within = rectOf(single(target));
+    }
+    setMenu({ at: { x: event.clientX, y: event.clientY }, rect: within });
+    focusGrid();
+  };
+
+  const menuItems = (within: Rect): MenuItem[] => {
+    const rowCount = within.bottom - within.top + 1;
+    const colCount = within.right - within.left + 1;
+    return [
+      { label: 'Indsæt række over', onSelect: () => insertBands('row', within.top, rowCount) },
+      { label: 'Indsæt række under', onSelect: () => insertBands('row', within.bottom + 1, rowCount) },
+      { label: 'Indsæt kolonne til venstre', onSelect: () => insertBands('col', within.left, colCount) },
+      { label: 'Indsæt kolonne til højre', onSelect: () => insertBands('col', within.right + 1, colCount) },
+      'divider',
+      { label: rowCount === 1 ? 'Slet rækken' : 'Slet rækkerne', danger: true, onSelect: () => deleteBands('row', within) },
+      { label: colCount === 1 ? 'Slet kolonnen' : 'Slet kolonnerne', danger: true, onSelect: () => deleteBands('col', within) },
+    ];
   };
 
   const autosum = () => {
@@ -515,51 +595,23 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
 
   const barText = edit && edit.r === focus.r && edit.c === focus.c ? edit.draft : bar?.key === focusKey ? bar.text : (sheet.rows[focus.r]?.[focus.c] ?? '');
   const prefix = modifierPrefix();
-  const keepGridFocus = (event: MouseEvent) => {
-    if (!(event.target as HTMLElement).closest('input, select')) event.preventDefault();
-  };
   const statistics = selectionStatistics(rect, sheet.rows, values);
 
   return (
     <div className="sheet-editor">
-      <div className="sheet-toolbar" role="toolbar" aria-label="Regneark-værktøjer" onMouseDown={keepGridFocus}>
-        <button type="button" title={`Fortryd (${prefix}Z)`} aria-label="Fortryd" disabled={doc.history.past.length === 0} onClick={() => step('undo')}>
-          ↶
-        </button>
-        <button type="button" title={`Gentag (${prefix === '⌘' ? '⌘⇧Z' : 'Ctrl+Shift+Z'})`} aria-label="Gentag" disabled={doc.history.future.length === 0} onClick={() => step('redo')}>
-          ↷
-        </button>
-        <span className="sheet-toolbar-divider" />
-        <button type="button" title={`Fed (${prefix}B)`} aria-label="Fed" aria-pressed={!!sheet.fmt[focusKey]?.bold} onClick={() => toggleFormat('bold')}>
-          <b>F</b>
-        </button>
-        <button type="button" title={`Kursiv (${prefix}I)`} aria-label="Kursiv" aria-pressed={!!sheet.fmt[focusKey]?.italic} onClick={() => toggleFormat('italic')}>
-          <i>K</i>
-        </button>
-        <span className="sheet-toolbar-divider" />
-        <button type="button" title="Indsæt række over" onClick={() => insertOrDelete('row', 'before')}>
-          + Række
-        </button>
-        <button type="button" title="Indsæt kolonne til venstre" onClick={() => insertOrDelete('col', 'before')}>
-          + Kolonne
-        </button>
-        <button type="button" title="Slet markerede rækker" onClick={() => insertOrDelete('row', 'delete')}>
-          − Række
-        </button>
-        <button type="button" title="Slet markerede kolonner" onClick={() => insertOrDelete('col', 'delete')}>
-          − Kolonne
-        </button>
-        <button type="button" title="Ryd markerede celler (Delete)" onClick={clearSelection}>
-          Ryd
-        </button>
-        <button type="button" title="Flere rækker og kolonner" onClick={() => setExtra((was) => ({ rows: was.rows + 30, cols: was.cols + 10 }))}>
-          Flere
-        </button>
-        <span className="sheet-toolbar-divider" />
-        <button type="button" title="Autosum: læg tallene i markeringen sammen" onClick={autosum}>
-          Σ
-        </button>
-      </div>
+      <SheetToolbar
+        prefix={prefix}
+        canUndo={doc.history.past.length > 0}
+        canRedo={doc.history.future.length > 0}
+        focusFormat={sheet.fmt[focusKey] ?? {}}
+        onCommand={runCommand}
+        onNumberFormat={(num) => applyFormat((format) => ({ ...format, num }))}
+        onAlign={(align) => {
+          const again = sheet.fmt[focusKey]?.align === align;
+          applyFormat(({ align: _was, ...rest }) => (again ? rest : { ...rest, align }));
+        }}
+        onFill={(fill) => applyFormat(({ fill: _was, ...rest }) => (fill ? { ...rest, fill } : rest))}
+      />
       <div className="sheet-formula-bar">
         <span className="sheet-name-box" aria-label="Markering">
           {selectionName(selection)}
@@ -607,6 +659,7 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
         onCellDouble={(cell) => startEdit(cell, sheet.rows[cell.r]?.[cell.c] ?? '')}
         onHeaderDown={onHeaderDown}
         onWidthDragStart={onWidthDragStart}
+        onContext={onContext}
         onDraft={(draft) => editRef.current && setEdit({ ...editRef.current, draft })}
         onEditKey={onEditKey}
         onEditBlur={() => commitEdit('stay-unfocused')}
@@ -632,6 +685,7 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
         }}
         onPaste={paste}
       />
+      {menu && <Menu items={menuItems(menu.rect)} at={menu.at} onClose={() => setMenu(null)} />}
       <footer className="sheet-footer">
         <span className="sheet-help">
           {`Regn med = foran (+ − * og / til at dividere, fx =2,5*4, =12/4, =KVROD(16)) eller bagved (12*4=) · klik på en celle for at få den med i formlen · =SUM(A1:A5), =MIDDEL(B2:B9) · ' foran gemmer som tekst · ${prefix}C / ${prefix}V virker med Excel, Numbers og Sheets`}

@@ -61,6 +61,8 @@ interface Props {
   onCellDouble: (cell: Cell) => void;
   onHeaderDown: (press: HeaderPress, event: MouseEvent) => void;
   onWidthDragStart: (col: number, event: MouseEvent) => void;
+  /** The right button on a cell or a row header. */
+  onContext: (target: Cell | { row: number }, event: MouseEvent) => void;
   onDraft: (draft: string) => void;
   onEditKey: (event: KeyboardEvent<HTMLTextAreaElement>) => void;
   onEditBlur: () => void;
@@ -111,7 +113,6 @@ export function SheetGrid(props: Props) {
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     return () => observer.disconnect();
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   // The focus cell is scrolled into view at the nearest edge, clear of the headers.
@@ -129,7 +130,6 @@ export function SheetGrid(props: Props) {
     else if (bottom > element.scrollTop + height) element.scrollTop = bottom - height;
     if (left - ROW_HEADER_WIDTH * scale < element.scrollLeft) element.scrollLeft = left - ROW_HEADER_WIDTH * scale;
     else if (right > element.scrollLeft + width) element.scrollLeft = right - width;
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [focus.r, focus.c]);
 
   const [firstRow, lastRow] = visibleSpan(rowStarts, view.top / scale - COLUMN_HEADER_HEIGHT, view.height / scale, SPARE);
@@ -232,6 +232,12 @@ export function SheetGrid(props: Props) {
             const cell = cellAt(event.target);
             if (cell) props.onCellOver(cell);
           }}
+          onContextMenu={(event) => {
+            const cell = cellAt(event.target);
+            const header = (event.target as HTMLElement).closest?.('[data-row-header]');
+            if (cell) props.onContext(cell, event);
+            else if (header) props.onContext({ row: Number(header.getAttribute('data-row-header')) }, event);
+          }}
           onDoubleClick={(event) => {
             const cell = cellAt(event.target);
             if (cell) props.onCellDouble(cell);
@@ -288,7 +294,6 @@ function CellEditor({
     element.focus();
     element.setSelectionRange(element.value.length, element.value.length);
     // Opened once per cell; the caret then stays where the student puts it.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [edit.r, edit.c]);
   return (
     <textarea
