@@ -1,5 +1,7 @@
 // The sheet editor in the real window: a formula typed into a sheet note is
-// computed, and the note shows the same cells when the program starts again.
+// computed, and the note shows the same cells when the program starts again;
+// a block copied with Ctrl+C and pasted with Ctrl+V has its formulas moved,
+// so our own clipboard type goes through this web view.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -51,5 +53,31 @@ test('=2,5*4 typed into a sheet shows 10, and the cell is there after a new star
     assert.equal(await second.execute('return document.querySelector(\'[data-cell="A1"]\').title;'), '=2,5*4');
   } finally {
     await second.stop({ removeData: true });
+  }
+});
+
+test('a block copied with Ctrl+C and pasted with Ctrl+V elsewhere has its formulas moved', async () => {
+  const dataHome = await makeDataHome();
+  const app = await startApp(shared.display, { dataHome });
+  try {
+    const noteId = await withData(app, `
+      const education = await data.createEducation('Gymnasiet');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Matematik', 'mint', 'book');
+      const id = await data.createNote(subject, null, 'sheet', 'Tabel');
+      await data.saveNoteContent(id, JSON.stringify({ rows: [['3', '=A1*2'], ['4', '5']] }), '');
+      return id;`);
+    await openSheet(app, noteId);
+    await waitFor(async () => (await shown(app, 'B1')) === '6', { what: 'the stored sheet' });
+    await focusAppWindow(shared.display);
+    await app.execute('document.querySelector("textarea[aria-label=\\"Regneark\\"]").focus();');
+    await xdotool(shared.display, ['key', 'shift+Right', 'shift+Down', 'ctrl+c']);
+    // The arrows move from the focus, B2, and collapse the selection: C3.
+    await xdotool(shared.display, ['key', 'Down', 'Right', 'ctrl+v']);
+    await waitFor(async () => (await shown(app, 'D3')) === '6', { what: 'the pasted formula' });
+    assert.equal(await app.execute('return document.querySelector(\'[data-cell="D3"]\').title;'), '=C3*2');
+    assert.equal(await app.execute('return document.querySelector(\'[aria-label="Markering"]\').textContent;'), 'C3:D4');
+  } finally {
+    await app.stop({ removeData: true });
   }
 });

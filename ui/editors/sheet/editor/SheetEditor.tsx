@@ -669,7 +669,6 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
         className="sheet-keys"
         aria-label="Regneark"
         value={areaText}
-        autoFocus
         spellCheck={false}
         onChange={(event) => {
           const typed = (event.nativeEvent as InputEvent).data;
