@@ -1,5 +1,6 @@
 // Downloading a note: the guards by kind, format and content (nothing is
-// saved), and a document exported through the host's save with its title.
+// saved), a document exported through the host's save with its title, and a
+// sheet as CSV.
 
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createNote, saveNoteContent } from '../data/notes';
@@ -40,7 +41,9 @@ const DOC = JSON.stringify({ type: 'doc', content: [{ type: 'paragraph', content
 describe('the guards', () => {
   it.each([
     ['a gone note', null, 'pdf', 'Teksten findes ikke længere.'],
-    ['a sheet, until its writers come', ['sheet', '{"rows":[]}'], 'pdf', 'Denne slags note kan ikke downloades i denne version af TAVRUN.'],
+    ['a sheet as PDF, until its writer comes', ['sheet', '{"rows":[]}'], 'pdf', 'Arket kan ikke downloades sådan.'],
+    ['a sheet as Word', ['sheet', '{"rows":[]}'], 'docx', 'Arket kan ikke downloades sådan.'],
+    ['a sheet of unreadable rows', ['sheet', '{"rows":[[{"f":"=A1"}]]}'], 'csv', 'Arket kan ikke downloades sådan.'],
     ['a presentation', ['presentation', '{"slides":[]}'], 'pdf', 'Denne slags note kan ikke downloades i denne version af TAVRUN.'],
     ['a text as Excel', ['document', DOC], 'xlsx', 'Kun regneark kan gemmes til Excel.'],
     ['a text as CSV', ['note', DOC], 'csv', 'Kun regneark kan gemmes til Excel.'],
@@ -69,5 +72,16 @@ describe('a document', () => {
     expect(saved).toHaveLength(1);
     expect(decodeURIComponent(saved[0].headers['x-label'])).toBe(label);
     expect([...saved[0].body.slice(0, 4)]).toEqual(magic);
+  });
+});
+
+describe('a sheet', () => {
+  it('goes out as CSV of its shown values, marked as UTF-8, under the page\'s title', async () => {
+    const saved = stubSave();
+    const noteId = await note('sheet', JSON.stringify({ rows: [['Pris', '=2,5*4'], ['Æble', '3']] }));
+    await expect(exportNote({ noteId, title: 'Indkøb', subtitle: '', format: 'csv' })).resolves.toBe('/home/anna/Indkøb.csv');
+    expect(decodeURIComponent(saved[0].headers['x-label'])).toBe('CSV');
+    expect([...saved[0].body.slice(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
+    expect(new TextDecoder().decode(saved[0].body.slice(3))).toBe('Pris;10\r\nÆble;3');
   });
 });

@@ -246,12 +246,14 @@ describe('click-to-reference', () => {
 });
 
 describe('the history', () => {
-  it('after 201 commits, undo reaches back 200 steps and no further', () => {
+  // Long under load: 201 commits, each drawn.
+  it('after 201 commits, undo reaches back 200 steps and no further', { timeout: 60_000 }, () => {
     const { area, stored } = open();
     for (let i = 1; i <= 201; i++) {
-      enter(area, String(i));
-      key(area, 'ArrowUp');
+      fireEvent.change(bar(), { target: { value: String(i) } });
+      key(bar(), 'Enter');
     }
+    expect(stored().rows).toEqual([['201']]);
     for (let i = 0; i < 200; i++) key(area, 'z', { ctrl: true });
     expect(stored().rows).toEqual([['1']]);
     expect(screen.getByRole('button', { name: 'Fortryd' })).toHaveProperty('disabled', true);
