@@ -26,7 +26,7 @@ describeInBrowser('a sheet note', (app) => {
     await page.keyboard.type('=2,5*4');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.querySelector('[data-cell="A1"]')?.textContent === '10');
-    assert.equal(await page.getByLabel('Markering').textContent(), 'A2');
+    assert.equal(await page.getByLabel('Markering', { exact: true }).textContent(), 'A2');
     await page.getByRole('status').filter({ hasText: 'Gemt lokalt' }).waitFor();
 
     await page.reload();
