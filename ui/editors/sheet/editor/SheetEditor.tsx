@@ -595,7 +595,7 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
 
   const barText = edit && edit.r === focus.r && edit.c === focus.c ? edit.draft : bar?.key === focusKey ? bar.text : (sheet.rows[focus.r]?.[focus.c] ?? '');
   const prefix = modifierPrefix();
-  const statistics = selectionStatistics(rect, sheet.rows, values);
+  const statistics = useMemo(() => selectionStatistics(rect, sheet.rows, values), [rect.top, rect.bottom, rect.left, rect.right, sheet.rows, values]);
 
   return (
     <div className="sheet-editor">
