@@ -6,11 +6,16 @@ import {
   AlignCenter,
   AlignLeft,
   AlignRight,
+  BetweenHorizontalStart,
+  BetweenVerticalStart,
   Bold,
+  Columns3,
   Eraser,
+  Grid2x2Plus,
   Italic,
   PaintBucket,
   Redo2,
+  Rows3,
   Sigma,
   Undo2,
 } from 'lucide-react';
@@ -153,22 +158,22 @@ export function SheetToolbar({ prefix, canUndo, canRedo, focusFormat, onCommand,
       </span>
       <Divider />
       <Tool name="Indsæt række over" onClick={() => onCommand('insert-row')}>
-        +≡
+        <BetweenHorizontalStart size={16} />
       </Tool>
       <Tool name="Indsæt kolonne til venstre" onClick={() => onCommand('insert-col')}>
-        +‖
+        <BetweenVerticalStart size={16} />
       </Tool>
       <Tool name="Slet markerede rækker" onClick={() => onCommand('delete-rows')}>
-        −≡
+        −<Rows3 size={16} />
       </Tool>
       <Tool name="Slet markerede kolonner" onClick={() => onCommand('delete-cols')}>
-        −‖
+        −<Columns3 size={16} />
       </Tool>
       <Tool name="Ryd markerede celler (Delete)" onClick={() => onCommand('clear')}>
         <Eraser size={16} />
       </Tool>
       <Tool name="Flere rækker og kolonner" onClick={() => onCommand('grow')}>
-        +⊞
+        <Grid2x2Plus size={16} />
       </Tool>
       <Divider />
       <Tool name="Autosum: læg tallene i markeringen sammen" onClick={() => onCommand('autosum')}>
