@@ -5,17 +5,13 @@ import { test } from 'node:test';
 
 import { appPids, focusAppWindow, makeDataHome, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
-import { withData } from './seed.mjs';
+import { seedNote } from './seed.mjs';
 
 const shared = sharedDisplay();
 
 /** A note in a fresh subject, made through the data layer; answers its id. */
 function makeNote(app) {
-  return withData(app, `
-    const education = await data.createEducation('Gymnasiet');
-    const year = await data.createYear(education, '1.g');
-    const subject = await data.createSubject(year, 'Dansk', 'mint', 'book');
-    return data.createNote(subject, null, 'note', 'Digte');`);
+  return seedNote(app, 'note', 'Digte');
 }
 
 async function openNote(app, id) {

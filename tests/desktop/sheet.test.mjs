@@ -7,16 +7,12 @@ import { test } from 'node:test';
 
 import { appPids, focusAppWindow, makeDataHome, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
-import { withData } from './seed.mjs';
+import { seedNote, withData } from './seed.mjs';
 
 const shared = sharedDisplay();
 
 function makeSheet(app) {
-  return withData(app, `
-    const education = await data.createEducation('Gymnasiet');
-    const year = await data.createYear(education, '1.g');
-    const subject = await data.createSubject(year, 'Fysik', 'mint', 'book');
-    return data.createNote(subject, null, 'sheet', 'Målinger');`);
+  return seedNote(app, 'sheet', 'Målinger');
 }
 
 async function openSheet(app, id) {

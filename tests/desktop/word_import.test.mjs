@@ -12,7 +12,7 @@ import { waitUntilEqual } from '../poll.mjs';
 import { sqlite, startApp, waitFor } from './harness.mjs';
 import { clickText } from './elements.mjs';
 import { sharedDisplay } from './shared_app.mjs';
-import { withData } from './seed.mjs';
+import { seedSubjectFile } from './seed.mjs';
 
 const shared = sharedDisplay();
 
@@ -68,19 +68,11 @@ test('a Word file opened in the workspace becomes a document note with its headi
   const app = await startApp(shared.display);
   const dbFile = path.join(app.dataDir, 'tavrun.db');
   try {
-    const subjectId = await withData(
-      app,
-      `const [base64, name] = args;
-      const education = await data.createEducation('Gymnasium');
-      const year = await data.createYear(education, '2.g');
-      const subject = await data.createSubject(year, 'Biologi', 'mint', 'bio');
-      const bytes = Uint8Array.from(atob(base64), (char) => char.charCodeAt(0));
-      await data.addAttachment('subject', subject,
-        new File([bytes], name, { type: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document' }));
-      return subject;`,
-      await wordFile(),
-      FILE_NAME,
-    );
+    const subjectId = await seedSubjectFile(app, {
+      base64: await wordFile(),
+      name: FILE_NAME,
+      type: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document',
+    });
     await app.execute(`location.hash = '#/subjects/${subjectId}';`);
     await clickText(app, '.workspace-row-main .row-title', FILE_NAME);
     await app.execute(WATCH_TOASTS);

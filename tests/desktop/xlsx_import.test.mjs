@@ -13,7 +13,7 @@ import { waitUntilEqual } from '../poll.mjs';
 import { sqlite, startApp, waitFor } from './harness.mjs';
 import { clickText } from './elements.mjs';
 import { sharedDisplay } from './shared_app.mjs';
-import { withData } from './seed.mjs';
+import { seedSubjectFile } from './seed.mjs';
 
 const shared = sharedDisplay();
 const FILE_NAME = 'Regnskab.xlsx';
@@ -53,19 +53,11 @@ test('a workbook opened in the workspace becomes sheet notes with its values and
   const app = await startApp(shared.display);
   const dbFile = path.join(app.dataDir, 'tavrun.db');
   try {
-    const subjectId = await withData(
-      app,
-      `const [base64, name] = args;
-      const education = await data.createEducation('Hhx');
-      const year = await data.createYear(education, '1.g');
-      const subject = await data.createSubject(year, 'Økonomi', 'mint', 'bio');
-      const bytes = Uint8Array.from(atob(base64), (char) => char.charCodeAt(0));
-      await data.addAttachment('subject', subject,
-        new File([bytes], name, { type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' }));
-      return subject;`,
-      bytes,
-      FILE_NAME,
-    );
+    const subjectId = await seedSubjectFile(app, {
+      base64: bytes,
+      name: FILE_NAME,
+      type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet',
+    });
     await app.execute(`location.hash = '#/subjects/${subjectId}';`);
     await clickText(app, '.workspace-row-main .row-title', FILE_NAME);
     await app.execute(WATCH_TOASTS);
