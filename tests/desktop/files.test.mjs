@@ -14,7 +14,7 @@ import { test } from 'node:test';
 
 import { startApp, waitFor } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
-import { withData } from './seed.mjs';
+import { seedSubjectFile, withData } from './seed.mjs';
 
 const shared = sharedDisplay('tavrun-files-');
 
@@ -71,12 +71,11 @@ const PDF_TEXT =
 test('the viewer shows a stored PDF in its frame with the web view\'s own PDF viewer', async () => {
   const app = await startApp(shared.display);
   try {
-    const subjectId = await withData(app, `
-      const education = await data.createEducation('Gymnasium');
-      const year = await data.createYear(education, '1.g');
-      const subject = await data.createSubject(year, 'Dansk', 'sky', 'book');
-      await data.addAttachment('subject', subject, new File(['${PDF_TEXT}'], 'Kilde.pdf', { type: 'application/pdf' }));
-      return subject;`);
+    const subjectId = await seedSubjectFile(app, {
+      base64: Buffer.from(PDF_TEXT.replaceAll('\\n', '\n'), 'latin1').toString('base64'),
+      name: 'Kilde.pdf',
+      type: 'application/pdf',
+    });
     await app.execute(`location.hash = '#/subjects/${subjectId}';`);
     await waitFor(
       () => app.execute(`const row = [...document.querySelectorAll('.workspace-row-main')].find((b) => b.textContent.includes('Kilde.pdf'));
@@ -105,13 +104,7 @@ const PNG = Buffer.from(
 test('the viewer draws a stored picture from the attachment address', async () => {
   const app = await startApp(shared.display);
   try {
-    const subjectId = await withData(app, `
-      const education = await data.createEducation('Gymnasium');
-      const year = await data.createYear(education, '1.g');
-      const subject = await data.createSubject(year, 'Dansk', 'sky', 'book');
-      const bytes = Uint8Array.from(atob('${PNG.toString('base64')}'), (c) => c.charCodeAt(0));
-      await data.addAttachment('subject', subject, new File([bytes], 'Tavle.png', { type: 'image/png' }));
-      return subject;`);
+    const subjectId = await seedSubjectFile(app, { base64: PNG.toString('base64'), name: 'Tavle.png', type: 'image/png' });
     await app.execute(`location.hash = '#/subjects/${subjectId}';`);
     await waitFor(
       () => app.execute(`const row = [...document.querySelectorAll('.workspace-row-main')].find((b) => b.textContent.includes('Tavle.png'));
