@@ -18,8 +18,9 @@ PACKAGES=(
   tesseract-ocr-dan tesseract-ocr
   # The export tests read the PDFs with poppler and check the Word parts with xmllint.
   poppler-utils libxml2-utils
-  # The workbook import tests make their workbooks with LibreOffice Calc.
-  libreoffice-calc-nogui
+  # The workbook import tests make their workbooks with LibreOffice Calc; the
+  # deck export tests convert the exported slides with LibreOffice Impress.
+  libreoffice-calc-nogui libreoffice-impress-nogui
   # The backup benchmark's floor: the same files stored by zip -0.
   zip
   # The update tests sign a package with minisign and make a throw-away CA with openssl.
