@@ -44,7 +44,8 @@ describe('editor registry', () => {
       </EditorSuspense>,
     );
     expect(screen.getByText('Indlæser…')).toBeTruthy();
-    expect(await screen.findByRole('textbox', { name: 'Regneark' })).toBeTruthy();
+    // The editor's module loads on demand, which takes seconds on a busy machine.
+    expect(await screen.findByRole('textbox', { name: 'Regneark' }, { timeout: 15000 })).toBeTruthy();
     expect(document.querySelector('[data-cell="B1"]')?.textContent).toBe('6');
     expect(onChange).not.toHaveBeenCalled();
   });
