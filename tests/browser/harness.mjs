@@ -14,6 +14,7 @@ import { chromium } from 'playwright-core';
 import { waitFor, waitUntilEqual } from '../poll.mjs';
 import { serveDirectory } from './server.mjs';
 import { RECORD_TOASTS, SHOWN_TOASTS } from '../shownToasts.mjs';
+import { guideDoneDatabase } from '../guideDone.mjs';
 
 export { waitUntilEqual };
 
@@ -80,12 +81,14 @@ export class PreviewApp {
   /**
    * A new context (empty storage) with one page; `init` runs before any page
    * script. `viewport` defaults to 1280 × 800; `reducedMotion` is the system's
-   * motion preference the page sees.
+   * motion preference the page sees. The database starts past the first-start
+   * guide unless `firstStart` is true.
    */
-  async newPage({ colorScheme = 'light', init, viewport = { width: 1280, height: 800 }, reducedMotion } = {}) {
+  async newPage({ colorScheme = 'light', init, viewport = { width: 1280, height: 800 }, reducedMotion, firstStart = false } = {}) {
     const context = await this.#browser.newContext({ colorScheme, viewport, reducedMotion });
     this.#contexts.push(context);
     await context.addInitScript(RECORD_TOASTS);
+    if (!firstStart) await startPastGuide(context);
     if (init) await context.addInitScript(init);
     const page = await context.newPage();
     if (process.env.THROTTLE) {
@@ -106,6 +109,42 @@ export class PreviewApp {
     await waitForShell(page);
     return page;
   }
+}
+
+/**
+ * Makes every fresh preview database of `context` start past the first-start
+ * guide: before any page script runs, the stored file is put in place when
+ * there is none. IndexedDB runs transactions on one store in the order they
+ * were made, so the page's own first read, made later, finds it; a reload
+ * finds a file and keeps it.
+ */
+export async function startPastGuide(context) {
+  const bytes = Array.from(await guideDoneDatabase());
+  await context.addInitScript((file) => {
+    if (window.top !== window) return;
+    let request;
+    try {
+      request = indexedDB.open('tavrun-preview');
+    } catch {
+      return; // A page without storage (about:blank).
+    }
+    request.onupgradeneeded = () => {
+      for (const name of ['db', 'files']) {
+        if (!request.result.objectStoreNames.contains(name)) request.result.createObjectStore(name);
+      }
+    };
+    request.onsuccess = () => {
+      const connection = request.result;
+      const transaction = connection.transaction('db', 'readwrite');
+      const store = transaction.objectStore('db');
+      const existing = store.getKey('main');
+      existing.onsuccess = () => {
+        if (existing.result === undefined) store.put(new Uint8Array(file), 'main');
+      };
+      transaction.oncomplete = () => connection.close();
+      transaction.onabort = () => connection.close();
+    };
+  }, bytes);
 }
 
 /** Waits for the start-up mark and for the ready frame (the top bar's switcher). */

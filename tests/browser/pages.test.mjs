@@ -10,7 +10,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 import { createServer } from 'vite';
-import { describeInBrowser, launchBrowser, waitUntilEqual } from './harness.mjs';
+import { describeInBrowser, launchBrowser, startPastGuide, waitUntilEqual } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -266,6 +266,7 @@ describe('seeded through the data layer', () => {
 
   async function seededPage() {
     const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    await startPastGuide(context);
     const page = await context.newPage();
     page.on('pageerror', (error) => console.error('[page error]', error.message));
     await page.goto(baseUrl);

@@ -1,13 +1,14 @@
 // Starts the real desktop binary under its own Xvfb, driven by WebKitWebDriver,
 // with a private data folder per test.
 import { spawn, execFile } from 'node:child_process';
-import { mkdir, mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { lstat, mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
+import { guideDoneDatabase } from '../guideDone.mjs';
 import { sleep, waitFor } from '../poll.mjs';
 import { WebDriverClient } from './webdriver.mjs';
 
@@ -120,9 +121,29 @@ export async function screenshot(display, name) {
   return file;
 }
 
-/** The real app under WebKitWebDriver, with a fresh data folder unless one is given. */
-export async function startApp(display, { dataHome, args = [], waitRendered = true, binary = BINARY } = {}) {
+/**
+ * Puts a database past the first-start guide where the app will look for its
+ * database, when there is none yet; a data folder that is something else
+ * than a folder is left for the app to meet as it is.
+ */
+async function startPastGuide(dataHome) {
+  const dataDir = path.join(dataHome, IDENTIFIER);
+  const kind = await lstat(dataDir).catch(() => null);
+  if (kind && !kind.isDirectory()) return;
+  await mkdir(dataDir, { recursive: true, mode: 0o700 });
+  await writeFile(path.join(dataDir, 'tavrun.db'), await guideDoneDatabase(), { flag: 'wx' }).catch((error) => {
+    if (error.code !== 'EEXIST') throw error;
+  });
+}
+
+/**
+ * The real app under WebKitWebDriver, with a fresh data folder unless one is
+ * given. Its database starts past the first-start guide unless `firstStart`
+ * is true or the folder holds one already.
+ */
+export async function startApp(display, { dataHome, args = [], waitRendered = true, binary = BINARY, firstStart = false } = {}) {
   dataHome ??= await makeDataHome();
+  if (!firstStart) await startPastGuide(dataHome);
   const port = await freePort();
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: appEnv(display, dataHome),
