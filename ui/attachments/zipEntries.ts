@@ -170,3 +170,146 @@ export async function boundedArchive(bytes: Uint8Array): Promise<ArrayBuffer> {
   const rebuilt = zipSync(files);
   return rebuilt.byteLength === rebuilt.buffer.byteLength ? (rebuilt.buffer as ArrayBuffer) : rebuilt.slice().buffer;
 }
+
+// A big archive of many files (a downloaded folder) is read another way: in
+// pieces from where it lies, never whole, with limits of its own. Sizes the
+// archive declares are not trusted at all here; each entry is inflated only
+// up to the caller's bound on the bytes it produces.
+
+/** An archive read in pieces: a file the page holds, or one the host reads for it. */
+export interface ZipSource {
+  readonly size: number;
+  /** `length` bytes from `offset` (fewer only at the end). */
+  read(offset: number, length: number): Promise<Uint8Array>;
+}
+
+export interface ZipSourceLimits {
+  maxEntries: number;
+  /** Most bytes all entries may produce together. */
+  maxProduced: number;
+}
+
+/** An entry of an archive read in pieces; its name as the caller decoded it from the raw bytes. */
+export interface SourceEntry {
+  readonly name: string;
+  readonly directory: boolean;
+  /** The size the archive declares (not trusted). */
+  readonly size: number;
+  /**
+   * The bytes, inflated up to `limit`; rejects with ZipEntryTooLarge as soon
+   * as it would produce more (or the archive's total would pass its limit),
+   * and as the one reader rejects for damaged or encrypted entries.
+   */
+  bytes(limit: number): Promise<Uint8Array>;
+}
+
+/** An entry produced more bytes than it was allowed. */
+export class ZipEntryTooLarge extends Error {}
+
+const SOURCE_STEP = 1 << 20;
+
+/**
+ * Opens an archive in pieces: its end record from the last 64 KiB, then its
+ * directory; `decodeName` turns each entry's raw name into text. Throws as
+ * the one reader does for what is not an archive or holds too many entries.
+ */
+export async function openZipSource(
+  source: ZipSource,
+  limits: ZipSourceLimits,
+  decodeName: (raw: Uint8Array, utf8Flag: boolean) => string,
+): Promise<SourceEntry[]> {
+  const tailStart = Math.max(0, source.size - END_RECORD_SIZE - MAX_COMMENT);
+  const tail = await source.read(tailStart, source.size - tailStart);
+  const tailView = new DataView(tail.buffer, tail.byteOffset, tail.byteLength);
+  let end = -1;
+  for (let at = tail.length - END_RECORD_SIZE; at >= 0; at--) {
+    if (tailView.getUint32(at, true) === END_OF_DIRECTORY) {
+      end = at;
+      break;
+    }
+  }
+  if (end < 0) fail('ingen mappe');
+  const count = tailView.getUint16(end + 10, true);
+  const directorySize = tailView.getUint32(end + 12, true);
+  const directoryOffset = tailView.getUint32(end + 16, true);
+  if (count === 0xffff || directoryOffset === ZIP64_MARK) fail('for stort');
+  if (count > limits.maxEntries) fail('for mange filer');
+  if (directoryOffset + directorySize > source.size) fail('ødelagt mappe');
+  const directory = await source.read(directoryOffset, directorySize);
+  const view = new DataView(directory.buffer, directory.byteOffset, directory.byteLength);
+  const produced = { total: 0 };
+  const entries: SourceEntry[] = [];
+  let at = 0;
+  for (let index = 0; index < count; index++) {
+    if (at + 46 > directory.length || view.getUint32(at, true) !== DIRECTORY_ENTRY) fail('ødelagt mappe');
+    const nameLength = view.getUint16(at + 28, true);
+    if (at + 46 + nameLength > directory.length) fail('ødelagt mappe');
+    const flags = view.getUint16(at + 8, true);
+    const raw = directory.subarray(at + 46, at + 46 + nameLength);
+    const entry: DirectoryEntry = {
+      name: decodeName(raw, (flags & 0x800) !== 0),
+      flags,
+      method: view.getUint16(at + 10, true),
+      compressedSize: view.getUint32(at + 20, true),
+      size: view.getUint32(at + 24, true),
+      localHeader: view.getUint32(at + 42, true),
+    };
+    const rawName = new TextDecoder('latin1').decode(raw);
+    entries.push({
+      name: entry.name,
+      directory: rawName.endsWith('/') || rawName.endsWith('\\'),
+      size: entry.size === ZIP64_MARK ? 0 : entry.size,
+      bytes: (limit) => sourceEntryBytes(source, entry, Math.min(limit, limits.maxProduced - produced.total), produced),
+    });
+    at += 46 + nameLength + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
+  }
+  return entries;
+}
+
+async function sourceEntryBytes(source: ZipSource, entry: DirectoryEntry, limit: number, produced: { total: number }): Promise<Uint8Array> {
+  if (entry.flags & ENCRYPTED_FLAG) fail(`${entry.name} er krypteret`);
+  if (entry.compressedSize === ZIP64_MARK) fail('for stort');
+  if (entry.method !== STORED && entry.method !== DEFLATED) fail(`${entry.name} er pakket på en ukendt måde`);
+  if (entry.method === STORED && entry.compressedSize > limit) throw new ZipEntryTooLarge(`${entry.name} holds ${entry.compressedSize} bytes`);
+  const header = await source.read(entry.localHeader, 30);
+  const headerView = new DataView(header.buffer, header.byteOffset, header.byteLength);
+  if (header.length < 30 || headerView.getUint32(0, true) !== LOCAL_HEADER) fail(`${entry.name} er ødelagt`);
+  const start = entry.localHeader + 30 + headerView.getUint16(26, true) + headerView.getUint16(28, true);
+  if (start + entry.compressedSize > source.size) fail(`${entry.name} er afkortet`);
+  const chunks: Uint8Array[] = [];
+  let length = 0;
+  const take = (chunk: Uint8Array) => {
+    if (length + chunk.length > limit) throw new ZipEntryTooLarge(`${entry.name} produces more than ${limit} bytes`);
+    chunks.push(chunk);
+    length += chunk.length;
+  };
+  let ended = entry.method === STORED;
+  const inflater = new Inflate((chunk, final) => {
+    take(chunk);
+    ended ||= final;
+  });
+  for (let at = 0; at < entry.compressedSize && !(ended && entry.method !== STORED); at += SOURCE_STEP) {
+    const piece = await source.read(start + at, Math.min(SOURCE_STEP, entry.compressedSize - at));
+    if (entry.method === STORED) {
+      take(piece.slice());
+      continue;
+    }
+    for (let step = 0; step < piece.length && !ended; step += INFLATE_STEP) {
+      try {
+        inflater.push(piece.subarray(step, step + INFLATE_STEP), at + step + INFLATE_STEP >= entry.compressedSize);
+      } catch (error) {
+        if (error instanceof ZipEntryTooLarge) throw error;
+        fail(`${entry.name} kan ikke pakkes ud`);
+      }
+    }
+  }
+  if (!ended) fail(`${entry.name} kan ikke pakkes ud`);
+  produced.total += length;
+  const out = new Uint8Array(length);
+  let offset = 0;
+  for (const chunk of chunks) {
+    out.set(chunk, offset);
+    offset += chunk.length;
+  }
+  return out;
+}
