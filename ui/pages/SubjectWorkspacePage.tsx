@@ -37,6 +37,10 @@ import { Breadcrumbs, MoveDialog } from './FolderPicker';
 import { EditSubjectDialog, subjectMenuItems } from './subjectActions';
 import { deleteFolderBody } from './SubjectWorkspaceTexts';
 import { ConvertAttachmentButton, ConvertFilesButton } from './convertFiles';
+import { dropEntries, dropHoldsFolder, walkDropEntries } from '../import/droppedEntries';
+import { ImportDialog } from '../import/ImportDialog';
+import type { PickedImportFile } from '../import/importSources';
+import { FOLDER_UNREADABLE_MESSAGE } from '../import/importTexts';
 import '../shell/rows.css';
 import './pages.css';
 import './subjectWorkspace.css';
@@ -80,6 +84,7 @@ export default function SubjectWorkspacePage() {
   const [viewing, setViewing] = useState<AttachmentRow | null>(null);
   const [editing, setEditing] = useState(false);
   const [highlight, setHighlight] = useState<string | null>(null);
+  const [droppedFolder, setDroppedFolder] = useState<PickedImportFile[] | null>(null);
   const { data, error, reload } = useLiveQuery(() => loadWorkspace(id, folderId), [id, folderId]);
 
   if (error && !data) return <LoadError title="Faget kunne ikke indlæses" error={error} onRetry={reload} />;
@@ -230,10 +235,13 @@ export default function SubjectWorkspacePage() {
     onDrop: (event: DragEvent) => {
       if (!carriesFiles(event)) return;
       event.preventDefault();
-      const items = Array.from(event.dataTransfer.items ?? []);
-      // Dropped folders belong to the folder import, which is not here yet.
-      if (items.some((item) => item.webkitGetAsEntry?.()?.isDirectory)) {
-        toast('Mapper kan ikke trækkes ind her endnu. Træk filerne fra mappen i stedet.', 'error');
+      // Dropped folders go through the folder import, into this subject.
+      if (event.dataTransfer.items && dropHoldsFolder(event.dataTransfer.items)) {
+        const entries = dropEntries(event.dataTransfer.items);
+        void walkDropEntries(entries).then(setDroppedFolder, (error: unknown) => {
+          console.error('Dropped folder not read', error);
+          toast(FOLDER_UNREADABLE_MESSAGE, 'error');
+        });
         return;
       }
       void addFiles([...event.dataTransfer.files]);
@@ -495,6 +503,7 @@ export default function SubjectWorkspacePage() {
         />
       )}
       {editing && <EditSubjectDialog subject={subject} onClose={() => setEditing(false)} />}
+      {droppedFolder && <ImportDialog initial={droppedFolder} into={subject.name} onClose={() => setDroppedFolder(null)} />}
     </PageContainer>
   );
 }

@@ -4,7 +4,7 @@
 
 import { useState, type KeyboardEvent } from 'react';
 import { useNavigate, useSearchParams } from 'react-router-dom';
-import { FolderPlus, MoreHorizontal } from 'lucide-react';
+import { FolderInput, FolderPlus, MoreHorizontal } from 'lucide-react';
 import { listSubjectsForYear, type SubjectRow, type SubjectRowWithCounts } from '../data/subjects';
 import { useLiveQuery } from '../data/useLiveQuery';
 import { listYears, type YearRow } from '../data/years';
@@ -18,6 +18,7 @@ import { LoadError } from '../shell/kit/LoadError';
 import { Card, EmptyState, PageContainer, PageHeader, PageSpinner } from '../shell/kit/page';
 import { SubjectBadge, tintClass } from '../shell/kit/subjects';
 import { useAction } from '../shell/kit/useAction';
+import { ImportDialog } from '../import/ImportDialog';
 import { EditSubjectDialog, subjectMenuItems } from './subjectActions';
 import { NoYearYet } from './AddYearButton';
 import './pages.css';
@@ -31,6 +32,7 @@ export default function SubjectsPage() {
   const [params, setParams] = useSearchParams();
   const create = useCreateDialogs();
   const [editing, setEditing] = useState<SubjectRow | null>(null);
+  const [importing, setImporting] = useState(false);
 
   const shownYearId = params.get('year') ?? activeYear?.id ?? null;
   const { data: years, error: yearsError, reload: reloadYears } = useLiveQuery(listYears, []);
@@ -87,9 +89,14 @@ export default function SubjectsPage() {
             : 'Hvert fag er sit eget arbejdsområde — organisér mapper, noter, dokumenter og filer, som du vil.'
         }
         actions={
-          <Button variant="primary" icon={<FolderPlus size={16} aria-hidden="true" />} onClick={newSubject}>
-            Nyt fag
-          </Button>
+          <>
+            <Button icon={<FolderInput size={16} aria-hidden="true" />} onClick={() => setImporting(true)}>
+              Importér mapper
+            </Button>
+            <Button variant="primary" icon={<FolderPlus size={16} aria-hidden="true" />} onClick={newSubject}>
+              Nyt fag
+            </Button>
+          </>
         }
       />
 
@@ -134,6 +141,7 @@ export default function SubjectsPage() {
       )}
 
       {editing && <EditSubjectDialog key={editing.id} subject={editing} onClose={() => setEditing(null)} />}
+      {importing && <ImportDialog onClose={() => setImporting(false)} />}
     </PageContainer>
   );
 }
