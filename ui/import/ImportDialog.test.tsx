@@ -3,7 +3,7 @@
 // school year; a folder chosen, previewed and imported once however often
 // the button is pressed, then its result; a folder dropped on a subject.
 
-import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { File as NodeFile } from 'node:buffer';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
