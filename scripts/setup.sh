@@ -33,6 +33,8 @@ PACKAGES=(
   # validators; the icons are drawn from the SVG by GDK Pixbuf's thumbnailer,
   # and the window's class and icon are read back with xprop.
   desktop-file-utils appstream-util libgdk-pixbuf2.0-bin librsvg2-common x11-utils
+  # The host's fuzz targets (tools/fuzz.sh): clang with libFuzzer and the sanitizers.
+  clang-14 libclang-rt-14-dev
   nodejs npm
 )
 

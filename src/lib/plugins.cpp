@@ -12,8 +12,10 @@ shell::Plugin sql_plugin(db::SqlPlugin& sql) {
       {"execute", &db::SqlPlugin::execute},
       {"select", &db::SqlPlugin::select},
   };
-  for (const auto& [name, method] : commands) {
-    plugin.commands.add({.name = name,
+  // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+  for (const auto& command : commands) {
+    const Method method = command.second;
+    plugin.commands.add({.name = command.first,
                          .runs = shell::Runs::task,
                          .handler = [&sql, method](const shell::CommandContext& context) {
                            return (sql.*method)(context.args());

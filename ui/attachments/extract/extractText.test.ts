@@ -114,6 +114,16 @@ describe('damaged and oversized files', () => {
     await expect(extractText(kind, await bytes(), '')).rejects.toThrow();
   });
 
+  // Each start tag without an end tag after it used to be followed to the
+  // end of the part: such a part of a few megabytes held the reader for hours.
+  it.each([
+    ['a sheet of rows never closed', 'xlsx', 'xl/worksheets/sheet1.xml', '<row><c t="s">'],
+    ['a slide of text runs never closed', 'pptx', 'ppt/slides/slide1.xml', '<a:p><a:t>'],
+  ] as const)('%s reads as no text, in one pass', async (_name, kind, part, piece) => {
+    const bytes = await zipOf({ [part]: piece.repeat(400_000) });
+    expect(await extractText(kind, bytes, '')).toBe('');
+  });
+
   it('refuses a bomb by its declared size, before inflating anything', async () => {
     expect(1024 * (1 << 20)).toBeGreaterThan(ZIP_MAX_UNCOMPRESSED);
     await expect(extractText('docx', zipBomb('word/document.xml', 1024), '')).rejects.toThrow(/pakker ud til mere end/);

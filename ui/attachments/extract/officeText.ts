@@ -4,7 +4,7 @@
 // pictures alone.
 
 import { openZipEntries, type ZipEntries } from '../zipEntries';
-import { decodeXmlEntities, elementTexts, numberedEntries } from './xmlText';
+import { decodeXmlEntities, elementTexts, numberedEntries, xmlElements } from './xmlText';
 
 const SLIDE = /^ppt\/slides\/slide(\d+)\.xml$/;
 const NOTES = /^ppt\/notesSlides\/notesSlide(\d+)\.xml$/;
@@ -33,9 +33,6 @@ export async function pptxText(bytes: Uint8Array): Promise<string> {
   return [...slides, ...notes].join('\n\n');
 }
 
-const ROW = /<row(?:\s[^>]*?)?(?<!\/)>([\s\S]*?)<\/row>/g;
-const CELL = /<c(\s[^>]*?)?(?<!\/)>([\s\S]*?)<\/c>/g;
-
 function joinedTexts(xml: string): string {
   return decodeXmlEntities(elementTexts(xml, 't', true).join(''));
 }
@@ -56,8 +53,8 @@ export async function xlsxText(bytes: Uint8Array): Promise<string> {
   const sharedXml = zip.text('xl/sharedStrings.xml') ?? '';
   const shared = elementTexts(sharedXml, 'si', true).map(joinedTexts);
   const sheets = entriesInOrder(zip, SHEET).map((xml) =>
-    Array.from(xml.matchAll(ROW), ([, row]) =>
-      Array.from(row.matchAll(CELL), ([, attributes = '', body]) => cellValue(attributes, body, shared)).join('\t'),
+    Array.from(xmlElements(xml, 'row', true), (row) =>
+      Array.from(xmlElements(row.body, 'c', true), (c) => cellValue(c.attributes, c.body, shared)).join('\t'),
     ).join('\n'),
   );
   return sheets.join('\n\n');

@@ -16,11 +16,46 @@ export function decodeXmlEntities(text: string): string {
     .replace(/&amp;/g, '&');
 }
 
+export interface XmlElementText {
+  /** The start tag's attributes as written, with the blank before them. */
+  attributes: string;
+  body: string;
+}
+
+/**
+ * Every `<tag>` element of `xml` in order (with `withAttributes`, `<tag …>`
+ * too), self-closing ones skipped. Linear in the text, whatever it holds:
+ * once a start tag has no end tag after it, no later one has, so the walk
+ * ends there instead of searching the rest of the text again for each.
+ */
+export function* xmlElements(xml: string, tag: string, withAttributes: boolean): Generator<XmlElementText> {
+  const start = `<${tag}`;
+  const end = `</${tag}>`;
+  for (let at = 0; ; ) {
+    const open = xml.indexOf(start, at);
+    if (open < 0) return;
+    const afterName = open + start.length;
+    const next = xml.charAt(afterName);
+    if (next !== '>' && !(withAttributes && /\s/.test(next))) {
+      at = afterName;
+      continue;
+    }
+    const startEnd = xml.indexOf('>', afterName);
+    if (startEnd < 0) return;
+    if (xml.charAt(startEnd - 1) === '/') {
+      at = startEnd + 1;
+      continue;
+    }
+    const close = xml.indexOf(end, startEnd + 1);
+    if (close < 0) return;
+    yield { attributes: xml.slice(afterName, startEnd), body: xml.slice(startEnd + 1, close) };
+    at = close + end.length;
+  }
+}
+
 /** The contents of every `<tag>` or `<tag …>` element in `xml`, in order (self-closing ones give nothing). */
 export function elementTexts(xml: string, tag: string, withAttributes: boolean): string[] {
-  const open = withAttributes ? `<${tag}(?:\\s[^>]*)?>` : `<${tag}>`;
-  const pattern = new RegExp(`${open}([\\s\\S]*?)</${tag}>`, 'g');
-  return Array.from(xml.matchAll(pattern), (match) => match[1]);
+  return Array.from(xmlElements(xml, tag, withAttributes), (element) => element.body);
 }
 
 /** Entries of `names` that match `pattern` (one capture group of digits), in the numeric order of the digits. */

@@ -22,6 +22,8 @@ describe('countTokens', () => {
     ['inflections meet in one term, written in any case', 'Opgaven og opgaverne, OPGAVER! 2026 12 i', [['opgav', 3], ['2026', 1]], 4],
     ['only dropped words', 'og i på a 12', [], 0],
     ['two words with one stem, each met twice', 'historie historien historie historien', [['histori', 4]], 4],
+    // A lone surrogate (text cut from a damaged file) is one unit, not a pair that swallows the next letter.
+    ['a word right after a lone surrogate', '\uD800aa \uDBFFhistorie', [['aa', 1], ['histori', 1]], 2],
   ] as Array<[string, string, Array<[string, number]>, number]>)('%s', (_, text, counts, length) => {
     const counted = countTokens(text);
     expect([...counted.counts].sort()).toEqual(counts.sort());

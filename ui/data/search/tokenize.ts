@@ -79,6 +79,13 @@ function isWordCode(code: number, text: string, at: number): boolean {
   return WORD_CHAR.test(String.fromCodePoint(text.codePointAt(at)!));
 }
 
+/** How many code units the character at `at` takes: two for a surrogate pair, one for anything else, a lone surrogate too. */
+function unitsAt(code: number, text: string, at: number): number {
+  if (code < 0xd800 || code > 0xdbff) return 1;
+  const low = text.charCodeAt(at + 1);
+  return low >= 0xdc00 && low <= 0xdfff ? 2 : 1;
+}
+
 /**
  * What `tokenize` gives, counted. The words are found by a scan of the
  * character codes (a pattern's match objects cost several times more, and a
@@ -93,14 +100,14 @@ export function countTokens(text: string): TermCounts {
   while (at < end) {
     const code = lower.charCodeAt(at);
     if (!isWordCode(code, lower, at)) {
-      at += code >= 0xd800 && code <= 0xdbff ? 2 : 1;
+      at += unitsAt(code, lower, at);
       continue;
     }
     const start = at;
     while (at < end) {
       const next = lower.charCodeAt(at);
       if (!isWordCode(next, lower, at)) break;
-      at += next >= 0xd800 && next <= 0xdbff ? 2 : 1;
+      at += unitsAt(next, lower, at);
     }
     const word = lower.slice(start, at);
     words.set(word, (words.get(word) ?? 0) + 1);
