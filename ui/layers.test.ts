@@ -45,6 +45,7 @@ const PURE: ReadonlyArray<readonly [place: string, why: string]> = [
 /** Places inside a pure place that are not pure themselves, each with the reason. */
 const IMPURE_INSIDE: ReadonlyArray<readonly [place: string, why: string]> = [
   ['editors/sheet/editor/', 'the sheet editor, its preview and its kind record: React and the save over the pure engine'],
+  ['editors/sheet/files/', 'the sheet PDF and workbook writers: jsPDF and JSZip over the pure engine'],
 ];
 const within = (file: string, place: string) => (place.endsWith('/') ? file.startsWith(place) : file === place);
 const isPure = (file: string) => PURE.some(([place]) => within(file, place)) && !IMPURE_INSIDE.some(([place]) => within(file, place));

@@ -25,17 +25,13 @@ import {
 } from 'docx';
 import JSZip from 'jszip';
 import type { ExportBlock, ExportDocument, ExportPictures, ExportRun } from './exportDocument';
+import { xmlSafe } from './xmlSafe';
 
 const CODE_FONT = 'Courier New';
 const HEADINGS = { 1: 'Heading1', 2: 'Heading2', 3: 'Heading3' } as const;
 
-/**
- * Text XML 1.0 can hold: control characters (but tab, line feed and
- * carriage return), lone surrogate halves and U+FFFE/U+FFFF removed.
- */
-export function docxSafe(text: string): string {
-  return text.replace(/[\u0000-\u0008\u000b\u000c\u000e-\u001f\ufffe\uffff]|[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '');
-}
+/** Text XML 1.0 can hold (the Word writer's name for it). */
+export const docxSafe = xmlSafe;
 
 interface RunOptions {
   bold?: boolean;

@@ -7,6 +7,7 @@
 
 import { type CellValue, isError } from '../cellValue';
 import { computeSheetAfresh } from '../computeSheet';
+import { englishErrorCode } from '../errorCodes';
 import { type FormulaNode, parseFormula } from '../formula/parser';
 
 /** A cell whose input is a formula, with what the workbook stored for it. */
@@ -25,7 +26,8 @@ const MAX_ROUNDS = 8;
 /** Whether a computed value is the one stored. */
 export function sameValue(computed: CellValue, cached: CheckedFormula['cached']): boolean {
   if (cached === undefined) return !isError(computed);
-  if (isError(computed)) return computed.code === String(cached);
+  // Workbooks store errors under their English codes.
+  if (isError(computed)) return computed.code === String(cached) || englishErrorCode(computed) === String(cached);
   if (typeof computed === 'number' && typeof cached === 'number') {
     return Math.abs(computed - cached) <= 1e-9 * Math.max(1, Math.abs(cached));
   }
