@@ -1,7 +1,8 @@
 // Downloading a note: the guards by kind, format and content (nothing is
 // saved), a document exported through the host's save with its title, and a
-// sheet as CSV.
+// sheet as CSV, workbook and PDF (its orientation from the sheet's page view).
 
+import JSZip from 'jszip';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createNote, saveNoteContent } from '../data/notes';
 import { useTestDatabase } from '../data/testing';
@@ -12,7 +13,7 @@ import { exportNote } from './exportNote';
 useTestDatabase();
 afterEach(() => vi.unstubAllGlobals());
 
-function stubSave() {
+function stubSave(stored: Record<string, string> = {}) {
   const saved: Array<{ body: Uint8Array; headers: Record<string, string> }> = [];
   const bridge: BridgeObject = {
     invoke: async (cmd, body, headers) => {
@@ -25,7 +26,8 @@ function stubSave() {
     channel: () => 0,
   };
   // jsPDF reads atob and btoa off window when there is one.
-  vi.stubGlobal('window', { __TAVRUN_IPC__: bridge, atob: globalThis.atob, btoa: globalThis.btoa });
+  const localStorage = { getItem: (key: string) => stored[key] ?? null };
+  vi.stubGlobal('window', { __TAVRUN_IPC__: bridge, atob: globalThis.atob, btoa: globalThis.btoa, localStorage });
   return saved;
 }
 
@@ -41,7 +43,6 @@ const DOC = JSON.stringify({ type: 'doc', content: [{ type: 'paragraph', content
 describe('the guards', () => {
   it.each([
     ['a gone note', null, 'pdf', 'Teksten findes ikke længere.'],
-    ['a sheet as PDF, until its writer comes', ['sheet', '{"rows":[]}'], 'pdf', 'Arket kan ikke downloades sådan.'],
     ['a sheet as Word', ['sheet', '{"rows":[]}'], 'docx', 'Arket kan ikke downloades sådan.'],
     ['a sheet of unreadable rows', ['sheet', '{"rows":[[{"f":"=A1"}]]}'], 'csv', 'Arket kan ikke downloades sådan.'],
     ['a presentation', ['presentation', '{"slides":[]}'], 'pdf', 'Denne slags note kan ikke downloades i denne version af TAVRUN.'],
@@ -83,5 +84,31 @@ describe('a sheet', () => {
     expect(decodeURIComponent(saved[0].headers['x-label'])).toBe('CSV');
     expect([...saved[0].body.slice(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
     expect(new TextDecoder().decode(saved[0].body.slice(3))).toBe('Pris;10\r\nÆble;3');
+  });
+});
+
+describe('a sheet as a file of its own kind', () => {
+  const SHEET = JSON.stringify({ rows: [['Pris', '=MIDDEL(2;4)'], ['Æble', '3']] });
+
+  it('goes out as a workbook with its formulas, under the page\'s title', async () => {
+    const saved = stubSave();
+    const noteId = await note('sheet', SHEET);
+    await expect(exportNote({ noteId, title: 'Indkøb', subtitle: '', format: 'xlsx' })).resolves.toBe('/home/anna/Indkøb.xlsx');
+    expect(decodeURIComponent(saved[0].headers['x-label'])).toBe('Excel-regneark');
+    const zip = await JSZip.loadAsync(saved[0].body);
+    expect(await zip.file('xl/worksheets/sheet1.xml')?.async('string')).toContain('<f>AVERAGE(2,4)</f><v>3</v>');
+    expect(await zip.file('xl/workbook.xml')?.async('string')).toContain('<sheet name="Indkøb"');
+  });
+
+  it.each([
+    ['portrait', {}, '/MediaBox [0 0 595.5 842.25]'],
+    ['landscape', { 'tavrun.sheetView': 'landscape' }, '/MediaBox [0 0 842.25 595.5]'],
+    ['portrait for an unknown view', { 'tavrun.sheetView': 'skæv' }, '/MediaBox [0 0 595.5 842.25]'],
+  ])('goes out as PDF pages in %s', async (_name, stored, mediaBox) => {
+    const saved = stubSave(stored);
+    const noteId = await note('sheet', SHEET);
+    await expect(exportNote({ noteId, title: 'Indkøb', subtitle: '', format: 'pdf' })).resolves.toBe('/home/anna/Indkøb.pdf');
+    expect(decodeURIComponent(saved[0].headers['x-label'])).toBe('PDF');
+    expect(Buffer.from(saved[0].body).toString('latin1')).toContain(mediaBox);
   });
 });

@@ -19,11 +19,10 @@ describe('editor registry', () => {
     ]);
   });
 
-  // Sheets offer CSV until their PDF and workbook writers come.
   it.each([
     ['note', ['pdf:Download som PDF', 'docx:Download som Word (.docx)']],
     ['document', ['pdf:Download som PDF', 'docx:Download som Word (.docx)']],
-    ['sheet', ['csv:Download som CSV (kun tal og tekst)']],
+    ['sheet', ['pdf:Download som PDF', 'xlsx:Download til Excel (.xlsx)', 'csv:Download som CSV (kun tal og tekst)']],
     ['presentation', []],
     ['fancy', []],
     ['', []],

@@ -25,7 +25,7 @@ export function checkSheetContent(json: string | null | undefined): CheckResult 
 }
 
 const SHEET_DOWNLOAD: KindDownload = {
-  formats: ['csv'],
+  formats: ['pdf', 'xlsx', 'csv'],
   wrongFormat: SHEET_NOT_DOWNLOADABLE,
   unsafeContent: SHEET_NOT_DOWNLOADABLE,
   write: async (request) => (await import('./exportSheet')).exportSheet(request),

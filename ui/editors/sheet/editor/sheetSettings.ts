@@ -29,3 +29,9 @@ function write(key: string, value: string): void {
 
 export const readZoom = (): number => cleanZoom(read(ZOOM_KEY));
 export const storeZoom = (zoom: number): void => write(ZOOM_KEY, String(zoom));
+
+/** The sheet's page view, kept for every sheet; the PDF takes its orientation from it. */
+export const VIEW_KEY = 'tavrun.sheetView';
+
+/** Landscape only when the stored view says so; portrait otherwise, also when storage cannot be read. */
+export const readPageOrientation = (): 'portrait' | 'landscape' => (read(VIEW_KEY) === 'landscape' ? 'landscape' : 'portrait');

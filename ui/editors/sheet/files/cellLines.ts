@@ -9,8 +9,11 @@ import type { CellFormat } from '../cellFormat';
 export const CELL_FONT_SIZE = 13;
 /** Room left of and right of a cell's text, together. */
 export const CELL_PADDING = 14;
-/** No Helvetica letter at size 13 is wider than this, so a text this short never wraps. */
-const WIDEST_LETTER = 13.5;
+/**
+ * No Helvetica letter at size 13 is wider than this many px (the size is in
+ * points, 17.3 px), so a text this short never wraps and is not measured.
+ */
+const WIDEST_LETTER = 18;
 
 export type FontStyle = 'normal' | 'bold' | 'italic' | 'bolditalic';
 
