@@ -11,6 +11,9 @@ PACKAGES=(
   libsodium-dev libbrotli-dev brotli
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick chromium
+  # Under Xvfb alone a window cannot go full screen: the presenter test starts
+  # this small window manager on its display.
+  openbox
   # Without a colour emoji font the greeting's waving hand draws as an empty box.
   fonts-noto-color-emoji
   # The Danish recognition model the build gzips into the interface's assets;

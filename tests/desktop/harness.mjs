@@ -62,6 +62,29 @@ export async function startDisplay({ width = SCREEN.width, height = SCREEN.heigh
   };
 }
 
+/**
+ * A window manager on `display` (Debian's openbox): without one, a window
+ * asking for full screen stays as it is. Answers its stop.
+ */
+export async function startWindowManager(display) {
+  const wm = spawn('openbox', ['--sm-disable'], { env: display.env, stdio: 'ignore' });
+  let failed = null;
+  wm.on('error', (error) => (failed = error));
+  const exited = new Promise((resolve) => wm.once('close', resolve));
+  // It owns the screen once it has set its check window on the root.
+  await waitFor(
+    async () => {
+      if (failed) throw new Error(`openbox could not start (scripts/setup.sh installs it): ${failed.message}`);
+      return /window id/.test((await execFileAsync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env: display.env })).stdout);
+    },
+    { what: 'the window manager', timeout: 10000 },
+  );
+  return async () => {
+    wm.kill('SIGTERM');
+    await exited;
+  };
+}
+
 /** What the sqlite3 command prints for `sql` run on `file`, trimmed: the test's look at a database from outside. */
 export async function sqlite(file, sql) {
   return (await execFileAsync('sqlite3', [file, sql])).stdout.trim();
