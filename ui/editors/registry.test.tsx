@@ -1,8 +1,6 @@
 // @vitest-environment jsdom
 // The editor registry: kind order, each kind's record (frame, rich text,
-// downloads), unknown kinds, the sheet's editor and preview, and the stand-in
-// for kinds whose editor is not built yet, which shows the readable text and
-// never reports a change.
+// downloads), unknown kinds, the sheet's editor and preview.
 import { cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { downloadChoices, EDITOR_LIST, editorFor, EditorSuspense } from './registry';
@@ -59,16 +57,4 @@ describe('editor registry', () => {
     expect((await screen.findByText('a')).closest('tr')?.textContent).toBe('abcd');
   });
 
-  it('shows a presentation as readable text and reports nothing', async () => {
-    const onChange = vi.fn();
-    const { Editor } = editorFor('presentation');
-    render(
-      <EditorSuspense>
-        <Editor itemId="n" title="Slides" assignmentId={null} initialJson='{"slides":[{"elements":[{"text":"Hej verden"}]}]}' onChange={onChange} />
-      </EditorSuspense>,
-    );
-    expect((await screen.findByText(/Hej verden/)).tagName).toBe('PRE');
-    expect(document.querySelector('[contenteditable], textarea, input')).toBeNull();
-    expect(onChange).not.toHaveBeenCalled();
-  });
 });

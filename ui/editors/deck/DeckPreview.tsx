@@ -1,36 +1,17 @@
 // The read-only look at a presentation: its first slides one under another,
 // as wide as the room it is given, with their pictures.
 
-import { useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useMemo } from 'react';
 import { useAttachmentUrls } from '../../attachments/useAttachmentUrls';
 import type { PreviewProps } from '../editorProps';
 import { imageIds, parseDeck } from './model/deckContent';
 import { SlideView } from './SlideView';
+import { useWidth } from './useWidth';
 
 export const PREVIEW_SLIDES = 12;
 const UNMEASURED_WIDTH = 300;
 // The border is drawn outside the slide.
 const BORDER = 2;
-
-/** The element's content width, following its resizes; `initial` until it is measured. */
-function useWidth(initial: number) {
-  const ref = useRef<HTMLDivElement>(null);
-  const [width, setWidth] = useState(initial);
-  useLayoutEffect(() => {
-    const element = ref.current;
-    if (!element) return undefined;
-    const measure = () => {
-      const found = element.clientWidth;
-      if (found > 0) setWidth(found);
-    };
-    measure();
-    if (typeof ResizeObserver === 'undefined') return undefined;
-    const observer = new ResizeObserver(measure);
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, []);
-  return [ref, width] as const;
-}
 
 export default function DeckPreview({ json }: PreviewProps) {
   const deck = useMemo(() => parseDeck(json), [json]);

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // Presentations in the registry: the preview draws the stored slides with
 // their pictures from the real attachment store (at most twelve), draws a new
-// deck for content of any shape, and the editor stays the readable text.
+// deck for content of any shape.
 import 'fake-indexeddb/auto';
 import { File as NodeFile } from 'node:buffer';
 import { cleanup, render, screen, waitFor } from '@testing-library/react';
@@ -59,19 +59,4 @@ describe('the presentation preview', () => {
       await waitFor(() => expect(document.querySelectorAll('.deck-preview-slide')).toHaveLength(1));
     },
   );
-});
-
-describe('the presentation editor until it comes', () => {
-  it('shows the readable text and reports nothing', async () => {
-    const onChange = vi.fn();
-    const { Editor } = editorFor('presentation');
-    render(
-      <EditorSuspense>
-        <Editor itemId="n" title="Fremlæggelse" assignmentId={null} initialJson='{"slides":[{"elements":[{"type":"text","text":"Klima"}]}]}' onChange={onChange} />
-      </EditorSuspense>,
-    );
-    expect((await screen.findByText('Klima')).tagName).toBe('PRE');
-    expect(document.querySelector('[contenteditable], textarea, input')).toBeNull();
-    expect(onChange).not.toHaveBeenCalled();
-  });
 });

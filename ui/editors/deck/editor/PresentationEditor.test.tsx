@@ -1,0 +1,360 @@
+// @vitest-environment jsdom
+// The presentation editor under mouse and keys, over the real database.
+// Groups: gestures on the canvas and their undo steps; the text overlay; the
+// key table's effects; adding (with double presses); the slide list; the
+// inspector; the chart picker and refreshing from the sheet; the card pane's
+// stored state.
+import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createCueCard } from '../../../data/cueCards';
+import { createNote, deleteNote, saveNoteContent } from '../../../data/notes';
+import { useTestDatabase } from '../../../data/testing';
+import { makeTree } from '../../../data/testTree';
+import { DialogProvider } from '../../../shell/kit/dialogs';
+import { ToastProvider } from '../../../shell/kit/toast';
+import type { ContentChange } from '../../editorProps';
+import type { Deck } from '../model/deckFormat';
+import PresentationEditor, { CARDS_OPEN_KEY } from './PresentationEditor';
+
+useTestDatabase();
+afterEach(cleanup);
+beforeEach(() => window.localStorage.clear());
+
+// jsdom measures nothing: the canvas is drawn 800 px wide, 2.4 canvas px a screen px.
+const V = 800 / 1920;
+
+const text = (id: string, x: number, y: number, w: number, h: number, extra: Record<string, unknown> = {}) => ({
+  id, type: 'text', x, y, w, h, text: 'Hej', role: 'body', size: 40, ...extra,
+});
+
+function deckJson(slides: Array<{ id: string; elements: unknown[] }>, theme = 'light') {
+  return JSON.stringify({ v: 1, theme, slides: slides.map((s) => ({ layout: 'blank', ...s })) });
+}
+
+function open(initialJson: string, itemId = 'deck') {
+  const onChange = vi.fn<(change: ContentChange) => void>();
+  render(
+    <ToastProvider>
+      <DialogProvider>
+        <PresentationEditor itemId={itemId} title="Fremlæggelse" assignmentId={null} initialJson={initialJson} onChange={onChange} />
+      </DialogProvider>
+    </ToastProvider>,
+  );
+  const stored = (): Deck => JSON.parse(onChange.mock.lastCall![0].json);
+  return { onChange, stored };
+}
+
+const hit = (id: string) => document.querySelector(`[data-hit-id="${id}"]`) as HTMLElement;
+const undoButton = () => screen.getByRole('button', { name: 'Fortryd' }) as HTMLButtonElement;
+const redoButton = () => screen.getByRole('button', { name: 'Gentag' }) as HTMLButtonElement;
+
+function drag(target: Element, dx: number, dy: number, steps = 5) {
+  fireEvent.mouseDown(target, { button: 0, clientX: 100, clientY: 100 });
+  for (let i = 1; i <= steps; i++) fireEvent.mouseMove(window, { clientX: 100 + (dx * i) / steps, clientY: 100 + (dy * i) / steps });
+  fireEvent.mouseUp(window, { clientX: 100 + dx, clientY: 100 + dy });
+}
+
+const one = (elements: unknown[]) => deckJson([{ id: 's1', elements }]);
+
+describe('gestures on the canvas', () => {
+  it('selects on a 2 px drag and changes nothing', () => {
+    const { onChange } = open(one([text('t', 100, 100, 400, 200)]));
+    drag(hit('t'), 2, 0);
+    expect(onChange).not.toHaveBeenCalled();
+    expect(document.querySelectorAll('.deck-handle')).toHaveLength(8);
+    expect(undoButton().disabled).toBe(true);
+  });
+
+  it('makes a 50 px drag one undo step that undo takes back whole', () => {
+    const { stored } = open(one([text('t', 100, 100, 400, 200)]));
+    drag(hit('t'), 50, 0);
+    expect(stored().slides[0].elements[0]).toMatchObject({ x: 220, y: 100 });
+    fireEvent.click(undoButton());
+    expect(stored().slides[0].elements[0]).toMatchObject({ x: 100, y: 100 });
+    expect(undoButton().disabled).toBe(true);
+    fireEvent.click(redoButton());
+    expect(stored().slides[0].elements[0]).toMatchObject({ x: 220 });
+  });
+
+  it('snaps a centre that comes within 14 px of the middle line', () => {
+    // 400 wide from x 330: 420 canvas px right puts its centre at 950, 10 from 960.
+    const { stored } = open(one([text('t', 330, 100, 400, 200)]));
+    drag(hit('t'), 420 * V, 0);
+    expect(stored().slides[0].elements[0]).toMatchObject({ x: 760 });
+  });
+
+  it('resizes from the west handle keeping the right edge', () => {
+    const { stored } = open(one([text('t', 100, 100, 400, 200)]));
+    fireEvent.mouseDown(hit('t'), { button: 0, clientX: 0, clientY: 0 });
+    fireEvent.mouseUp(window, { clientX: 0, clientY: 0 });
+    drag(document.querySelector('[data-handle="w"]')!, 100 * V, 0);
+    expect(stored().slides[0].elements[0]).toMatchObject({ x: 200, w: 300 });
+    drag(document.querySelector('[data-handle="w"]')!, 1000 * V, 0);
+    expect(stored().slides[0].elements[0]).toMatchObject({ x: 460, w: 40 });
+  });
+});
+
+describe('the text overlay', () => {
+  it('takes a whole typed paragraph back in one undo', () => {
+    const { stored } = open(one([text('t', 100, 100, 800, 300, { text: '' })]));
+    fireEvent.doubleClick(hit('t'));
+    const area = screen.getByRole('textbox', { name: 'Tekst på slide' }) as HTMLTextAreaElement;
+    let typed = '';
+    for (const letter of 'Klimaet ændrer sig') {
+      typed += letter;
+      fireEvent.change(area, { target: { value: typed, selectionStart: typed.length } });
+    }
+    fireEvent.keyDown(area, { key: 'Escape' });
+    expect(screen.queryByRole('textbox', { name: 'Tekst på slide' })).toBeNull();
+    expect(stored().slides[0].elements[0]).toMatchObject({ text: 'Klimaet ændrer sig' });
+    fireEvent.click(undoButton());
+    expect(stored().slides[0].elements[0]).toMatchObject({ text: '' });
+    expect(undoButton().disabled).toBe(true);
+  });
+
+  it('turns exponents into superscript when a line ends and puts the caret after them', () => {
+    const { stored } = open(one([text('t', 100, 100, 800, 300, { text: '' })]));
+    fireEvent.doubleClick(hit('t'));
+    const area = screen.getByRole('textbox', { name: 'Tekst på slide' }) as HTMLTextAreaElement;
+    fireEvent.change(area, { target: { value: 'x^2 + y^10\nslut', selectionStart: 11, selectionEnd: 11 } });
+    expect(stored().slides[0].elements[0]).toMatchObject({ text: 'x² + y¹⁰\nslut' });
+    expect(area.selectionStart).toBe('x² + y¹⁰\n'.length);
+  });
+
+  it('opens on a press of the selected text and leaves the editor keys alone', () => {
+    const { stored } = open(one([text('t', 100, 100, 800, 300)]));
+    drag(hit('t'), 0, 0);
+    expect(screen.queryByRole('textbox', { name: 'Tekst på slide' })).toBeNull();
+    drag(hit('t'), 0, 0);
+    const area = screen.getByRole('textbox', { name: 'Tekst på slide' });
+    fireEvent.keyDown(area, { key: 'Delete' });
+    fireEvent.keyDown(area, { key: 'ArrowRight' });
+    expect(stored).toThrow();
+  });
+});
+
+describe('the keys', () => {
+  const first = (deck: Deck) => deck.slides[0].elements;
+  it.each([
+    ['Shift+Arrow Right nudges by 50', { key: 'ArrowRight', shiftKey: true }, (d: Deck) => expect(first(d)[0]).toMatchObject({ x: 150, y: 100 })],
+    ['Arrow Up nudges by 10', { key: 'ArrowUp' }, (d: Deck) => expect(first(d)[0]).toMatchObject({ x: 100, y: 90 })],
+    ['Delete removes it', { key: 'Delete' }, (d: Deck) => expect(first(d)).toHaveLength(0)],
+    ['Backspace removes it', { key: 'Backspace' }, (d: Deck) => expect(first(d)).toHaveLength(0)],
+    [
+      'Ctrl+D copies it 40 px away with a new id',
+      { key: 'd', ctrlKey: true },
+      (d: Deck) => {
+        expect(first(d)).toHaveLength(2);
+        expect(first(d)[1]).toMatchObject({ x: 140, y: 140, text: 'Hej' });
+        expect(first(d)[1].id).not.toBe('t');
+      },
+    ],
+  ])('%s', (_, press, check) => {
+    const { stored } = open(one([text('t', 100, 100, 400, 200)]));
+    drag(hit('t'), 0, 0);
+    fireEvent.keyDown(document.body, press);
+    check(stored());
+  });
+
+  it('needs five undos for five nudges', () => {
+    const { stored } = open(one([text('t', 100, 100, 400, 200)]));
+    drag(hit('t'), 0, 0);
+    for (let i = 0; i < 5; i++) fireEvent.keyDown(document.body, { key: 'ArrowRight', shiftKey: true });
+    expect(stored().slides[0].elements[0]).toMatchObject({ x: 350 });
+    for (let i = 0; i < 4; i++) fireEvent.keyDown(document.body, { key: 'z', ctrlKey: true });
+    expect(stored().slides[0].elements[0]).toMatchObject({ x: 150 });
+    fireEvent.keyDown(document.body, { key: 'z', ctrlKey: true });
+    expect(stored().slides[0].elements[0]).toMatchObject({ x: 100 });
+    fireEvent.keyDown(document.body, { key: 'Z', ctrlKey: true, shiftKey: true });
+    expect(stored().slides[0].elements[0]).toMatchObject({ x: 150 });
+  });
+
+  it('walks the slides with nothing selected, Enter edits, Escape deselects', () => {
+    open(deckJson([{ id: 'a', elements: [text('t', 100, 100, 400, 200)] }, { id: 'b', elements: [] }]));
+    fireEvent.keyDown(document.body, { key: 'PageDown' });
+    expect(screen.getByText(/^Slide 2 af 2/)).toBeTruthy();
+    fireEvent.keyDown(document.body, { key: 'ArrowDown' });
+    expect(screen.getByText(/^Slide 2 af 2/)).toBeTruthy();
+    fireEvent.keyDown(document.body, { key: 'ArrowUp' });
+    expect(screen.getByText(/^Slide 1 af 2/)).toBeTruthy();
+    drag(hit('t'), 0, 0);
+    fireEvent.keyDown(document.body, { key: 'Escape' });
+    expect(document.querySelectorAll('.deck-handle')).toHaveLength(0);
+    drag(hit('t'), 0, 0);
+    fireEvent.keyDown(document.body, { key: 'Enter' });
+    expect(screen.getByRole('textbox', { name: 'Tekst på slide' })).toBeTruthy();
+  });
+
+  it('ignores keys typed into the inspector', () => {
+    const { stored } = open(one([text('t', 100, 100, 400, 200)]));
+    drag(hit('t'), 0, 0);
+    fireEvent.keyDown(screen.getByLabelText('X'), { key: 'Delete' });
+    expect(stored).toThrow();
+  });
+});
+
+describe('adding', () => {
+  it('adds one slide of the layout after the current one for a double press', () => {
+    const { stored } = open(deckJson([{ id: 'a', elements: [] }, { id: 'b', elements: [] }]));
+    for (let i = 0; i < 2; i++) {
+      fireEvent.click(screen.getByRole('button', { name: /Ny slide/ }));
+      fireEvent.click(screen.getByRole('menuitem', { name: 'To kolonner' }));
+    }
+    const slides = stored().slides;
+    expect(slides.map((s) => s.layout)).toEqual(['blank', 'two', 'blank']);
+    expect(slides[0].id).toBe('a');
+    expect(screen.getByText(/^Slide 2 af 3/)).toBeTruthy();
+  });
+
+  it('adds one text box for a double press, selected, and an empty text shows its hint', () => {
+    const { stored } = open(one([]));
+    const button = screen.getByRole('button', { name: 'Tekstfelt' });
+    fireEvent.click(button);
+    fireEvent.click(button);
+    expect(stored().slides[0].elements).toEqual([
+      expect.objectContaining({ type: 'text', x: 560, y: 420, w: 800, h: 200, size: 40, text: '', role: 'body' }),
+    ]);
+    expect(screen.getByText('Klik for at skrive tekst')).toBeTruthy();
+    expect(screen.getByRole('region', { name: 'Tekst' })).toBeTruthy();
+  });
+
+  it('adds shapes from the menu in front', () => {
+    const { stored } = open(one([text('t', 0, 0, 100, 100)]));
+    fireEvent.click(screen.getByRole('button', { name: /Figur/ }));
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Cirkel / ellipse' }));
+    expect(stored().slides[0].elements[1]).toMatchObject({ type: 'shape', shape: 'ellipse', x: 760, y: 340, w: 400, h: 400, fill: null });
+  });
+});
+
+describe('the slide list', () => {
+  const three = () => deckJson([{ id: 'a', elements: [text('ta', 0, 0, 400, 100, { text: 'Intro', role: 'title' })] }, { id: 'b', elements: [] }, { id: 'c', elements: [] }]);
+  const list = () => screen.getByRole('list', { name: 'Slides' });
+
+  it('names thumbnails by number and title and moves slides from their menu', () => {
+    const { stored } = open(three());
+    expect(within(list()).getByRole('button', { name: 'Slide 1: Intro' })).toBeTruthy();
+    const menus = within(list()).getAllByRole('button', { name: 'Handlinger for slide' });
+    fireEvent.click(menus[0]);
+    expect((screen.getByRole('menuitem', { name: 'Flyt op' }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Flyt ned' }));
+    expect(stored().slides.map((s) => s.id)).toEqual(['b', 'a', 'c']);
+    expect(screen.getByText(/^Slide 2 af 3/)).toBeTruthy();
+  });
+
+  it('moves a dragged slide where it is dropped and makes it current', () => {
+    const { stored } = open(three());
+    const entries = within(list()).getAllByRole('listitem');
+    const data = new Map<string, string>();
+    const dataTransfer = {
+      setData: (type: string, value: string) => data.set(type, value),
+      getData: (type: string) => data.get(type) ?? '',
+      get types() {
+        return [...data.keys()];
+      },
+      effectAllowed: 'none',
+      dropEffect: 'none',
+    };
+    fireEvent.dragStart(entries[2], { dataTransfer });
+    fireEvent.dragOver(entries[0], { dataTransfer });
+    expect(entries[0].className).toContain('deck-slide-drop');
+    fireEvent.drop(entries[0], { dataTransfer });
+    expect(stored().slides.map((s) => s.id)).toEqual(['c', 'a', 'b']);
+    expect(screen.getByText(/^Slide 1 af 3/)).toBeTruthy();
+  });
+
+  it('asks before deleting a slide with cue cards, keeps the cards, and leaves one blank slide of the only one', async () => {
+    const { subjectId } = await makeTree();
+    const deckId = await createNote(subjectId, null, 'presentation', 'Fremlæggelse');
+    await createCueCard({ deckId, slideId: 'b' }, 'Husk tallene');
+    const { stored } = open(three(), deckId);
+    await waitFor(() => expect(screen.getByTitle('1 talekort')).toBeTruthy());
+    fireEvent.click(within(list()).getAllByRole('button', { name: 'Handlinger for slide' })[1]);
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Slet slide' }));
+    const dialog = await screen.findByRole('dialog');
+    expect(dialog.textContent).toContain('Sliden har 1 talekort. De bliver ikke slettet, men vises under “Ikke knyttet til en slide”.');
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Slet slide' }));
+    await waitFor(() => expect(stored().slides.map((s) => s.id)).toEqual(['a', 'c']));
+    for (let i = 0; i < 2; i++) {
+      fireEvent.click(within(list()).getAllByRole('button', { name: 'Handlinger for slide' })[0]);
+      fireEvent.click(screen.getByRole('menuitem', { name: 'Slet slide' }));
+    }
+    await waitFor(() => expect(stored().slides).toHaveLength(1));
+    expect(stored().slides[0]).toMatchObject({ layout: 'blank', elements: [] });
+  });
+});
+
+describe('the inspector', () => {
+  it('steps sizes through the presets and stores placement fields on leaving', () => {
+    const { stored } = open(one([text('t', 100, 100, 400, 200, { size: 44 })]));
+    drag(hit('t'), 0, 0);
+    fireEvent.click(screen.getByRole('button', { name: 'Større' }));
+    expect(stored().slides[0].elements[0]).toMatchObject({ size: 48 });
+    fireEvent.click(screen.getByRole('button', { name: 'Mindre' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Mindre' }));
+    expect(stored().slides[0].elements[0]).toMatchObject({ size: 36 });
+    const x = screen.getByLabelText('X');
+    fireEvent.change(x, { target: { value: 'abc' } });
+    fireEvent.blur(x);
+    expect(stored().slides[0].elements[0]).toMatchObject({ x: 0 });
+    fireEvent.click(screen.getByRole('button', { name: 'Farve #D9534F' }));
+    expect(stored().slides[0].elements[0]).toMatchObject({ color: '#D9534F' });
+  });
+
+  it('describes the deck with nothing selected and names shortcuts with Ctrl and Delete', () => {
+    open(deckJson([{ id: 'a', elements: [text('t', 0, 0, 400, 100)] }, { id: 'b', elements: [] }], 'ocean'));
+    expect(screen.getByText('2 slides · tema “Hav”.')).toBeTruthy();
+    drag(hit('t'), 0, 0);
+    expect(screen.getByRole('button', { name: 'Dublér (Ctrl+D)' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Slet (Delete)' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Fortryd' }).title).toBe('Fortryd (Ctrl+Z)');
+  });
+});
+
+describe('charts from sheets', () => {
+  const sheetJson = JSON.stringify({
+    rows: [['', 'Salg'], ['Jan', '3'], ['Feb', '=A1']],
+    charts: [{ id: 'c1', range: 'A1:B3', title: 'Salg i år', type: 'line' }],
+  });
+
+  it('inserts a copy of a sheet chart with its source, and refreshing after the sheet is gone leaves it unchanged', async () => {
+    const { subjectId } = await makeTree();
+    const sheet = await createNote(subjectId, null, 'sheet', 'Regnskab');
+    await saveNoteContent(sheet, sheetJson, '');
+    const { stored } = open(one([]));
+    fireEvent.click(screen.getByRole('button', { name: 'Diagram' }));
+    fireEvent.click(await screen.findByRole('button', { name: /Salg i år · A1:B3/ }));
+    const chart = stored().slides[0].elements[0];
+    expect(chart).toMatchObject({ type: 'chart', chart: 'line', title: 'Salg i år', source: { noteId: sheet, range: 'A1:B3' } });
+    expect(chart.type === 'chart' && chart.data.categories).toEqual(['Jan', 'Feb']);
+    await deleteNote(sheet);
+    const before = stored();
+    fireEvent.click(screen.getByRole('button', { name: 'Opdatér fra arket (A1:B3)' }));
+    expect(await screen.findByText('Arket findes ikke længere.')).toBeTruthy();
+    expect(stored()).toEqual(before);
+  });
+
+  it('offers the empty chart when there are no sheets', async () => {
+    await makeTree();
+    const { stored } = open(one([]));
+    fireEvent.click(screen.getByRole('button', { name: 'Diagram' }));
+    expect(await screen.findByText('Du har ingen ark endnu. Lav et ark med et diagram, eller start med et tomt diagram.')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Tomt diagram (skriv tallene selv)' }));
+    expect(stored().slides[0].elements[0]).toMatchObject({
+      type: 'chart', chart: 'column', title: '', source: null,
+      data: { categories: ['A', 'B', 'C'], series: [{ name: 'Serie 1', values: [3, 5, 2] }] },
+    });
+  });
+});
+
+describe('the cue card pane', () => {
+  it('stays closed after a reload when it was closed', () => {
+    open(one([]));
+    expect(screen.getByRole('region', { name: 'Talekort' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Talekort' }));
+    expect(window.localStorage.getItem(CARDS_OPEN_KEY)).toBe('0');
+    cleanup();
+    open(one([]));
+    expect(screen.queryByRole('region', { name: 'Talekort' })).toBeNull();
+  });
+});
+
