@@ -57,7 +57,7 @@ describe('the assignment fields', () => {
   });
 
   it.each([
-    ['material', 'material'], ['sources', 'sources'], ['cards', 'text'], ['x', 'text'], [null, 'text'],
+    ['material', 'material'], ['sources', 'sources'], ['cards', 'cards'], ['x', 'text'], [null, 'text'],
   ])('reads the tab %j as %j', (value, tab) => {
     expect(tabOf(value)).toBe(tab);
   });

@@ -22,6 +22,7 @@ import { findRelated } from '../../data/search/search';
 import { getSubject } from '../../data/subjects';
 import { useLiveQuery } from '../../data/useLiveQuery';
 import { AttachmentList } from '../../attachments/AttachmentList';
+import { AssignmentCardTab } from '../../editors/deck/cards/AssignmentCardTab';
 import type { ContentChange } from '../../editors/editorProps';
 import { KindIcon } from '../../shell/kit/noteKindIcons';
 import { combineSaveStatus, SaveStatus } from '../../editors/SaveStatus';
@@ -51,11 +52,11 @@ const REFRESH_AFTER_CHANGE_MS = 1500;
 const RELATED_LIMIT = 10;
 const LIVE_TABLES = ['assignment', 'assignment_link', 'note', 'subject'];
 
-export type AssignmentTab = 'text' | 'material' | 'sources';
+export type AssignmentTab = 'text' | 'material' | 'sources' | 'cards';
 
-/** The tab a query value names; anything else is the text tab (the cue-card tab is not shown yet). */
+/** The tab a query value names; anything else is the text tab. */
 export function tabOf(value: string | null): AssignmentTab {
-  return value === 'material' || value === 'sources' ? value : 'text';
+  return value === 'material' || value === 'sources' || value === 'cards' ? value : 'text';
 }
 
 /** Rows for the description: its line count plus one, from 2 to 8. */
@@ -445,6 +446,9 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
             <button type="button" role="tab" className="assignment-tab" aria-selected={tab === 'sources'} onClick={() => void showTab('sources')}>
               Kilder
             </button>
+            <button type="button" role="tab" className="assignment-tab" aria-selected={tab === 'cards'} onClick={() => void showTab('cards')}>
+              Talekort
+            </button>
           </div>
 
           {live.error && (
@@ -493,6 +497,18 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
               !live.error && <PageSpinner />
             ))}
           {tab === 'sources' && <SourcesTab assignmentId={id} />}
+          {tab === 'cards' &&
+            (liveData ? (
+              <AssignmentCardTab
+                assignmentId={id}
+                title={fields.title.trim() || UNNAMED_ASSIGNMENT}
+                items={items}
+                mainNoteId={mainNoteId}
+                beforeLeave={flushAll}
+              />
+            ) : (
+              !live.error && <PageSpinner />
+            ))}
         </Card>
       </div>
 
