@@ -19,7 +19,7 @@ import {
   type ThemeId,
   THEMES,
 } from './model/deckFormat';
-import { shapeFill, textColor, textLines } from './model/elementLook';
+import { chartLook, shapeFill, textColor, textLines } from './model/elementLook';
 import './deck.css';
 
 export interface SlideViewProps {
@@ -97,8 +97,7 @@ function ImageView({ element, theme, hidden, address }: { element: ImageElement;
 function ChartView({ element, theme, hidden }: { element: ChartElement; theme: Theme; hidden: boolean }) {
   const { chart, data, title, w, h } = element;
   const address = useMemo(() => {
-    const style = { text: theme.title, muted: theme.text, grid: theme.muted, bg: null, font: FONTS[theme.font] };
-    const svg = chartSvg(chart, data, { width: w, height: h, title, style });
+    const svg = chartSvg(chart, data, { width: w, height: h, title, style: chartLook(theme) });
     // As a picture the chart's texts can never become markup.
     return `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
   }, [chart, data, title, w, h, theme]);

@@ -3,7 +3,8 @@
 // looks the same on screen, in the PDF and in the PowerPoint file.
 
 import { colourOrNull } from './deckContent';
-import type { ShapeElement, TextElement, Theme } from './deckFormat';
+import type { ChartStyle } from '../../sheet/charts/chartStyle';
+import { FONTS, type ShapeElement, type TextElement, type Theme } from './deckFormat';
 
 export function textColor(element: TextElement, theme: Theme): string {
   return colourOrNull(element.color) ?? (element.role === 'title' ? theme.title : theme.text);
@@ -17,4 +18,9 @@ export function shapeFill(element: ShapeElement, theme: Theme): string {
 export function textLines(element: TextElement): string[] {
   const lines = element.text.split('\n');
   return element.bullets ? lines.map((line) => (line.trim() === '' ? line : `• ${line}`)) : lines;
+}
+
+/** A chart's colours and typeface on a slide of this theme: the screen and the PDF draw charts alike. */
+export function chartLook(theme: Theme): ChartStyle {
+  return { text: theme.title, muted: theme.text, grid: theme.muted, bg: null, font: FONTS[theme.font] };
 }
