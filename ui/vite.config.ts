@@ -35,6 +35,10 @@ const DICTIONARY_FILES: Record<string, AssetSource> = {
 
 // jsPDF's HTML and SVG add-ons load these on first use; the writers never use them.
 const JSPDF_ADD_ONS = /^(html2canvas|dompurify|canvg)$/;
+// pptxgenjs names Node's https among its imports, and the registry holds an
+// unrelated package of that name among its dependencies: neither may reach
+// the page, so both resolve to an empty module.
+const NODE_HTTPS = /^(node:)?https$/;
 
 // The interface is served by the host from its embedded copy of ../dist (or of
 // TAVRUN_DIST, so that several build folders can each have their own); the
@@ -47,7 +51,15 @@ export default defineConfig(({ command }) => ({
   define: { 'import.meta.env.TAVRUN_SUPPORT_EMAIL': JSON.stringify(process.env.TAVRUN_SUPPORT_EMAIL ?? '') },
   plugins: [react(), packageAssets({ ...OCR_FILES, ...DICTIONARY_FILES })],
   publicDir: 'public',
-  resolve: command === 'build' ? { alias: [{ find: JSPDF_ADD_ONS, replacement: `${uiRoot}export/jspdfAddOnsLeftOut.ts` }] } : {},
+  resolve:
+    command === 'build'
+      ? {
+          alias: [
+            { find: JSPDF_ADD_ONS, replacement: `${uiRoot}export/jspdfAddOnsLeftOut.ts` },
+            { find: NODE_HTTPS, replacement: `${uiRoot}editors/deck/files/httpsLeftOut.ts` },
+          ],
+        }
+      : {},
   build: {
     outDir: process.env.TAVRUN_DIST || fileURLToPath(new URL('../dist', import.meta.url)),
     emptyOutDir: true,
