@@ -2,6 +2,7 @@
 
 #include "backup/durable_files.h"
 #include "backup/file_names.h"
+#include "lib/chosen_folder_files.h"
 #include "shell/window/mime.h"
 
 namespace tavrun::lib {
@@ -24,16 +25,11 @@ shell::Result<ImportedFile> import_chosen_file(const fs::path& data_dir, const s
                                                const std::string& source, std::string_view name) {
   using shell::Failure;
   using shell::FailureCode;
-  if (!chosen.was_chosen(source, shell::ChosenFor::reading)) {
-    return Failure{FailureCode::not_chosen, "not answered by a dialog: " + source};
-  }
+  if (auto taken = chosen_source_file(data_dir, chosen, source); !taken.ok()) return taken.failure();
   if (!backup::is_safe_file_name(name)) {
     return Failure{FailureCode::bad_request, "not a stored file name: " + std::string(name)};
   }
   std::error_code error;
-  const auto status = fs::status(source, error);
-  if (error) return shell::system_failure(error.value(), "cannot read " + source);
-  if (!fs::is_regular_file(status)) return Failure{FailureCode::not_a_file, "not a regular file: " + source};
   const auto size = fs::file_size(source, error);
   if (error) return shell::system_failure(error.value(), "cannot read the size of " + source);
   if (size > kMaxAttachmentBytes) {

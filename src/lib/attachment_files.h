@@ -34,10 +34,11 @@ struct ImportedFile {
   std::string mime;
 };
 
-// Copies `source`, which must be a path the open dialog answered in this run,
+// Copies `source`, which must be a path the open dialog answered in this run
+// or a file below a folder the folder dialog answered (chosen_source_file),
 // to data folder / attachments / `name` (a new safe file name), complete or
 // not at all. Answers the stored size and a MIME type guessed from the name,
-// or the failure: `not-chosen` for a path no open dialog answered,
+// or the failure: those of chosen_source_file,
 // `bad-request` for an unsafe name (the page names it), `not-a-file`,
 // `attachment-too-large` (also for a file that grew past the limit while it
 // was copied), `exists` for a name already taken, else the system's; a

@@ -8,6 +8,7 @@
 #include "lib/attachment_files.h"
 #include "lib/attachment_trash.h"
 #include "lib/backup_commands.h"
+#include "lib/chosen_folder_files.h"
 #include "lib/command_names.h"
 #include "lib/exit_handshake.h"
 #include "lib/fatal.h"
@@ -80,6 +81,39 @@ CommandSpec attachment_import(const shell::ChosenPaths& chosen) {
           }};
 }
 
+// The folder import's view of a folder the student chose in the folder
+// dialog: its files and links, and pieces of a file below it or of a file
+// the open dialog answered, so that a big zip never has to be sent whole.
+CommandSpec import_folder_list(const shell::ChosenPaths& chosen) {
+  return {.name = "import_folder_list",
+          .runs = Runs::task,
+          .args = {{"folder", ArgType::string}},
+          .handler = [&chosen](const CommandContext& context) {
+            return with_app_paths(context, [&](const backup::AppPaths& paths) {
+              auto listed = list_chosen_folder(paths.data_dir, chosen, context.string("folder"));
+              if (!listed.ok()) return CommandResult::failure(listed.failure());
+              return CommandResult::success(std::move(listed.value()));
+            });
+          }};
+}
+
+CommandSpec import_read(const shell::ChosenPaths& chosen) {
+  return {.name = "import_read",
+          .runs = Runs::task,
+          .args = {{"path", ArgType::string}, {"offset", ArgType::integer}, {"length", ArgType::integer}},
+          .handler = [&chosen](const CommandContext& context) {
+            return with_app_paths(context, [&](const backup::AppPaths& paths) {
+              const auto offset = context.integer("offset");
+              const auto length = context.integer("length");
+              if (offset < 0 || length < 0) return CommandResult::failure(shell::FailureCode::bad_request, "a negative piece");
+              auto piece = read_chosen_piece(paths.data_dir, chosen, context.string("path"), static_cast<std::uint64_t>(offset),
+                                             static_cast<std::uint64_t>(length));
+              if (!piece.ok()) return CommandResult::failure(piece.failure());
+              return CommandResult::success(shell::Json::binary(std::move(piece.value())));
+            });
+          }};
+}
+
 CommandSpec db_batch(db::SqlPlugin& sql) {
   return {.name = "db_batch",
           .runs = Runs::task,
@@ -116,6 +150,8 @@ shell::CommandTable invoke_handler(const CommandDeps& deps) {
   add_or_die(table, backup_list());
   if (deps.chosen_paths) {
     add_or_die(table, attachment_import(*deps.chosen_paths));
+    add_or_die(table, import_folder_list(*deps.chosen_paths));
+    add_or_die(table, import_read(*deps.chosen_paths));
     for (auto& spec : backup_commands(*deps.chosen_paths)) add_or_die(table, std::move(spec));
   }
   add_or_die(table, update_available(deps.updater_pubkey));

@@ -53,6 +53,20 @@ TEST(DialogTestAnswers, AnswersAndRemembersThePath) {
   }
 }
 
+TEST(DialogTestAnswers, AFolderAnswerIsAFolderToReadBelowNotAFileToRead) {
+  const auto parsed = parse({"--automation", "--test-open=/tmp/skole.zip", "--test-open-folder=/home/anna/Skole"});
+  ChosenPaths chosen;
+  EXPECT_EQ(answer_without_dialog(parsed, false, false, chosen, true), Json("/home/anna/Skole"));
+  EXPECT_TRUE(chosen.was_chosen("/home/anna/Skole", ChosenFor::folder));
+  EXPECT_FALSE(chosen.was_chosen("/home/anna/Skole", ChosenFor::reading));
+  EXPECT_EQ(chosen.folder_holding("/home/anna/Skole/Dansk/a.txt"), "/home/anna/Skole");
+  EXPECT_EQ(chosen.folder_holding("/home/anna/Skolebøger/a.txt"), "");
+  EXPECT_EQ(chosen.folder_holding("/home/anna/Skole"), "");
+  // The file open dialog keeps its own answer.
+  EXPECT_EQ(answer_without_dialog(parsed, false, false, chosen), Json("/tmp/skole.zip"));
+  EXPECT_EQ(chosen.folder_holding("/tmp/skole.zip/x"), "");
+}
+
 TEST(DialogTestAnswers, WithoutAnAnswerTheDialogIsShownAndNothingIsChosen) {
   ChosenPaths chosen;
   EXPECT_EQ(answer_without_dialog({.open = "/x"}, true, false, chosen), std::nullopt);

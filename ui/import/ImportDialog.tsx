@@ -9,7 +9,9 @@
 import { useMemo, useRef, useState, type ChangeEvent } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { Archive, FolderOpen } from 'lucide-react';
+import { MAX_ATTACHMENT_BYTES } from '../data/attachments';
 import { UserFacingError } from '../data/failures';
+import { choosesInHostDialog } from '../attachments/chooseFiles';
 import { useLiveQuery } from '../data/useLiveQuery';
 import { useActiveContext } from '../shell/ActiveContext';
 import { APP_NAME } from '../shell/kit/brand';
@@ -19,8 +21,10 @@ import { Modal } from '../shell/kit/Modal';
 import { useToast } from '../shell/kit/toast';
 import { fileZipSource, pickedFile, readPickedFiles, readZipFile, type PickedImportFile } from './importSources';
 import { folderPathsOf, planIntoTarget, planSubjects, treeInto, type ImportMode, type ImportPlan, type ImportTarget } from './importPlan';
+import { chooseHostFolder } from './hostFolder';
 import { listImportTargets } from './importTargets';
 import {
+  FALLBACK_ROOT,
   FOLDER_UNREADABLE_MESSAGE,
   groupCountText,
   importButtonText,
@@ -31,7 +35,7 @@ import {
   RUN_STOPPED_MESSAGE,
   type ImportReport,
 } from './importTexts';
-import type { ImportTree } from './importTree';
+import { buildImportTree, type ImportTree } from './importTree';
 import { runImport } from './runImport';
 import './import.css';
 
@@ -103,6 +107,18 @@ export function ImportDialog({ onClose, initial, into }: ImportDialogProps) {
     const files = [...(event.target.files ?? [])];
     event.target.value = '';
     if (files.length > 0) showTree(loadPicked(files.map(pickedFile)));
+  };
+
+  // On the desktop the host's own folder dialog: the web view's chooser
+  // gives no way to store a file without its bytes crossing the page.
+  const chooseFolder = async () => {
+    if (!choosesInHostDialog()) return folderInput.current?.click();
+    try {
+      const files = await chooseHostFolder(MAX_ATTACHMENT_BYTES);
+      if (files) showTree(shown(buildImportTree(files, FALLBACK_ROOT)));
+    } catch (error) {
+      failedToRead(error);
+    }
   };
 
   const onZipChosen = async (event: ChangeEvent<HTMLInputElement>) => {
@@ -201,7 +217,7 @@ export function ImportDialog({ onClose, initial, into }: ImportDialogProps) {
             <li>Vælg her enten mappen eller den zip-fil, du fik.</li>
           </ol>
           <div className="import-choices">
-            <Button variant="primary" icon={<FolderOpen size={16} aria-hidden />} disabled={!year} onClick={() => folderInput.current?.click()}>
+            <Button variant="primary" icon={<FolderOpen size={16} aria-hidden />} disabled={!year} onClick={() => void chooseFolder()}>
               Vælg mappe
             </Button>
             <Button variant="soft" icon={<Archive size={16} aria-hidden />} disabled={!year} onClick={() => zipInput.current?.click()}>

@@ -7,6 +7,7 @@ export const LINK_PROBLEM = ': er kun et link eller en OneNote-fil. Gem den som 
 export const TOO_LARGE_PROBLEM = ': større end 50 MB.';
 export const SHEET_FAILED_PROBLEM = ': kunne ikke laves om til et ark og ligger derfor som fil.';
 export const DOCUMENT_FAILED_PROBLEM = ': kunne ikke laves om til et dokument og ligger derfor som fil.';
+export const LINK_SKIPPED_PROBLEM = ': er en genvej til et andet sted og er ikke taget med.';
 export const IMPORT_FAILED_PROBLEM = ': kunne ikke importeres.';
 
 export const ZIP_TOO_LARGE_MESSAGE = 'Zip-filen er over 1 GB. Hent mapperne ned én ad gangen.';

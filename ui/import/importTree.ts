@@ -17,6 +17,8 @@ export interface ImportEntry {
   read(): Promise<File>;
   /** The file's path where the host can copy it straight into the store, so its bytes never cross the page. */
   hostPath?: string;
+  /** A link in the chosen folder: never followed, listed as left out. */
+  link?: boolean;
 }
 
 export interface ImportTree {
@@ -30,6 +32,7 @@ export interface SourceFile {
   size: number;
   read(): Promise<File>;
   hostPath?: string;
+  link?: boolean;
 }
 
 /** Names in the order the student reads them: Danish, numbers by value, case and accents ignored. */
@@ -61,7 +64,8 @@ export function buildImportTree(files: readonly SourceFile[], fallbackRoot: stri
     const parts = raw.map(normalizePart).filter((part) => !isNoPart(part));
     const name = parts.pop();
     if (name === undefined || isJunk(parts, name, raw[raw.length - 1])) continue;
-    entries.push({ dirs: parts, name, size: file.size, read: file.read, ...(file.hostPath ? { hostPath: file.hostPath } : {}) });
+    const { size, read, hostPath, link } = file;
+    entries.push({ dirs: parts, name, size, read, ...(hostPath ? { hostPath } : {}), ...(link ? { link } : {}) });
   }
   const first = entries[0]?.dirs[0];
   if (first !== undefined && entries.every((entry) => entry.dirs.length > 0 && entry.dirs[0] === first)) {

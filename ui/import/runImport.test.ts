@@ -259,6 +259,15 @@ describe('hostile archives and failing files', () => {
     expect((await zipTree(zipSync(files))).entries).toHaveLength(20_001);
   });
 
+  it('lists a link of the chosen folder as left out and never reads it', async () => {
+    const { yearId } = await makeTree();
+    const read = vi.fn(async () => new File([], 'x'));
+    const t = buildImportTree([{ path: 'Fag/til-data', size: 0, link: true, read }, { path: 'Fag/.skjult-link', size: 0, link: true, read }], 'Importeret');
+    const report = await runImport(yearId, planSubjects(t, 'one', ''), () => {});
+    expect(report.problems).toEqual(['Fag/til-data: er en genvej til et andet sted og er ikke taget med.']);
+    expect(read).not.toHaveBeenCalled();
+  });
+
   it('lists a file that vanished mid-run and goes on', async () => {
     const { yearId } = await makeTree();
     const gone = Object.assign(new Error('NotReadableError'), { name: 'NotReadableError' });

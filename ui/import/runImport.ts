@@ -24,6 +24,7 @@ import {
   DOCUMENT_FAILED_PROBLEM,
   IMPORT_FAILED_PROBLEM,
   LINK_PROBLEM,
+  LINK_SKIPPED_PROBLEM,
   SHEET_FAILED_PROBLEM,
   TOO_LARGE_PROBLEM,
   type ImportReport,
@@ -150,6 +151,7 @@ export async function runImport(yearId: string, plan: ImportPlan, onProgress: Im
 }
 
 async function importOne(entry: ImportEntry, label: string, placeOf: () => Promise<Place>, report: ImportReport): Promise<void> {
+  if (entry.link) return void report.problems.push(label + LINK_SKIPPED_PROBLEM);
   const extension = extensionOf(entry.name);
   if (LINK_EXTENSIONS.has(extension)) return void report.problems.push(label + LINK_PROBLEM);
   if (entry.size > MAX_ATTACHMENT_BYTES) return void report.problems.push(label + TOO_LARGE_PROBLEM);

@@ -13,8 +13,10 @@
 
 namespace tavrun::shell {
 
-// The dialog that answered: open answers may be read, save answers written.
-enum class ChosenFor { reading, writing };
+// The dialog that answered: open answers may be read, save answers written;
+// a folder answered by the open dialog in folder mode may have the files
+// below it read (commands check that no link leads out of it).
+enum class ChosenFor { reading, writing, folder };
 
 class ChosenPaths {
  public:
@@ -25,6 +27,17 @@ class ChosenPaths {
   bool was_chosen(const std::string& path, ChosenFor use) const {
     std::lock_guard lock(mutex_);
     return paths_.count({use, path}) != 0;
+  }
+  // The chosen folder that `path` lies below (by its text: the caller checks
+  // the way down for links), or an empty string.
+  std::string folder_holding(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [use, folder] : paths_) {
+      if (use != ChosenFor::folder || folder.empty()) continue;
+      const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+      if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0) return folder;
+    }
+    return {};
   }
 
  private:

@@ -47,6 +47,7 @@ struct Pending {
   Responder respond;
   bool multiple;
   bool saving;
+  bool folder;
   ChosenPaths* chosen;
 };
 
@@ -58,8 +59,9 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     Json paths = Json::array();
     for (GSList* item = files; item; item = item->next) {
       if (pending->chosen) {
-        pending->chosen->remember(static_cast<char*>(item->data),
-                                  pending->saving ? ChosenFor::writing : ChosenFor::reading);
+        pending->chosen->remember(static_cast<char*>(item->data), pending->saving   ? ChosenFor::writing
+                                                                  : pending->folder ? ChosenFor::folder
+                                                                                    : ChosenFor::reading);
       }
       paths.push_back(static_cast<char*>(item->data));
       g_free(item->data);
@@ -88,7 +90,8 @@ void show_chooser(Application& app, const Json& args, GtkFileChooserAction actio
   add_filters(chooser, args);
   set_default_path(chooser, string_or(args, "defaultPath", ""), saving);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-  auto* pending = new Pending{dialog, std::move(respond), multiple, saving, chosen};
+  const bool folder = action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+  auto* pending = new Pending{dialog, std::move(respond), multiple, saving, folder, chosen};
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
@@ -146,12 +149,12 @@ Plugin dialog_plugin(Application& app, ChosenPaths& chosen, DialogTestAnswers te
                        .runs = Runs::deferred,
                        .deferred = [application, remembered, test_answers](const CommandContext& context,
                                                                            Responder respond) {
+                         const bool folder = flag(context.args(), "directory");
                          if (auto answer = answer_without_dialog(test_answers, false, flag(context.args(), "multiple"),
-                                                                 *remembered)) {
+                                                                 *remembered, folder)) {
                            return respond(CommandResult::success(std::move(*answer)));
                          }
-                         const auto action = flag(context.args(), "directory") ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
-                                                                               : GTK_FILE_CHOOSER_ACTION_OPEN;
+                         const auto action = folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
                          show_chooser(*application, context.args(), action, std::move(respond), remembered);
                        }});
   plugin.commands.add({.name = "save",

@@ -4,7 +4,8 @@
 //
 // Commands (arguments; answer):
 //   open {title?, multiple?, directory?, defaultPath?, filters?: [{name, extensions}]}
-//        -> the chosen path (a list when multiple), or null when cancelled
+//        -> the chosen path (a list when multiple), or null when cancelled;
+//        with `directory` a folder, remembered as one whose files may be read
 //   save {title?, defaultPath?, filters?} -> the chosen path, or null
 #pragma once
 

@@ -16,6 +16,7 @@ namespace tavrun::shell {
 struct DialogTestAnswers {
   std::optional<std::string> open;  // --test-open=PATH
   std::optional<std::string> save;  // --test-save-as=PATH
+  std::optional<std::string> open_folder;  // --test-open-folder=PATH, for the open dialog in folder mode
 };
 
 // Empty unless --automation is among the arguments.
@@ -24,6 +25,6 @@ DialogTestAnswers dialog_test_answers(int argc, const char* const* argv);
 // What the open or save command answers in place of its dialog, the path
 // remembered in `chosen`; nullopt when the dialog is to be shown.
 std::optional<Json> answer_without_dialog(const DialogTestAnswers& answers, bool saving, bool multiple,
-                                          ChosenPaths& chosen);
+                                          ChosenPaths& chosen, bool folder = false);
 
 }  // namespace tavrun::shell

@@ -31,6 +31,8 @@ export const HOST_COMMANDS = [
   'closeguard_ready',
   'exit_app',
   'attachment_import',
+  'import_folder_list',
+  'import_read',
 ] as const;
 
 export type HostCommand = (typeof HOST_COMMANDS)[number];
