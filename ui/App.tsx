@@ -5,6 +5,7 @@
 import { lazy, Suspense, useEffect, useState, type ReactNode } from 'react';
 import { createHashRouter, Navigate, RouterProvider, type RouteObject } from 'react-router-dom';
 import { asError } from './data/failures';
+import { GuideGate } from './onboarding/GuideGate';
 import type { ActiveContext } from './data/activeContext';
 import HomePage from './pages/HomePage';
 import { ActiveContextProvider } from './shell/ActiveContext';
@@ -81,6 +82,7 @@ const router = createHashRouter([
             </Suspense>
           )}
           banner={<UpdateBanner />}
+          overlay={<GuideGate />}
         />
         <UpdateDialog />
       </UpdatesProvider>

@@ -37,9 +37,11 @@ interface FrameProps {
   fileViewer?: FileViewer;
   /** A strip across the top of the page column (the update banner), from a feature module. */
   banner?: ReactNode;
+  /** A layer that may cover the whole frame (the first-start guide), from a feature module. */
+  overlay?: ReactNode;
 }
 
-function Frame({ background, fileViewer, banner }: FrameProps) {
+function Frame({ background, fileViewer, banner, overlay }: FrameProps) {
   const [searchOpen, setSearchOpen] = useState(false);
   const [paletteWanted, setPaletteWanted] = useState(false);
   useEffect(() => afterNextPaint(() => setPaletteWanted(true)), []);
@@ -73,14 +75,15 @@ function Frame({ background, fileViewer, banner }: FrameProps) {
           <SearchPalette open={searchOpen} onClose={() => setSearchOpen(false)} fileViewer={fileViewer} />
         </Suspense>
       )}
+      {overlay}
     </div>
   );
 }
 
-export function Layout({ background, fileViewer, banner }: FrameProps) {
+export function Layout({ background, fileViewer, banner, overlay }: FrameProps) {
   return (
     <CreateDialogsProvider>
-      <Frame background={background} fileViewer={fileViewer} banner={banner} />
+      <Frame background={background} fileViewer={fileViewer} banner={banner} overlay={overlay} />
     </CreateDialogsProvider>
   );
 }

@@ -5,7 +5,7 @@
 // back; the desktop's folder button and the help mail.
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { File as NodeFile } from 'node:buffer';
-import { Route } from 'react-router-dom';
+import { MemoryRouter, Route } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAssignment } from '../../data/assignments';
 import { addAttachment } from '../../data/attachments';
@@ -21,6 +21,7 @@ import { installTestBridge, removeTestBridge } from '../../shell/ipc/testBridge'
 import { DialogProvider } from '../../shell/kit/dialogs';
 import { ToastProvider } from '../../shell/kit/toast';
 import { THEME_KEY } from '../../shell/theme';
+import { GuideGate } from '../../onboarding/GuideGate';
 import { UpdatesProvider } from '../../updates/UpdatesProvider';
 import HomePage from '../HomePage';
 import { renderRoutes } from '../pageTesting';
@@ -190,6 +191,23 @@ describe('Om TAVRUN', () => {
     expect(within(about).getByText(/Browser-forhåndsvisning · Virker offline · Ingen AI · Ingen konto/)).toBeTruthy();
     fireEvent.click(within(about).getByText('Vis guiden igen'));
     await waitFor(async () => expect(await getSetting('guide')).toBe('show'));
+  });
+
+  it('"Vis guiden igen" brings the guide back over the page', async () => {
+    await setSetting('guide', 'done');
+    render(
+      <ToastProvider>
+        <MemoryRouter>
+          <UpdatesProvider>
+            <AboutCard />
+          </UpdatesProvider>
+          <GuideGate />
+        </MemoryRouter>
+      </ToastProvider>,
+    );
+    expect(screen.queryByRole('dialog', { name: 'Guide' })).toBeNull();
+    fireEvent.click(screen.getByText('Vis guiden igen'));
+    expect(await screen.findByRole('dialog', { name: 'Guide' })).toBeTruthy();
   });
 
   it('reports a failed "Vis guiden igen" with its reason', async () => {
