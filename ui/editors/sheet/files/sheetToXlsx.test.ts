@@ -50,6 +50,9 @@ describe('names and sizes', () => {
     [1, 22.5],
     [2, 36],
     [4, 63],
+    // Ten lines of the default font take 150 points; the grid's 144 would cut the last one.
+    [10, 150],
+    [20, 300],
   ])('a row of %i lines is %d points high', (lines, expected) => {
     expect(rowHeightPoints(lines)).toBe(expected);
   });
@@ -169,7 +172,7 @@ describe('columns and rows', () => {
     const worksheet = (await (await parts(sheet)).text('xl/worksheets/sheet1.xml')) ?? '';
     const height = Number(/<row r="1" ht="([\d.]+)"/.exec(worksheet)?.[1]);
     // 30 words of about 22 px each in 86 px: three words to a line, so ten lines.
-    expect(height).toBe(rowHeightPoints(10));
+    expect(height).toBe(150);
     expect(worksheet).toContain('<row r="2" ht="22.5"');
   });
 

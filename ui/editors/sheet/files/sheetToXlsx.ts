@@ -49,9 +49,16 @@ export function columnWidthChars(px: number): string {
   return ((px - 5) / 7).toFixed(2);
 }
 
-/** A row's height in points for the most lines one of its cells shows. */
+/** What one line of the default font (Calibri 11) takes in the other program. */
+const FONT_LINE_POINTS = 15;
+
+/**
+ * A row's height in points for the most lines one of its cells shows: the
+ * grid's own height, but never less than the lines take in the default
+ * font, whose lines are taller than the grid's, so many lines are not cut.
+ */
 export function rowHeightPoints(lines: number): number {
-  return 0.75 * (ROW_PX + LINE_PX * (lines - 1));
+  return Math.max(0.75 * (ROW_PX + LINE_PX * (lines - 1)), FONT_LINE_POINTS * lines);
 }
 
 const numberText = (value: number) => String(value).toUpperCase();
