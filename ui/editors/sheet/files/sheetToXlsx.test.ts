@@ -1,10 +1,15 @@
 // The written workbook: sheet names, widths and heights; the parts and the
 // cells as XML; styles shared; a format far down the sheet; pictures and
 // charts anchored; LibreOffice Calc recalculating a table of formulas to our
-// values; and the workbook read back by our own import.
+// values and printing the pictures; and the workbook read back by our own
+// import.
 
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import JSZip from 'jszip';
-import { describe, expect, it } from 'vitest';
+import { afterAll, describe, expect, it } from 'vitest';
 import { pngOf } from '../../../export/exportFixture';
 import { convertWithLibreOffice } from '../../testLibreOffice';
 import { formatValue } from '../cellFormat';
@@ -14,6 +19,9 @@ import { computeSheetAfresh } from '../computeSheet';
 import { parseSheet, type Sheet } from '../sheetContent';
 import { readWorkbookFile } from '../../workbookFile';
 import { columnWidthChars, rowHeightPoints, sheetName, sheetToXlsx } from './sheetToXlsx';
+
+const folder = mkdtempSync(path.join(tmpdir(), 'tavrun-xlsx-'));
+afterAll(() => rmSync(folder, { recursive: true, force: true }));
 
 const sheetOf = (rows: string[][], extra: Partial<Sheet> = {}): Sheet => ({ rows, widths: {}, fmt: {}, charts: [], ...extra });
 
@@ -293,6 +301,24 @@ describe('in LibreOffice Calc', () => {
       if (!same(ours[r][4], theirs)) differences.push(`${cellName(r, 4)} ${formula}: ours ${formatValue(ours[r][4])}, theirs ${theirs}`);
     });
     expect(differences).toEqual([]);
+  });
+});
+
+describe('pictures in LibreOffice Calc', () => {
+  it('shows the picture and the chart of the workbook when it prints it', { timeout: 240_000 }, async () => {
+    const sheet = sheetOf([['Billede og diagram']], { images: ['foto'], imagePos: { foto: { x: 60, y: 40, w: 120 } } });
+    const bytes = await sheetToXlsx(sheet, 'Billeder', new Map([['foto', pngOf(240, 120)]]), [{ png: pngOf(1280, 768).bytes, w: 640, h: 384 }]);
+    const converted = await convertWithLibreOffice({ 'billeder.xlsx': bytes }, 'pdf');
+    const file = path.join(folder, 'billeder.pdf');
+    writeFileSync(file, converted['billeder.pdf']);
+    const sizes = execFileSync('pdfimages', ['-list', file], { encoding: 'utf8' })
+      .trim()
+      .split('\n')
+      .slice(2)
+      .map((row) => row.trim().split(/\s+/))
+      .filter((fields) => fields[2] === 'image')
+      .map((fields) => `${fields[3]}×${fields[4]}`);
+    expect(sizes.sort()).toEqual(['1280×768', '240×120']);
   });
 });
 
