@@ -1,0 +1,121 @@
+// Cue cards in the real window, over the host's SQLite: two cards added on a
+// presentation's first slide in the assignment's "Talekort" tab, typed with
+// the keyboard, the second quit with Ctrl+Q right after its last key; after
+// a new start the tab lists both under the slide, and a card typed into and
+// left at once for another tab keeps its words.
+import assert from 'node:assert/strict';
+import { rm } from 'node:fs/promises';
+import { test } from 'node:test';
+
+import { appPids, focusAppWindow, makeDataHome, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
+import { clickText } from './elements.mjs';
+import { withData } from './seed.mjs';
+import { waitUntilEqual } from '../poll.mjs';
+
+const DECK = JSON.stringify({
+  v: 1,
+  theme: 'light',
+  slides: [
+    { id: 'intro', layout: 'blank', elements: [{ id: 'intro-title', type: 'text', role: 'title', text: 'Intro', x: 120, y: 90, w: 1680, h: 150 }] },
+    { id: 'data', layout: 'blank', elements: [{ id: 'data-title', type: 'text', role: 'title', text: 'Data', x: 120, y: 90, w: 1680, h: 150 }] },
+  ],
+});
+
+const shared = sharedDisplay();
+const read = (app, script) => app.execute(`return ${script};`);
+const keys = (args) => xdotool(shared.display, args);
+
+/** The groups of the section named `section` as [label, "number text", …]. */
+const groupsOf = (app, section) =>
+  app.execute(
+    `const section = document.querySelector('.card-section[aria-label="' + arguments[0] + '"]');
+    return section ? [...section.querySelectorAll('.card-group')].map((group) => [
+      group.querySelector('.card-group-label').textContent,
+      ...[...group.querySelectorAll('.cue-card')].map((card) => card.querySelector('.cue-card-number').textContent + ' ' + card.querySelector('textarea').value),
+    ]) : null;`,
+    section,
+  );
+
+const focusedCard = (app) => read(app, 'document.activeElement?.getAttribute("aria-label") === "Talekort" ? [...document.querySelectorAll(".cue-card textarea")].indexOf(document.activeElement) : -1');
+
+async function openCardTab(app, assignmentId) {
+  await waitFor(() => read(app, '!!document.querySelector(".sidebar")'), { what: 'the shell' });
+  await app.execute('location.hash = arguments[0];', `#/assignments/${assignmentId}?tab=cards`);
+  await waitFor(() => read(app, '!!document.querySelector(".card-tab")'), { what: 'the cue-card tab' });
+}
+
+test('two cards added on a slide and quit at once are listed under the slide after a new start', async (t) => {
+  const dataHome = await makeDataHome();
+  t.after(() => rm(dataHome, { recursive: true, force: true }));
+  const first = await startApp(shared.display, { dataHome });
+  let assignmentId;
+  try {
+    assignmentId = await withData(
+      first,
+      `const education = await data.createEducation('STX');
+      const year = await data.createYear(education, '3.g');
+      await data.setActiveYear(year);
+      const subject = await data.createSubject(year, 'Geografi', 'mint', 'book');
+      const assignment = await data.createAssignment({ subjectId: subject, title: 'Fremlæggelse' });
+      const deck = await data.createNote(subject, null, 'presentation', 'Klima', assignment);
+      await data.saveNoteContent(deck, args[0], 'Intro Data');
+      return assignment;`,
+      DECK,
+    );
+    await openCardTab(first, assignmentId);
+    await waitUntilEqual(() => groupsOf(first, 'Klima'), [['Slide 1: Intro'], ['Slide 2: Data']], 'the empty slides');
+    await waitForCloseGuard(first);
+    await focusAppWindow(shared.display);
+
+    await clickText(first, '.card-group[aria-label="Slide 1: Intro"] .cue-cards-add');
+    await waitUntilEqual(() => focusedCard(first), 0, 'the first new card in focus');
+    await keys(['type', '--delay', '30', 'Hilsen og emne']);
+    await clickText(first, '.card-group[aria-label="Slide 1: Intro"] .cue-cards-add');
+    await waitUntilEqual(() => focusedCard(first), 1, 'the second new card in focus');
+    await keys(['type', '--delay', '30', 'Spørg: hvor varmt blev det?']);
+    await waitUntilEqual(
+      () => groupsOf(first, 'Klima'),
+      [['Slide 1: Intro', '1 Hilsen og emne', '2 Spørg: hvor varmt blev det?'], ['Slide 2: Data']],
+      'the typed cards',
+    );
+    await keys(['key', 'ctrl+q']);
+    await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to quit', timeout: 15000 });
+  } catch (error) {
+    console.log(`screenshot: ${await first.screenshot('cue-cards-failed')}`);
+    throw error;
+  } finally {
+    await first.stop();
+  }
+
+  const second = await startApp(shared.display, { dataHome });
+  try {
+    await openCardTab(second, assignmentId);
+    await waitUntilEqual(
+      () => groupsOf(second, 'Klima'),
+      [['Slide 1: Intro', '1 Hilsen og emne', '2 Spørg: hvor varmt blev det?'], ['Slide 2: Data']],
+      'the cards after a new start',
+    );
+    assert.equal(await read(second, 'document.querySelector(".card-tab-lead").textContent'), '2 talekort i den rækkefølge, du skal sige dem.');
+    await second.screenshot('cue-cards-tab');
+
+    // Typed into and left at once for another tab: the words stay.
+    await waitForCloseGuard(second);
+    await focusAppWindow(shared.display);
+    await second.execute('const field = document.querySelectorAll(".cue-card textarea")[0]; field.focus(); field.setSelectionRange(999, 999);');
+    await keys(['type', '--delay', '20', ' i dag']);
+    await waitUntilEqual(() => read(second, 'document.querySelectorAll(".cue-card textarea")[0].value'), 'Hilsen og emne i dag', 'the added words');
+    await clickText(second, '[role="tab"]', 'Kilder');
+    await waitFor(() => read(second, '!document.querySelector(".card-tab")'), { what: 'the tab left' });
+    await waitUntilEqual(
+      () => withData(second, 'return (await data.listAssignmentCards(args[0])).map((card) => card.content);', assignmentId),
+      ['Hilsen og emne i dag', 'Spørg: hvor varmt blev det?'],
+      'the stored cards',
+    );
+  } catch (error) {
+    console.log(`screenshot: ${await second.screenshot('cue-cards-failed')}`);
+    throw error;
+  } finally {
+    await second.stop();
+  }
+});
