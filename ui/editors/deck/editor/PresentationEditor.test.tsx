@@ -310,6 +310,36 @@ describe('the inspector', () => {
   });
 });
 
+describe('the inspector keeps what is typed', () => {
+  it('stores a chart title typed in the inspector when another element is pressed', () => {
+    const chart = { id: 'c', type: 'chart', x: 0, y: 0, w: 800, h: 450, chart: 'column', title: 'Før', data: { categories: ['A'], series: [{ name: 'S', values: [1] }] } };
+    const { stored } = open(one([chart, text('t', 1000, 600, 400, 200)]));
+    drag(hit('c'), 0, 0);
+    const title = screen.getByRole('textbox', { name: 'Diagramtitel' });
+    title.focus();
+    fireEvent.change(title, { target: { value: 'Efter' } });
+    drag(hit('t'), 0, 0);
+    expect(stored().slides[0].elements[0]).toMatchObject({ title: 'Efter' });
+    expect(screen.getByRole('region', { name: 'Tekst' })).toBeTruthy();
+  });
+});
+
+describe('the text check', () => {
+  it('finds slide texts by their slide, shows one by selecting it, and a fix is one step', async () => {
+    const { stored } = open(deckJson([{ id: 'a', elements: [] }, { id: 'b', elements: [text('t', 0, 0, 800, 200, { text: 'Vi ses idag' })] }]));
+    fireEvent.click(screen.getByRole('button', { name: 'Tjek teksten for fejl' }));
+    const panel = screen.getByRole('region', { name: 'Tjek' });
+    await waitFor(() => expect(panel.textContent).toContain('Slide 2'));
+    fireEvent.click(within(panel).getByTitle('Vis i teksten'));
+    expect(screen.getByText(/^Slide 2 af 2/)).toBeTruthy();
+    expect(document.querySelectorAll('.deck-handle')).toHaveLength(8);
+    fireEvent.click(within(panel).getByRole('button', { name: 'Ret' }));
+    expect(stored().slides[1].elements[0]).toMatchObject({ text: 'Vi ses i dag' });
+    fireEvent.click(undoButton());
+    expect(stored().slides[1].elements[0]).toMatchObject({ text: 'Vi ses idag' });
+  });
+});
+
 describe('charts from sheets', () => {
   const sheetJson = JSON.stringify({
     rows: [['', 'Salg'], ['Jan', '3'], ['Feb', '=A1']],

@@ -150,6 +150,12 @@ function TextOverlay({ element, theme, onText, onDone }: {
   );
 }
 
+/** Blurs the focused field, so that it stores what it holds before the selection changes under it. */
+function leaveField() {
+  const focused = document.activeElement;
+  if (focused instanceof HTMLElement && focused.matches('input, textarea, select') && !focused.classList.contains('deck-text-overlay')) focused.blur();
+}
+
 interface Press {
   elementId: string;
   mode: GestureMode;
@@ -201,7 +207,9 @@ export function SlideCanvas({ slide, theme, width, images, selectedId, editingId
   const startPress = (event: ReactMouseEvent, element: SlideElement, mode: GestureMode) => {
     if (event.button !== 0) return;
     event.stopPropagation();
+    // No text selection while dragging; a field left open in the inspector still stores its draft.
     event.preventDefault();
+    leaveField();
     const clickToEdit = mode === 'move' && element.type === 'text' && element.id === selectedId;
     if (element.id !== selectedId) on.select(element.id);
     press.current = {
@@ -227,6 +235,7 @@ export function SlideCanvas({ slide, theme, width, images, selectedId, editingId
       data-testid="deck-canvas"
       onMouseDown={(event) => {
         if (event.button !== 0) return;
+        leaveField();
         on.stopEdit();
         on.select(null);
       }}
