@@ -1,11 +1,12 @@
 // The editor's toolbar, in its fixed order: new slide, new elements, the text
 // check, the theme, the history; on the right the cue cards, export and
-// presenting (the last two wait for their own work and are disabled).
+// presenting (which waits for its own work and is disabled).
 
 import { ChevronDown, Image, Plus, Redo2, Shapes, BarChart3, Type, Undo2 } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Menu } from '../../../shell/Menu';
 import { CheckToggle } from '../../check/CheckToggle';
+import type { DeckFormat } from '../files/exportDeck';
 import { LAYOUTS, type LayoutId, type ShapeKind, THEME_IDS, THEMES, type ThemeId } from '../model/deckFormat';
 
 export const NOT_READY_TITLE = 'Kommer snart – er endnu ikke klar';
@@ -21,6 +22,7 @@ export interface ToolbarActions {
   undo: () => void;
   redo: () => void;
   toggleCards: () => void;
+  exportAs: (format: DeckFormat) => void;
 }
 
 interface Props {
@@ -30,10 +32,22 @@ interface Props {
   canRedo: boolean;
   checkOn: boolean;
   cardsOpen: boolean;
+  /** An export is being written: the export menu waits. */
+  exporting?: boolean;
   on: ToolbarActions;
 }
 
-function MenuButton({ label, icon, ...props }: { label: string; icon?: ReactNode; onClick: (event: React.MouseEvent) => void; 'aria-expanded': boolean }) {
+function MenuButton({
+  label,
+  icon,
+  ...props
+}: {
+  label: string;
+  icon?: ReactNode;
+  disabled?: boolean;
+  onClick: (event: React.MouseEvent) => void;
+  'aria-expanded': boolean;
+}) {
   return (
     <button type="button" className="deck-tool deck-tool-text" {...props}>
       {icon}
@@ -45,7 +59,7 @@ function MenuButton({ label, icon, ...props }: { label: string; icon?: ReactNode
 
 const Divider = () => <span className="deck-toolbar-divider" aria-hidden="true" />;
 
-export function DeckToolbar({ prefix, theme, canUndo, canRedo, checkOn, cardsOpen, on }: Props) {
+export function DeckToolbar({ prefix, theme, canUndo, canRedo, checkOn, cardsOpen, exporting = false, on }: Props) {
   const redoKeys = prefix === '⌘' ? '⌘⇧Z' : 'Ctrl+Shift+Z';
   return (
     <div className="deck-toolbar" role="toolbar" aria-label="Værktøjer til præsentationen">
@@ -93,9 +107,13 @@ export function DeckToolbar({ prefix, theme, canUndo, canRedo, checkOn, cardsOpe
       <button type="button" className="deck-tool deck-tool-text" aria-pressed={cardsOpen} onClick={on.toggleCards}>
         Talekort
       </button>
-      <button type="button" className="deck-tool deck-tool-text" disabled title={NOT_READY_TITLE}>
-        Eksportér
-      </button>
+      <Menu
+        trigger={(props) => <MenuButton label={exporting ? 'Eksporterer…' : 'Eksportér'} disabled={exporting} {...props} />}
+        items={[
+          { label: 'PDF (.pdf)', onSelect: () => on.exportAs('pdf') },
+          { label: 'PowerPoint (.pptx)', onSelect: () => on.exportAs('pptx') },
+        ]}
+      />
       <button type="button" className="deck-tool deck-tool-text" disabled title={NOT_READY_TITLE}>
         Præsentér
       </button>

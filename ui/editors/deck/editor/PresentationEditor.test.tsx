@@ -3,7 +3,7 @@
 // Groups: gestures on the canvas and their undo steps; the text overlay; the
 // key table's effects; adding (with double presses); the slide list; the
 // inspector; the chart picker and refreshing from the sheet; the card pane's
-// stored state.
+// stored state; export from its menu.
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createCueCard } from '../../../data/cueCards';
@@ -388,3 +388,60 @@ describe('the cue card pane', () => {
   });
 });
 
+
+describe('export', () => {
+  // The host's save: answers where the dialog put the file, or fails as the host may.
+  function stubSave(save: (body: Uint8Array, headers: Record<string, string>) => string) {
+    const saved: Array<{ body: Uint8Array; headers: Record<string, string> }> = [];
+    window.__TAVRUN_IPC__ = {
+      invoke: async (cmd, body, headers) => {
+        if (cmd === 'plugin:path|resolve_directory') return '/home/anna';
+        if (cmd !== 'save_file') throw new Error(`unexpected ${cmd}`);
+        saved.push({ body: body as Uint8Array, headers: headers! });
+        return save(body as Uint8Array, headers!);
+      },
+      listen: () => 0,
+      unlisten: () => {},
+      channel: () => 0,
+    };
+    return saved;
+  }
+  afterEach(() => {
+    delete window.__TAVRUN_IPC__;
+  });
+
+  const choose = async (label: string) => {
+    fireEvent.click(screen.getByRole('button', { name: 'Eksportér' }));
+    fireEvent.click(await screen.findByRole('menuitem', { name: label }));
+  };
+
+  it('saves the deck as PowerPoint with its cards as notes and says where', async () => {
+    const { subjectId } = await makeTree();
+    const deckId = await createNote(subjectId, null, 'presentation', 'Fremlæggelse');
+    await createCueCard({ deckId, slideId: 's1' }, 'Husk tavlen');
+    const saved = stubSave(() => '/home/anna/Fremlæggelse.pptx');
+    open(one([text('t', 100, 100, 400, 200)]), deckId);
+    await choose('PowerPoint (.pptx)');
+    expect(await screen.findByText('PowerPoint-fil gemt i ~/Fremlæggelse.pptx')).toBeTruthy();
+    expect(saved).toHaveLength(1);
+    expect(saved[0].headers).toEqual({ 'x-name': encodeURIComponent('Fremlæggelse.pptx'), 'x-ext': 'pptx', 'x-label': 'PowerPoint' });
+    const { default: JSZip } = await import('jszip');
+    const notes = await (await JSZip.loadAsync(saved[0].body)).file('ppt/notesSlides/notesSlide1.xml')!.async('string');
+    expect(notes).toContain('<a:t>Husk tavlen</a:t>');
+    expect((screen.getByRole('button', { name: 'Eksportér' }) as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  it('saves a PDF, and a failure without words of its own says the export failed', async () => {
+    stubSave(() => '/tmp/Fremlæggelse.pdf');
+    open(one([]));
+    await choose('PDF (.pdf)');
+    expect(await screen.findByText('PDF gemt i /tmp/Fremlæggelse.pdf')).toBeTruthy();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    stubSave(() => {
+      throw new Error('disk on fire');
+    });
+    await choose('PDF (.pdf)');
+    expect(await screen.findByText('Eksporten mislykkedes')).toBeTruthy();
+    expect((screen.getByRole('button', { name: 'Eksportér' }) as HTMLButtonElement).disabled).toBe(false);
+  });
+});

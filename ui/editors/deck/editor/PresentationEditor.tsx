@@ -14,7 +14,10 @@ import { UserFacingError } from '../../../data/failures';
 import { listDeckCards } from '../../../data/cueCards';
 import { getNote } from '../../../data/notes';
 import { useLiveQuery } from '../../../data/useLiveQuery';
+import { savedWhere } from '../../../export/saveBytes';
+import { flushAllAutosaves } from '../../../shell/autosave';
 import { useDialogs } from '../../../shell/kit/dialogs';
+import { errorText, GENERAL_FAILURE } from '../../../shell/kit/errorText';
 import { useToast } from '../../../shell/kit/toast';
 import { useAction } from '../../../shell/kit/useAction';
 import { modifierPrefix } from '../../../shell/shortcuts';
@@ -46,6 +49,7 @@ import {
 } from '../model/newElements';
 import { deleteSlide, duplicateSlide, type ElementPatch, moveSlide, patchElement } from '../model/slideOps';
 import { useWidth } from '../useWidth';
+import { type DeckFormat, exportDeck } from '../files/exportDeck';
 import { ChartPicker, type PickedChart } from './ChartPicker';
 import { DeckToolbar, type ToolbarActions } from './DeckToolbar';
 import { Inspector, type InspectorActions } from './Inspector';
@@ -89,7 +93,7 @@ interface Doc {
 
 const slideAt = (deck: Deck, index: number): Slide => deck.slides[Math.min(Math.max(0, index), deck.slides.length - 1)];
 
-export default function PresentationEditor({ itemId, initialJson, onChange, onUploadImage }: EditorProps) {
+export default function PresentationEditor({ itemId, title: noteTitle, initialJson, onChange, onUploadImage }: EditorProps) {
   const dialogs = useDialogs();
   const toast = useToast();
   const action = useAction();
@@ -103,6 +107,7 @@ export default function PresentationEditor({ itemId, initialJson, onChange, onUp
   const editingRef = useRef<string | null>(null);
   const [cardsOpen, setCardsOpen] = useState(readCardsOpen);
   const [pickerOpen, setPickerOpen] = useState(false);
+  const [exporting, setExporting] = useState(false);
   const [checkOn, setCheckOn] = useCheckOn();
   const fileInput = useRef<HTMLInputElement>(null);
   // The image element the chooser was opened for; null adds a new picture.
@@ -381,6 +386,23 @@ export default function PresentationEditor({ itemId, initialJson, onChange, onUp
       setCardsOpen(!cardsOpen);
       storeCardsOpen(!cardsOpen);
     },
+    exportAs: (format: DeckFormat) => void exportAs(format),
+  };
+
+  const exportAs = async (format: DeckFormat) => {
+    setExporting(true);
+    try {
+      // The cards' newest words count: pending card texts are written, then read back.
+      await flushAllAutosaves();
+      const saved = await exportDeck(docRef.current.deck, noteTitle, format, await listDeckCards(itemId));
+      if (saved !== null) toast(`${format === 'pdf' ? 'PDF' : 'PowerPoint-fil'} gemt ${await savedWhere(saved)}`);
+    } catch (error) {
+      console.error(error);
+      const text = errorText(error);
+      toast(text === GENERAL_FAILURE ? 'Eksporten mislykkedes' : text, 'error');
+    } finally {
+      setExporting(false);
+    }
   };
 
   const inspector: InspectorActions = {
@@ -494,6 +516,7 @@ export default function PresentationEditor({ itemId, initialJson, onChange, onUp
         canRedo={history.future.length > 0}
         checkOn={checkOn}
         cardsOpen={cardsOpen}
+        exporting={exporting}
         on={toolbar}
       />
       {checkOn && (
