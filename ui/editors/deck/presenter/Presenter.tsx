@@ -17,7 +17,7 @@ import { slideTitle } from '../model/deckContent';
 import type { Deck, Slide } from '../model/deckFormat';
 import { SlideView } from '../SlideView';
 import { presenterStep } from './presenterKeys';
-import { currentSlideWidth, elapsedText, fitSlideWidth, nextSlideWidth } from './presenterLayout';
+import { cardsViewColumns, CARDS_VIEW_SPACE, currentSlideWidth, elapsedText, fitSlideWidth, nextSlideWidth } from './presenterLayout';
 import './presenter.css';
 
 export type PresenterCard = Pick<CueCardRow, 'id' | 'slide_id' | 'content'>;
@@ -217,8 +217,12 @@ function CardsView({ deck, images, cards, index, width, height, elapsed }: Cards
   const slide = deck.slides[index];
   const next = deck.slides[index + 1];
   const own = cards.filter((card) => card.slide_id === slide.id);
+  const { left, right } = cardsViewColumns(width);
   return (
-    <div className="presenter-cards-view">
+    <div
+      className="presenter-cards-view"
+      style={{ padding: CARDS_VIEW_SPACE, gap: CARDS_VIEW_SPACE, gridTemplateColumns: `${left}px ${right}px` }}
+    >
       <div className="presenter-current">
         <SlideView slide={slide} theme={deck.theme} width={currentSlideWidth(width, height)} images={images} />
         <p className="presenter-caption">{caption(slide, index, deck.slides.length)}</p>

@@ -8,9 +8,24 @@ export function fitSlideWidth(width: number, height: number): number {
   return Math.max(0, Math.min(width, (height * CANVAS_WIDTH) / CANVAS_HEIGHT));
 }
 
-/** The current slide beside the cue cards: 0,6 of the window's width, with room below for its caption. */
+/** The cue-card view's padding and the gap between its columns, in px. */
+export const CARDS_VIEW_SPACE = 24;
+const CARDS_MIN_WIDTH = 320;
+
+/** The cue-card view's two columns, 1,7 : 1 inside the padding and the gap, the right one at least 320 px. */
+export function cardsViewColumns(windowWidth: number): { left: number; right: number } {
+  const inner = Math.max(0, windowWidth - 3 * CARDS_VIEW_SPACE);
+  const right = Math.max(CARDS_MIN_WIDTH, inner / 2.7);
+  return { left: Math.max(0, inner - right), right };
+}
+
+/**
+ * The current slide beside the cue cards: 0,6 of the window's width, with
+ * room below for its caption, and never wider than its column, which a
+ * narrow window makes smaller than that (the slide would run under the cards).
+ */
 export function currentSlideWidth(windowWidth: number, windowHeight: number): number {
-  return fitSlideWidth(0.6 * windowWidth, windowHeight - 120);
+  return Math.min(fitSlideWidth(0.6 * windowWidth, windowHeight - 120), cardsViewColumns(windowWidth).left);
 }
 
 /** The next slide under the cue cards. */
