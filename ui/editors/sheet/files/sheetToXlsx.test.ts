@@ -42,6 +42,9 @@ describe('names and sizes', () => {
     ['  ', 'Ark1'],
     ['///', 'Ark1'],
     ["''", 'Ark1'],
+    [" 'Noter' ", 'Noter'],
+    // Cut at 31, the name would end in an apostrophe.
+    [`${'a'.repeat(30)}'s noter`, 'a'.repeat(30)],
   ])('the title %j gives the sheet name %j', (title, expected) => {
     expect(sheetName(title)).toBe(expected);
   });

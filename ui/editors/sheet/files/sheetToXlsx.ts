@@ -34,13 +34,12 @@ const ROW_PX = 30;
 const LINE_PX = 18;
 const PICTURE_GAP = 24;
 
-/** Other programs refuse a sheet name with these characters or longer than 31. */
+/** Apostrophes and spaces at either end: other programs refuse a name that begins or ends with an apostrophe. */
+const ENDS = /^[\s']+|[\s']+$/g;
+
+/** Other programs refuse a sheet name with these characters, longer than 31, or with an apostrophe at an end. */
 export function sheetName(title: string): string {
-  const name = title
-    .replace(/[\\/?*[\]:]/g, ' ')
-    .replace(/^'+|'+$/g, '')
-    .trim()
-    .slice(0, 31);
+  const name = title.replace(/[\\/?*[\]:]/g, ' ').replace(ENDS, '').slice(0, 31).replace(ENDS, '');
   return name === '' ? 'Ark1' : name;
 }
 
