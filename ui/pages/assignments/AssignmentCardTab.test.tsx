@@ -4,12 +4,12 @@
 // moving cards to a slide or a heading; leaving right after typing (another
 // tab, another page); the two saves with their toasts and the newest text.
 
-import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { Route } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAssignment, getAssignment, linkNoteToAssignment } from '../../data/assignments';
 import { createCueCard, listAssignmentCards } from '../../data/cueCards';
-import { createNote, saveNoteContent } from '../../data/notes';
+import { createNote, getNote, saveNoteContent } from '../../data/notes';
 import { useTestDatabase } from '../../data/testing';
 import { makeTree } from '../../data/testTree';
 import { address, cleanUpPagesAfterEach, renderRoutes } from '../pageTesting';
@@ -151,6 +151,30 @@ describe('moving a card', () => {
     fireEvent.click(await screen.findByRole('menuitem', { name: 'Generelt' }));
     await waitFor(() => expect(shownGroups(section('Uden præsentation'))).toEqual([['Generelt', '1 Pointe']]));
     expect(await contents(id)).toEqual([['Pointe', null, null]]);
+  });
+});
+
+describe('a new presentation, its content still blank', () => {
+  it.each<[string, (id: string, deckId: string) => Promise<void>]>([
+    ['a card added on its slide', async () => {
+      fireEvent.click(within(await screen.findByRole('region', { name: 'Slide 1' })).getByRole('button', { name: 'Tilføj talekort' }));
+    }],
+    ['a loose card tied to its slide', async (_, deckId) => {
+      await createCueCard({ deckId, slideId: null }, '');
+      fireEvent.click(await screen.findByRole('button', { name: 'Knyt til slide' }));
+      fireEvent.click(await screen.findByRole('menuitem', { name: 'Slide 1' }));
+    }],
+  ])('keeps %s on that slide when the tab is opened again', async (_, tie) => {
+    const { subjectId, id } = await assignment();
+    const deckId = await createNote(subjectId, null, 'presentation', 'Ny', id);
+    openTab(id);
+    await tie(id, deckId);
+    await waitFor(() => expect(shownGroups(section('Ny'))).toEqual([['Slide 1', '1 ']]));
+    cleanup();
+    openTab(id);
+    await waitFor(() => expect(shownGroups(section('Ny'))).toEqual([['Slide 1', '1 ']]));
+    const stored = JSON.parse((await getNote(deckId))!.content_json) as { slides: Array<{ id: string }> };
+    expect((await listAssignmentCards(id)).map((card) => card.slide_id)).toEqual([stored.slides[0].id]);
   });
 });
 

@@ -6,7 +6,7 @@ import { useMemo, useState, type ReactElement } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { ExternalLink, FileDown, FileText, Link2, Printer } from 'lucide-react';
 import { listAssignmentCards, moveCueCard, type CueCardRow } from '../../../data/cueCards';
-import { getNote } from '../../../data/notes';
+import { getNote, saveNoteContent } from '../../../data/notes';
 import { useLiveQuery } from '../../../data/useLiveQuery';
 import { saveBytes, savedWhere } from '../../../export/saveBytes';
 import { flushAllAutosaves } from '../../../shell/autosave';
@@ -16,6 +16,7 @@ import { PageSpinner } from '../../../shell/kit/page';
 import { useToast } from '../../../shell/kit/toast';
 import { useAction } from '../../../shell/kit/useAction';
 import { Menu } from '../../../shell/Menu';
+import { parseDeck, serializeDeck } from '../model/deckContent';
 import {
   cardCount, deckSlides, documentHeadings, GENERAL_LABEL, groupCards, type CardGroup, type Presentation,
 } from './cardGroups';
@@ -36,10 +37,31 @@ export interface AssignmentCardTabProps {
   beforeLeave: () => Promise<unknown>;
 }
 
+/** A presentation as the tab shows it; `unstored` when its slides are only the default ones read from blank content. */
+interface ShownPresentation extends Presentation {
+  unstored: boolean;
+}
+
 interface TabData {
   cards: CueCardRow[];
-  presentations: Presentation[];
+  presentations: ShownPresentation[];
   headings: string[];
+}
+
+/**
+ * A new presentation has blank content, which reads as one slide with a new
+ * id every time: the tab keeps one reading and stores it before a card is
+ * tied to one of its slides.
+ */
+function shownPresentation(id: string, title: string, content: string): ShownPresentation {
+  if (content.trim() !== '') return { id, title, content, unstored: false };
+  return { id, title, content: serializeDeck(parseDeck(content)).json, unstored: true };
+}
+
+async function keepSlides(presentation: ShownPresentation): Promise<void> {
+  if (!presentation.unstored) return;
+  const { text } = serializeDeck(parseDeck(presentation.content));
+  await saveNoteContent(presentation.id, presentation.content, text);
 }
 
 async function loadTab(assignmentId: string, presentationIds: readonly string[], mainNoteId: string | null): Promise<TabData> {
@@ -48,7 +70,7 @@ async function loadTab(assignmentId: string, presentationIds: readonly string[],
     Promise.all(presentationIds.map((id) => getNote(id))),
     mainNoteId ? getNote(mainNoteId) : Promise.resolve(null),
   ]);
-  const presentations = notes.flatMap((note) => (note ? [{ id: note.id, title: note.title, content: note.content_json }] : []));
+  const presentations = notes.flatMap((note) => (note ? [shownPresentation(note.id, note.title, note.content_json)] : []));
   return { cards, presentations, headings: documentHeadings(main?.content_json) };
 }
 
@@ -109,12 +131,16 @@ export function AssignmentCardTab({ assignmentId, title, items, mainNoteId, befo
     />
   );
 
-  const slideMenu = (presentation: Presentation) => {
+  const slideMenu = (presentation: ShownPresentation) => {
     const slides = deckSlides(presentation.content);
+    const tie = action(async (cardId: string, slideId: string) => {
+      await keepSlides(presentation);
+      await moveCueCard(cardId, { slideId });
+    });
     return (card: CueCardRow) =>
       moveMenu(
         'Knyt til slide',
-        slides.map((slide) => ({ label: slide.label, onSelect: () => void action(moveCueCard)(card.id, { slideId: slide.id }) })),
+        slides.map((slide) => ({ label: slide.label, onSelect: () => void tie(card.id, slide.id) })),
       );
   };
 
@@ -167,6 +193,7 @@ export function AssignmentCardTab({ assignmentId, title, items, mainNoteId, befo
                     compact
                     emptyText="Ingen talekort til denne slide."
                     extraActions={group.kind === 'loose' ? looseActions : undefined}
+                    beforeAdd={() => keepSlides(presentation)}
                   />,
                 ),
               )}

@@ -30,10 +30,14 @@ export interface CueCardListProps {
   emptyText?: string;
   /** More small buttons for a card, beside its moves. */
   extraActions?: (card: CueCardRow) => ReactNode;
+  /** Runs before a card is created, in the same action (a new presentation's slides are stored first, so the card keeps its slide). */
+  beforeAdd?: () => Promise<void>;
 }
 
 /** A slide's cards: <CueCardList cards={cardsOfSlide} target={{ deckId: noteId, slideId }} numberFrom={n} compact emptyText="…" />. */
-export function CueCardList({ cards, target, numberFrom = 1, compact = false, emptyText = DEFAULT_EMPTY_TEXT, extraActions }: CueCardListProps) {
+export function CueCardList({
+  cards, target, numberFrom = 1, compact = false, emptyText = DEFAULT_EMPTY_TEXT, extraActions, beforeAdd,
+}: CueCardListProps) {
   const action = useAction();
   const adding = useRef(false);
 
@@ -51,7 +55,10 @@ export function CueCardList({ cards, target, numberFrom = 1, compact = false, em
     if (event.detail > 1 || adding.current) return;
     adding.current = true;
     try {
-      const id = await action(createCueCard)(target);
+      const id = await action(async () => {
+        await beforeAdd?.();
+        return createCueCard(target);
+      })();
       if (id) wantFocus(id);
     } finally {
       adding.current = false;
