@@ -35,10 +35,10 @@ const GlossaryPage = lazy(() => import('./pages/terms/GlossaryPage'));
 const ArchivePage = lazy(() => import('./pages/archive/ArchivePage'));
 const SettingsPage = lazy(() => import('./pages/settings/SettingsPage'));
 
-// Not needed for the first screen: the viewer loads on its first use, the
-// indexer once the first screen has been painted.
+// Not needed for the first screen: the viewer, with its conversions, loads
+// on its first use, the indexer once the first screen has been painted.
 const AttachmentViewer = lazy(() =>
-  import('./attachments/AttachmentViewer').then(({ AttachmentViewer }) => ({ default: AttachmentViewer })),
+  import('./pages/convertFiles').then(({ ViewerWithConversions }) => ({ default: ViewerWithConversions })),
 );
 const AttachmentIndexer = lazy(() =>
   nextPaint()

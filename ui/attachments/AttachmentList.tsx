@@ -2,7 +2,7 @@
 // border that takes dropped files, with the button that chooses more. Images
 // can be dragged into the open editor or put in with their insert button.
 
-import { useRef, useState, type DragEvent } from 'react';
+import { useRef, useState, type DragEvent, type ReactNode } from 'react';
 import { ImagePlus, Paperclip, X } from 'lucide-react';
 import { deleteAttachment, listAttachments, type AttachmentOwnerType, type PickedFile } from '../data/attachments';
 import type { AttachmentRow } from '../data/orphanAttachments';
@@ -25,9 +25,11 @@ export interface AttachmentListProps {
   ownerType: AttachmentOwnerType;
   ownerId: string;
   hint: string;
+  /** The page's own buttons in the viewer of a file (its conversions), beside the way out. */
+  viewerActions?: (attachment: AttachmentRow, close: () => void) => ReactNode;
 }
 
-export function AttachmentList({ ownerType, ownerId, hint }: AttachmentListProps) {
+export function AttachmentList({ ownerType, ownerId, hint, viewerActions }: AttachmentListProps) {
   const action = useAction();
   const { confirm } = useDialogs();
   const input = useRef<HTMLInputElement>(null);
@@ -108,7 +110,13 @@ export function AttachmentList({ ownerType, ownerId, hint }: AttachmentListProps
           ))}
         </div>
       )}
-      {viewing && <AttachmentViewer attachment={viewing} onClose={() => setViewing(null)} />}
+      {viewing && (
+        <AttachmentViewer
+          attachment={viewing}
+          onClose={() => setViewing(null)}
+          actions={viewerActions?.(viewing, () => setViewing(null))}
+        />
+      )}
     </section>
   );
 }

@@ -29,6 +29,7 @@ import { LoadError } from '../shell/kit/LoadError';
 import { EmptyState, PageSpinner } from '../shell/kit/page';
 import { useAction } from '../shell/kit/useAction';
 import { Menu, type MenuItem } from '../shell/Menu';
+import { conversionActions } from './convertFiles';
 import { Breadcrumbs, MoveDialog } from './FolderPicker';
 import { afterDeleteRoute, loadNotePlace, notePlaceCrumbs, type NotePlace } from './notePlace';
 import { NoteTerms } from './terms/NoteTerms';
@@ -196,7 +197,12 @@ function NoteEditor({ note }: { note: NoteRow }) {
           }}
         />
         <TagEditor noteId={note.id} />
-        <AttachmentList ownerType="note" ownerId={note.id} hint="Gem papirer fra timen her: PDF, billeder, Word, PowerPoint …" />
+        <AttachmentList
+          ownerType="note"
+          ownerId={note.id}
+          hint="Gem papirer fra timen her: PDF, billeder, Word, PowerPoint …"
+          viewerActions={conversionActions}
+        />
         <div className="note-editor-area">
           <EditorSuspense>
             <ContentGuard check={entry.checkContent} json={note.content_json}>

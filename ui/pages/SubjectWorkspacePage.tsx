@@ -19,7 +19,6 @@ import { getSubject } from '../data/subjects';
 import { useLiveQuery } from '../data/useLiveQuery';
 import { attachFiles } from '../attachments/attachFiles';
 import { chooseInHostDialog, choosesInHostDialog } from '../attachments/chooseFiles';
-import { AttachmentViewer } from '../attachments/AttachmentViewer';
 import { fileIcon } from '../attachments/fileIcon';
 import { Menu, type MenuItem } from '../shell/Menu';
 import { Button } from '../shell/kit/Button';
@@ -36,7 +35,7 @@ import { AssignmentRow } from './AssignmentRow';
 import { Breadcrumbs, MoveDialog } from './FolderPicker';
 import { EditSubjectDialog, subjectMenuItems } from './subjectActions';
 import { deleteFolderBody } from './SubjectWorkspaceTexts';
-import { ConvertAttachmentButton, ConvertFilesButton } from './convertFiles';
+import { ConvertFilesButton, ViewerWithConversions } from './convertFiles';
 import { dropEntries, dropHoldsFolder, walkDropEntries } from '../import/droppedEntries';
 import { ImportDialog } from '../import/ImportDialog';
 import type { PickedImportFile } from '../import/importSources';
@@ -495,13 +494,7 @@ export default function SubjectWorkspacePage() {
           }
         />
       )}
-      {viewing && (
-        <AttachmentViewer
-          attachment={viewing}
-          onClose={() => setViewing(null)}
-          actions={<ConvertAttachmentButton attachment={viewing} onClose={() => setViewing(null)} />}
-        />
-      )}
+      {viewing && <ViewerWithConversions attachment={viewing} onClose={() => setViewing(null)} />}
       {editing && <EditSubjectDialog subject={subject} onClose={() => setEditing(false)} />}
       {droppedFolder && <ImportDialog initial={droppedFolder} into={subject.name} onClose={() => setDroppedFolder(null)} />}
     </PageContainer>

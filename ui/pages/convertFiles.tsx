@@ -1,11 +1,13 @@
 // Word files and Excel workbooks made into TAVRUN notes from the pages that
 // show files: the workspace converts all such files in view and moves each
-// file onto its (first) new note; the viewer converts the one it shows, which
-// stays where it is, and opens the new note.
+// file onto its (first) new note; the viewer, wherever it shows a file (the
+// workspace, a note's or an assignment's files, the archive, the search),
+// converts the one it shows, which stays where it is, and opens the new note.
 
 import { FileSpreadsheet, FileText } from 'lucide-react';
-import { useRef, useState } from 'react';
+import { useRef, useState, type ReactNode } from 'react';
 import { useNavigate } from 'react-router-dom';
+import { AttachmentViewer } from '../attachments/AttachmentViewer';
 import { moveAttachment } from '../data/attachments';
 import type { AttachmentRow } from '../data/orphanAttachments';
 import { docxToDocument } from '../editors/rich/wordImport';
@@ -144,4 +146,14 @@ export function ConvertAttachmentButton({ attachment, onClose }: { attachment: A
       {running ? 'Konverterer…' : word ? 'Lav til TAVRUN-dokument' : 'Lav til TAVRUN-ark'}
     </Button>
   );
+}
+
+/** The viewer's actions for a file on every page that shows one: its conversion, for a Word file or a workbook. */
+export function conversionActions(attachment: AttachmentRow, onClose: () => void): ReactNode {
+  return <ConvertAttachmentButton attachment={attachment} onClose={onClose} />;
+}
+
+/** The attachment viewer with the conversion actions, for the pages and the search palette that show a file. */
+export function ViewerWithConversions({ attachment, onClose }: { attachment: AttachmentRow; onClose: () => void }) {
+  return <AttachmentViewer attachment={attachment} onClose={onClose} actions={conversionActions(attachment, onClose)} />;
 }

@@ -4,7 +4,6 @@
 import { useEffect, useMemo, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { ArrowRight, FolderOpen, Search } from 'lucide-react';
-import { AttachmentViewer } from '../../attachments/AttachmentViewer';
 import { fileIcon } from '../../attachments/fileIcon';
 import { compareDanish } from '../../data/danishSort';
 import { listAttachmentTexts } from '../../data/attachmentText';
@@ -16,6 +15,7 @@ import { Select, TextInput } from '../../shell/kit/inputs';
 import { LoadError } from '../../shell/kit/LoadError';
 import { Card, EmptyState, PageSpinner } from '../../shell/kit/page';
 import { tintClass } from '../../shell/kit/subjects';
+import { ViewerWithConversions } from '../convertFiles';
 import { FILE_TYPE_LABELS, groupFiles, subjectLabel, type FileTypeId } from './fileGroups';
 import { useCoalescedReload } from './useCoalescedReload';
 
@@ -159,7 +159,7 @@ export function FilesTab() {
           ))}
         </div>
       )}
-      {shown && <AttachmentViewer attachment={shown} onClose={() => setShown(null)} />}
+      {shown && <ViewerWithConversions attachment={shown} onClose={() => setShown(null)} />}
     </>
   );
 }

@@ -42,6 +42,7 @@ import { PartEditor } from './PartEditor';
 import { readPanelOpen, RelatedPanel, storePanelOpen } from './RelatedPanel';
 import { RelatedRequests } from './relatedRequests';
 import { SourcesTab } from './SourcesTab';
+import { conversionActions } from '../convertFiles';
 import { assignmentSubtitle, useDownloadItems } from '../useNoteDownload';
 import './assignments.css';
 
@@ -402,6 +403,7 @@ function AssignmentEditor({ first }: { first: AssignmentRow }) {
             ownerType="assignment"
             ownerId={id}
             hint="Har du fået papirer af din lærer? Træk dem hertil, så følger de opgaven."
+            viewerActions={conversionActions}
           />
 
           <div className="assignment-tabs" role="tablist" aria-label="Opgavens dele">
