@@ -52,6 +52,14 @@ describeInBrowser('first-start guide', (app) => {
     assert.deepEqual(subjects.map(({ name, color, icon }) => [name, color, icon]), [['Dansk', 'sky', 'book']]);
     assert.equal(await guide(page).getByRole('button', { name: '+ Dansk' }).count(), 0);
 
+    // The folder import opens above the guide and takes the clicks.
+    await guide(page).getByRole('button', { name: 'Importér mapper' }).click();
+    const importing = page.getByRole('dialog', { name: 'Importér dine noter' });
+    await importing.waitFor();
+    assert.equal(await page.evaluate(() => !!document.elementFromPoint(innerWidth / 2, innerHeight / 2)?.closest('.modal-backdrop')), true);
+    await importing.getByRole('button', { name: 'Luk' }).click();
+    await importing.waitFor({ state: 'detached' });
+
     await guide(page).getByRole('button', { name: 'Næste' }).click();
     await guide(page).getByText('Tryk Ctrl+K for at finde noget i dine noter og filer, også tekst i fotos.').waitFor();
     await guide(page).getByRole('button', { name: 'Gå til TAVRUN' }).click();

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 // The guide over the real frame and a real database. Groups: the first start
-// (drawn over the home page, "show" stored at once, the education and year
+// (drawn over the frame, "show" stored at once, the education and year
 // made and shown, skipping); the subject step (colours and icons in order,
-// double presses, a failed create); a student with data; the way back from
+// double presses, the folder import, a failed create); a student with data; the way back from
 // the settings page.
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
@@ -213,6 +213,16 @@ describe('subject step', () => {
     fireEvent.click(within(step).getByRole('button', { name: 'Tilføj' }));
     await new Promise((resolve) => setTimeout(resolve, 100));
     expect(await yearSubjects()).toEqual([['matematik', 'coral', 'atom']]);
+  });
+
+  it('"Importér mapper" opens the folder import over the guide, which stays on its step', async () => {
+    await toSubjectStep();
+    fireEvent.click(within(await guide()).getByRole('button', { name: 'Importér mapper' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Importér dine noter' });
+    expect(await within(dialog).findByText(/til STX · 1\.g/)).toBeTruthy();
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Luk' }));
+    await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Importér dine noter' })).toBeNull());
+    expect(within(await guide()).getByText('Hvilke fag har du?')).toBeTruthy();
   });
 
   it('a failed create says why, and the suggestion can be pressed again', async () => {

@@ -10,6 +10,7 @@ import { APP_NAME, BrandMark } from '../shell/kit/brand';
 import { Button } from '../shell/kit/Button';
 import { classNames } from '../shell/kit/format';
 import { useAction } from '../shell/kit/useAction';
+import { ImportDialog } from '../import/ImportDialog';
 import { EducationStep } from './EducationStep';
 import { GUIDE_KEY, GUIDE_STEPS } from './guideTexts';
 import { ReadyStep } from './ReadyStep';
@@ -44,6 +45,7 @@ export interface GuideProps {
 export function Guide({ fresh: freshAtStart }: GuideProps) {
   const [fresh] = useState(freshAtStart);
   const [step, setStep] = useState(0);
+  const [importing, setImporting] = useState(false);
   const navigate = useNavigate();
   const runAction = useAction();
   const next = () => setStep((at) => Math.min(at + 1, GUIDE_STEPS.length - 1));
@@ -72,9 +74,11 @@ export function Guide({ fresh: freshAtStart }: GuideProps) {
         <Progress step={step} />
         {step === 0 && <WelcomeStep fresh={fresh} onNext={next} />}
         {step === 1 && <EducationStep onBack={back} onNext={next} />}
-        {step === 2 && <SubjectsStep onBack={back} onNext={next} />}
+        {step === 2 && <SubjectsStep onBack={back} onNext={next} onImport={() => setImporting(true)} />}
         {step === 3 && <ReadyStep onBack={back} onFinish={() => void finish()} />}
       </div>
+      {/* A dialog, so it opens above the guide's layer. */}
+      {importing && <ImportDialog onClose={() => setImporting(false)} />}
     </div>,
     document.body,
   );

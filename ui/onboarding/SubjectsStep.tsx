@@ -29,8 +29,8 @@ async function readYearSubjects(): Promise<YearSubjects> {
 interface SubjectsStepProps {
   onBack: () => void;
   onNext: () => void;
-  /** Opens the folder import above the guide; without it the button says why it cannot. */
-  onImport?: () => void;
+  /** Opens the folder import above the guide. */
+  onImport: () => void;
 }
 
 export function SubjectsStep({ onBack, onNext, onImport }: SubjectsStepProps) {
@@ -94,8 +94,6 @@ export function SubjectsStep({ onBack, onNext, onImport }: SubjectsStepProps) {
           variant="soft"
           icon={<FolderInput size={14} aria-hidden="true" />}
           onClick={onImport}
-          disabled={!onImport}
-          title={onImport ? undefined : 'Mappeimporten er ikke med i denne version endnu.'}
         >
           Importér mapper
         </Button>
