@@ -61,7 +61,9 @@ export function sheetToPdf(
   const widthOf = (c: number) => sheet.widths[String(c)] ?? DEFAULT_COLUMN_WIDTH;
   const placed = placedPictures(sheet, pictures);
 
-  let columnCount = Math.max(0, ...sheet.rows.map((row) => row.length));
+  // A loop, not a spread: WebKit takes at most 65,536 arguments and a sheet holds up to 100,000 rows.
+  let columnCount = 0;
+  for (const row of sheet.rows) columnCount = Math.max(columnCount, row.length);
   const rightmost = Math.max(0, ...placed.map((picture) => picture.x + picture.w));
   const columnLeft = [0];
   for (let c = 0; c < columnCount || columnLeft[c] < rightmost; c += 1) {
