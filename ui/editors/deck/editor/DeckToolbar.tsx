@@ -1,6 +1,6 @@
 // The editor's toolbar, in its fixed order: new slide, new elements, the text
 // check, the theme, the history; on the right the cue cards, export and
-// presenting (which waits for its own work and is disabled).
+// presenting.
 
 import { ChevronDown, Image, Plus, Redo2, Shapes, BarChart3, Type, Undo2 } from 'lucide-react';
 import type { ReactNode } from 'react';
@@ -8,8 +8,6 @@ import { Menu } from '../../../shell/Menu';
 import { CheckToggle } from '../../check/CheckToggle';
 import type { DeckFormat } from '../files/exportDeck';
 import { LAYOUTS, type LayoutId, type ShapeKind, THEME_IDS, THEMES, type ThemeId } from '../model/deckFormat';
-
-export const NOT_READY_TITLE = 'Kommer snart – er endnu ikke klar';
 
 export interface ToolbarActions {
   newSlide: (layout: LayoutId) => void;
@@ -23,6 +21,7 @@ export interface ToolbarActions {
   redo: () => void;
   toggleCards: () => void;
   exportAs: (format: DeckFormat) => void;
+  present: (withCards: boolean) => void;
 }
 
 interface Props {
@@ -114,9 +113,13 @@ export function DeckToolbar({ prefix, theme, canUndo, canRedo, checkOn, cardsOpe
           { label: 'PowerPoint (.pptx)', onSelect: () => on.exportAs('pptx') },
         ]}
       />
-      <button type="button" className="deck-tool deck-tool-text" disabled title={NOT_READY_TITLE}>
-        Præsentér
-      </button>
+      <Menu
+        trigger={(props) => <MenuButton label="Præsentér" {...props} />}
+        items={[
+          { label: 'Præsentér', onSelect: () => on.present(false) },
+          { label: 'Præsentér med talekort', onSelect: () => on.present(true) },
+        ]}
+      />
     </div>
   );
 }

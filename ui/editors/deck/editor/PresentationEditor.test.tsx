@@ -6,7 +6,7 @@
 // stored state; export from its menu.
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createCueCard } from '../../../data/cueCards';
+import { createCueCard, saveCueCardContent } from '../../../data/cueCards';
 import { createNote, deleteNote, saveNoteContent } from '../../../data/notes';
 import { useTestDatabase } from '../../../data/testing';
 import { makeTree } from '../../../data/testTree';
@@ -443,5 +443,39 @@ describe('export', () => {
     await choose('PDF (.pdf)');
     expect(await screen.findByText('Eksporten mislykkedes')).toBeTruthy();
     expect((screen.getByRole('button', { name: 'Eksportér' }) as HTMLButtonElement).disabled).toBe(false);
+  });
+});
+
+describe('presenting', () => {
+  const three = () =>
+    deckJson([1, 2, 3].map((n) => ({ id: `s${n}`, elements: [text(`t${n}`, 100, 100, 400, 200, { text: `Punkt ${n}` })] })));
+  const present = async (label: string) => {
+    fireEvent.click(screen.getByRole('button', { name: 'Præsentér' }));
+    fireEvent.click(await screen.findByRole('menuitem', { name: label }));
+    return screen.getByRole('dialog', { name: 'Præsentation' });
+  };
+  const status = () => document.querySelector('.deck-status')!.textContent!;
+  const key = (name: string) => fireEvent.keyDown(document.activeElement ?? document.body, { key: name });
+
+  it('starts on the current slide and leaves the editor on the slide shown last', async () => {
+    open(three());
+    fireEvent.click(screen.getAllByRole('button', { name: /^Slide 2/ })[0]);
+    const layer = await present('Præsentér');
+    expect(within(layer).getByText('2 / 3')).toBeTruthy();
+    key('ArrowRight');
+    key('Escape');
+    expect(screen.queryByRole('dialog', { name: 'Præsentation' })).toBeNull();
+    expect(status()).toMatch(/^Slide 3 af 3 /);
+  });
+
+  it('with the cue cards shows the slide’s cards, also as their texts change', async () => {
+    const { subjectId } = await makeTree();
+    const deckId = await createNote(subjectId, null, 'presentation', 'Fremlæggelse');
+    const card = await createCueCard({ deckId, slideId: 's1' }, 'Husk tavlen');
+    open(three(), deckId);
+    const layer = await present('Præsentér med talekort');
+    expect(await within(layer).findByText('Husk tavlen')).toBeTruthy();
+    await saveCueCardContent(card, 'Husk tavlen og kridtet');
+    expect(await within(layer).findByText('Husk tavlen og kridtet')).toBeTruthy();
   });
 });

@@ -48,6 +48,7 @@ import {
   withoutElement,
 } from '../model/newElements';
 import { deleteSlide, duplicateSlide, type ElementPatch, moveSlide, patchElement } from '../model/slideOps';
+import { Presenter } from '../presenter/Presenter';
 import { useWidth } from '../useWidth';
 import { type DeckFormat, exportDeck } from '../files/exportDeck';
 import { ChartPicker, type PickedChart } from './ChartPicker';
@@ -108,6 +109,8 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
   const [cardsOpen, setCardsOpen] = useState(readCardsOpen);
   const [pickerOpen, setPickerOpen] = useState(false);
   const [exporting, setExporting] = useState(false);
+  // Presenting, and whether with the cue cards.
+  const [presenting, setPresenting] = useState<{ withCards: boolean } | null>(null);
   const [checkOn, setCheckOn] = useCheckOn();
   const fileInput = useRef<HTMLInputElement>(null);
   // The image element the chooser was opened for; null adds a new picture.
@@ -192,7 +195,8 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
 
   const images = useAttachmentUrls(useMemo(() => imageIds(deck), [deck]));
   const { data: subjectId } = useLiveQuery(async () => (await getNote(itemId))?.subject_id ?? null, [itemId], { live: false });
-  const { data: cards } = useLiveQuery(() => listDeckCards(itemId), [itemId], { tables: ['cue_card'] });
+  // Their texts too: the presenter shows them.
+  const { data: cards } = useLiveQuery(() => listDeckCards(itemId), [itemId], { tables: ['cue_card', 'cue_card.content'] });
   const cardCounts = useMemo(() => {
     const counts: Record<string, number> = {};
     for (const card of cards ?? []) if (card.slide_id) counts[card.slide_id] = (counts[card.slide_id] ?? 0) + 1;
@@ -387,6 +391,15 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
       storeCardsOpen(!cardsOpen);
     },
     exportAs: (format: DeckFormat) => void exportAs(format),
+    present: (withCards: boolean) => {
+      setEditing(null);
+      setPresenting({ withCards });
+    },
+  };
+  const endPresenting = (shownLast: number) => {
+    setPresenting(null);
+    setCurrent(shownLast);
+    setSelected(null);
   };
 
   const exportAs = async (format: DeckFormat) => {
@@ -578,6 +591,9 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
           onEmpty={() => pickChart({ chart: 'column', title: '', data: EMPTY_CHART_DATA, source: null })}
           onClose={() => setPickerOpen(false)}
         />
+      )}
+      {presenting && (
+        <Presenter deck={deck} images={images} cards={cards ?? []} start={index} withCards={presenting.withCards} onClose={endPresenting} />
       )}
     </div>
   );
