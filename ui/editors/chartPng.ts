@@ -32,3 +32,11 @@ export async function chartPng(svg: string, width: number, height: number, scale
     URL.revokeObjectURL(url);
   }
 }
+
+/** The bytes of a base64 data URL such as `chartPng` answers. */
+export function dataUrlBytes(dataUrl: string): Uint8Array {
+  const text = atob(dataUrl.slice(dataUrl.indexOf(',') + 1));
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}

@@ -4,11 +4,23 @@
 // which keeps the history and reports the new content; values are computed
 // once per change and shared by everything that shows them.
 // The file is long because keys, mouse and clipboard all act on the same
-// editor state; the pieces that need no state live in the engine beside it.
+// editor state; the pieces that need no state live in the engine beside it,
+// the panels around the grid (charts, pictures, Abc+, the check, the pages)
+// in their own files here.
 
 import { type ClipboardEvent, type KeyboardEvent, type MouseEvent, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { chooseInHostDialog, choosesInHostDialog } from '../../../attachments/chooseFiles';
+import { type DropPoint, type ImageDropTarget, placeImageFiles } from '../../../attachments/imageDropTargets';
+import { IMAGE_ACCEPT, IMAGE_DIALOG_FILTER } from '../../../attachments/imageFiles';
+import { useImageDropTarget } from '../../../attachments/useImageDropTarget';
+import { savedAs } from '../../../export/choices';
+import { savedWhere } from '../../../export/saveBytes';
+import { errorText, GENERAL_FAILURE } from '../../../shell/kit/errorText';
+import { useToast } from '../../../shell/kit/toast';
+import { useAction } from '../../../shell/kit/useAction';
 import { Menu, type MenuItem } from '../../../shell/Menu';
 import { modifierPrefix } from '../../../shell/shortcuts';
+import { useCheckOn } from '../../check/useCheckOn';
 import type { EditorProps } from '../../editorProps';
 import { type CellFormat, formatGeneral, formatValue } from '../cellFormat';
 import { cellName } from '../cells';
@@ -16,7 +28,7 @@ import { rowsToHtml, rowsToTsv } from '../clipboard';
 import { commitInput } from '../commitInput';
 import { computeSheet, type SheetValues } from '../computeSheet';
 import { fewerDecimals, moreDecimals } from '../formatChanges';
-import { RowHeights } from '../gridGeometry';
+import { columnWidth, RowHeights } from '../gridGeometry';
 import { afterCommit, EMPTY_HISTORY, type History, stepped as historyStep, withWidths } from '../history';
 import { CELLS_TYPE, cellsPayload, filledBlock, pastedBlock } from '../paste';
 import { clearRect, formatRect, trimKeeping, writeBlock } from '../rowsEdit';
@@ -34,10 +46,18 @@ import {
   stepped,
   storedPart,
 } from '../selection';
-import { cellKey, parseSheet, resizeSheet, type Sheet, serializeSheet } from '../sheetContent';
+import { cellKey, type ImagePosition, parseSheet, resizeSheet, type Sheet, type SheetChart, serializeSheet } from '../sheetContent';
+import { AbcRow } from './AbcRow';
+import { exportSheet } from './exportSheet';
+import { SAVE_FAILED, SheetChartPanel } from './SheetChartPanel';
+import { SheetCheckPanel } from './SheetCheckPanel';
 import { type CellEdit, type HeaderPress, SheetGrid } from './SheetGrid';
-import { type SheetCommand, SheetToolbar } from './SheetToolbar';
-import { cleanZoom, MAX_ZOOM, MIN_ZOOM, readZoom, storeZoom } from './sheetSettings';
+import { FloatingImages, ImageList } from './SheetImages';
+import { SheetPages } from './SheetPages';
+import { type SheetCommand, type SheetDownload, SheetToolbar } from './SheetToolbar';
+import { defaultImagePosition, placedImages, withImage, withoutImage } from './sheetImages';
+import { sheetPages } from './sheetPages';
+import { cleanZoom, MAX_ZOOM, MIN_ZOOM, readView, readZoom, type SheetView, storeView, storeZoom } from './sheetSettings';
 import './sheet.css';
 
 const MIN_WIDTH = 60;
@@ -114,6 +134,12 @@ function sameSheet(a: Sheet, b: Sheet): boolean {
   );
 }
 
+/** 8 random base-36 characters. */
+const chartId = () => Array.from({ length: 8 }, () => Math.floor(Math.random() * 36).toString(36)).join('');
+
+/** The frame after the current one, so a just-committed edit is drawn and reported before an export reads the sheet. */
+const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
+
 /** "Antal 3 · Sum 6 · Middel 2" over the numbers of a selection of more than one cell; '' without numbers. */
 export function selectionStatistics(rect: Rect, rows: readonly string[][], values: SheetValues): string {
   if (rect.top === rect.bottom && rect.left === rect.right) return '';
@@ -134,7 +160,7 @@ export function selectionStatistics(rect: Rect, rows: readonly string[][], value
   return `Antal ${count} · Sum ${formatGeneral(sum)} · Middel ${formatGeneral(Number((sum / count).toPrecision(10)))}`;
 }
 
-export default function SheetEditor({ initialJson, onChange }: EditorProps) {
+export default function SheetEditor({ initialJson, onChange, title, onUploadImage }: EditorProps) {
   const [doc, docRef, setDoc] = useLatest<Doc>(() => ({ sheet: parseSheet(initialJson), history: EMPTY_HISTORY }));
   const [selection, selectionRef, setSelection] = useLatest<Selection>(START);
   const [edit, editRef, setEdit] = useLatest<CellEdit | null>(null);
@@ -143,6 +169,14 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
   const [extra, setExtra] = useState({ rows: 0, cols: 0 });
   const [zoom, setZoomState] = useState(readZoom);
   const [dragWidths, setDragWidths] = useState<Record<string, number> | null>(null);
+  const [view, setViewState] = useState<SheetView>(readView);
+  const [abcOpen, setAbcOpen] = useState(false);
+  const [checkOn, setCheckOn] = useCheckOn();
+  const toast = useToast();
+  const action = useAction();
+  const fileInput = useRef<HTMLInputElement>(null);
+  const titleRef = useRef(title);
+  titleRef.current = title;
   const onChangeRef = useRef(onChange);
   onChangeRef.current = onChange;
   const areaRef = useRef<HTMLTextAreaElement>(null);
@@ -153,13 +187,33 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
 
   const { sheet } = doc;
   const values = useMemo(() => computeSheet(sheet.rows), [sheet.rows]);
-  const size = gridSize(sheet.rows, extra.rows, extra.cols);
+  const focus = selection.focus;
+  const widths = dragWidths ?? sheet.widths;
+  const fullSize = gridSize(sheet.rows, view === 'full' ? extra.rows : 0, view === 'full' ? extra.cols : 0);
+  // The page views show the stored block or up to the focus, whichever is further, cut into pages.
+  const layout = useMemo(
+    () =>
+      view === 'full'
+        ? null
+        : sheetPages(
+            Math.max(sheet.rows.length, focus.r + 1),
+            Math.max(fullSize.storedCols, focus.c + 1),
+            (r) => heights.of(sheet.rows[r], widths),
+            (c) => columnWidth(widths, c),
+            view,
+          ),
+    [view, sheet.rows, widths, focus.r, focus.c, fullSize.storedCols, heights],
+  );
+  const size = useMemo(() => {
+    if (!layout) return fullSize;
+    const last = layout.pages[layout.pages.length - 1];
+    const bottom = Math.max(...layout.pages.map((page) => page.bottom));
+    return { ...fullSize, rows: Math.max(fullSize.rows, bottom + 1), cols: Math.max(fullSize.cols, last.right + 1) };
+  }, [layout, fullSize.rows, fullSize.cols, fullSize.storedRows, fullSize.storedCols]);
   const sizeRef = useRef(size);
   sizeRef.current = size;
   const rect = rectOf(selection);
-  const focus = selection.focus;
   const focusKey = cellKey(focus.r, focus.c);
-  const widths = dragWidths ?? sheet.widths;
 
   const focusGrid = () => areaRef.current?.focus();
 
@@ -360,7 +414,7 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
     };
     element.addEventListener('wheel', onWheel, { passive: false });
     return () => element.removeEventListener('wheel', onWheel);
-  }, []);
+  }, [view]);
 
   const applyFormat = (change: (format: CellFormat) => CellFormat) => {
     commitOpen();
@@ -462,6 +516,78 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
     for (let c = rect.left; c <= rect.right; c++) sums.push(`=SUM(${cellName(rect.top, c)}:${cellName(rect.bottom, c)})`);
     commit((current) => ({ ...current, rows: writeBlock(current.rows, below, rect.left, [sums]) }));
     selectCell({ r: below, c: rect.left });
+  };
+
+  const createChart = () => {
+    commitOpen();
+    const range = `${cellName(rect.top, rect.left)}:${cellName(rect.bottom, rect.right)}`;
+    const chart: SheetChart = { id: chartId(), type: 'column', title: '', range };
+    commit((current) => ({ ...current, charts: [...current.charts, chart] }));
+  };
+  const changeChart = (id: string, change: Partial<SheetChart>) =>
+    commit((current) => ({ ...current, charts: current.charts.map((chart) => (chart.id === id ? { ...chart, ...change } : chart)) }));
+  const deleteChart = (id: string) => commit((current) => ({ ...current, charts: current.charts.filter((chart) => chart.id !== id) }));
+
+  /** A picture placed at a window point inside the shown grid, else at its default place in the scrolled view. */
+  const placeImage = (id: string, point?: DropPoint) => {
+    const scale = zoom / 100;
+    const scroller = scrollRef.current;
+    const layer = scroller?.querySelector('.sheet-layer');
+    const count = (docRef.current.sheet.images ?? []).filter((kept) => kept !== id).length;
+    let pos: ImagePosition = defaultImagePosition(count);
+    const area = scroller?.getBoundingClientRect();
+    const inside = point && area && layer && point.x >= area.left && point.x < area.right && point.y >= area.top && point.y < area.bottom;
+    if (inside) {
+      const origin = layer.getBoundingClientRect();
+      pos = { ...pos, x: Math.max(0, Math.round((point.x - origin.left) / scale)), y: Math.max(0, Math.round((point.y - origin.top) / scale)) };
+    } else if (scroller) {
+      pos = { ...pos, x: pos.x + Math.round(scroller.scrollLeft / scale), y: pos.y + Math.round(scroller.scrollTop / scale) };
+    }
+    commit((current) => withImage(current, id, pos));
+    if (!inside) scroller?.scrollIntoView?.({ behavior: 'smooth', block: 'nearest' });
+  };
+  const imageTarget: ImageDropTarget | null = onUploadImage
+    ? { upload: (file) => onUploadImage(file), place: (id, _name, point) => placeImage(id, point) }
+    : null;
+  useImageDropTarget(imageTarget);
+
+  // On the desktop the host's dialog answers, and the host copies the chosen pictures.
+  const choosePictures = async () => {
+    if (!choosesInHostDialog()) return fileInput.current?.click();
+    const chosen = await action(chooseInHostDialog)(IMAGE_DIALOG_FILTER);
+    if (chosen && imageTarget) await placeImageFiles(imageTarget, chosen);
+  };
+
+  /** The Abc+ exercise into the focus cell, its answer beside it, then one row down. */
+  const writeExercise = (exercise: string, answer: string) => {
+    commitOpen();
+    const at = selectionRef.current.focus;
+    commit((current) => ({ ...current, rows: writeBlock(current.rows, at.r, at.c, [[exercise, answer]]) }));
+    selectCell(stepped(at, 1, 0, sizeRef.current));
+  };
+
+  const setView = (next: SheetView) => {
+    commitOpen();
+    setViewState(next);
+    storeView(next);
+  };
+
+  const download = async (format: SheetDownload) => {
+    commitOpen();
+    await nextFrame();
+    try {
+      const saved = await exportSheet({
+        title: titleRef.current.trim() || 'Regneark',
+        subtitle: '',
+        contentJson: serializeSheet(docRef.current.sheet).json,
+        format,
+      });
+      if (saved !== null) toast(`${savedAs(format)} ${await savedWhere(saved)}`);
+    } catch (error) {
+      console.error(error);
+      const reason = errorText(error);
+      toast(reason === GENERAL_FAILURE ? SAVE_FAILED : `${SAVE_FAILED}. ${reason}`, 'error');
+    }
   };
 
   // The hidden keyboard target holds the shown values of the selection, selected, for assistive tools.
@@ -597,6 +723,40 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
   const prefix = modifierPrefix();
   const statistics = useMemo(() => selectionStatistics(rect, sheet.rows, values), [rect.top, rect.bottom, rect.left, rect.right, sheet.rows, values]);
 
+  const images = placedImages(sheet);
+  const moveImage = (id: string, pos: ImagePosition) => commit((current) => withImage(current, id, pos));
+  const removeImage = (id: string) => commit((current) => withoutImage(current, id));
+
+  /** The grid of the full view, or of one page's band in the page views. */
+  const grid = (band?: Rect) => (
+    <SheetGrid
+      key={band ? `${band.top}:${band.left}` : 'full'}
+      band={band}
+      rows={sheet.rows}
+      values={values}
+      fmt={sheet.fmt}
+      widths={widths}
+      heights={heights}
+      size={size}
+      rect={rect}
+      focus={focus}
+      zoom={zoom}
+      edit={edit}
+      scrollRef={scrollRef}
+      onScrolled={onScrolled}
+      onCellDown={onCellDown}
+      onCellOver={onCellOver}
+      onCellDouble={(cell) => startEdit(cell, sheet.rows[cell.r]?.[cell.c] ?? '')}
+      onHeaderDown={onHeaderDown}
+      onWidthDragStart={onWidthDragStart}
+      onContext={onContext}
+      onDraft={(draft) => editRef.current && setEdit({ ...editRef.current, draft })}
+      onEditKey={onEditKey}
+      onEditBlur={() => commitEdit('stay-unfocused')}
+      overlay={band ? undefined : <FloatingImages images={images} zoom={zoom} onMove={moveImage} onRemove={removeImage} />}
+    />
+  );
+
   return (
     <div className="sheet-editor">
       <SheetToolbar
@@ -611,7 +771,40 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
           applyFormat(({ align: _was, ...rest }) => (again ? rest : { ...rest, align }));
         }}
         onFill={(fill) => applyFormat(({ fill: _was, ...rest }) => (fill ? { ...rest, fill } : rest))}
+        onChart={createChart}
+        onImage={imageTarget ? () => void choosePictures() : undefined}
+        abcOpen={abcOpen}
+        onAbc={() => setAbcOpen(!abcOpen)}
+        check={{ on: checkOn, onToggle: () => setCheckOn(!checkOn) }}
+        view={view}
+        onView={setView}
+        onDownload={(format) => void download(format)}
       />
+      {abcOpen && (
+        <AbcRow
+          cellLabel={cellName(focus.r, focus.c)}
+          onWrite={writeExercise}
+          onClose={() => {
+            setAbcOpen(false);
+            focusGrid();
+          }}
+        />
+      )}
+      {checkOn && (
+        <SheetCheckPanel
+          rows={sheet.rows}
+          values={values}
+          onShow={(cell) => {
+            selectCell(cell);
+            focusGrid();
+          }}
+          onFix={(cell, input) => commit((current) => ({ ...current, rows: writeBlock(current.rows, cell.r, cell.c, [[input]]) }))}
+          onClose={() => {
+            setCheckOn(false);
+            focusGrid();
+          }}
+        />
+      )}
       <div className="sheet-formula-bar">
         <span className="sheet-name-box" aria-label="Markering">
           {selectionName(selection)}
@@ -641,29 +834,28 @@ export default function SheetEditor({ initialJson, onChange }: EditorProps) {
           onBlur={commitBar}
         />
       </div>
-      <SheetGrid
-        rows={sheet.rows}
-        values={values}
-        fmt={sheet.fmt}
-        widths={widths}
-        heights={heights}
-        size={size}
-        rect={rect}
-        focus={focus}
-        zoom={zoom}
-        edit={edit}
-        scrollRef={scrollRef}
-        onScrolled={onScrolled}
-        onCellDown={onCellDown}
-        onCellOver={onCellOver}
-        onCellDouble={(cell) => startEdit(cell, sheet.rows[cell.r]?.[cell.c] ?? '')}
-        onHeaderDown={onHeaderDown}
-        onWidthDragStart={onWidthDragStart}
-        onContext={onContext}
-        onDraft={(draft) => editRef.current && setEdit({ ...editRef.current, draft })}
-        onEditKey={onEditKey}
-        onEditBlur={() => commitEdit('stay-unfocused')}
-      />
+      {layout ? (
+        <SheetPages layout={layout} zoom={zoom} focus={focus} scrollRef={scrollRef} page={(band) => grid(band)}>
+          <ImageList images={images} onRemove={removeImage} />
+        </SheetPages>
+      ) : (
+        grid()
+      )}
+      <SheetChartPanel charts={sheet.charts} values={values} onChange={changeChart} onDelete={deleteChart} />
+      {imageTarget && (
+        <input
+          ref={fileInput}
+          type="file"
+          accept={IMAGE_ACCEPT}
+          multiple
+          hidden
+          onChange={(event) => {
+            const files = [...(event.target.files ?? [])];
+            event.target.value = '';
+            void placeImageFiles(imageTarget, files);
+          }}
+        />
+      )}
       <textarea
         ref={areaRef}
         className="sheet-keys"

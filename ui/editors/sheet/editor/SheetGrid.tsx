@@ -1,7 +1,8 @@
 // The drawn grid: only the rows and columns in view (a sheet of thousands of
 // rows and hundreds of columns stays a few hundred elements), the headers
 // kept at the edges while scrolling, the in-cell editor over its cell. It
-// draws and reports presses; what they mean is the editor's.
+// draws and reports presses; what they mean is the editor's. Given a band it
+// draws just those rows and columns, unscrolled, as one page of the page view.
 
 import {
   type KeyboardEvent,
@@ -54,6 +55,10 @@ interface Props {
   zoom: number;
   edit: CellEdit | null;
   scrollRef: RefObject<HTMLDivElement>;
+  /** Only these rows and columns, as a page: no scrolling, no growth. */
+  band?: Rect;
+  /** Drawn over the cells, in the grid's own (unzoomed) coordinates. */
+  overlay?: ReactNode;
   children?: ReactNode;
   onScrolled: (element: HTMLDivElement) => void;
   onCellDown: (cell: Cell, event: MouseEvent) => void;
@@ -86,14 +91,16 @@ function cellStyle(value: CellValue, format: CellFormat | undefined) {
 }
 
 export function SheetGrid(props: Props) {
-  const { rows, values, fmt, widths, heights, size, rect, focus, zoom, edit, scrollRef } = props;
-  const scale = zoom / 100;
+  const { rows, values, fmt, widths, heights, size, rect, focus, zoom, edit, scrollRef, band } = props;
+  const scale = band ? 1 : zoom / 100;
   const [view, setView] = useState({ top: 0, left: 0, ...UNMEASURED });
 
   const rowStarts = useMemo(() => offsets(size.rows, (r) => heights.of(rows[r], widths)), [rows, widths, size.rows, heights]);
   const colStarts = useMemo(() => offsets(size.cols, (c) => columnWidth(widths, c)), [widths, size.cols]);
-  const fullWidth = ROW_HEADER_WIDTH + colStarts[size.cols];
-  const fullHeight = COLUMN_HEADER_HEIGHT + rowStarts[size.rows];
+  const rowBase = band ? rowStarts[band.top] : 0;
+  const colBase = band ? colStarts[band.left] : 0;
+  const fullWidth = ROW_HEADER_WIDTH + (band ? colStarts[band.right + 1] : colStarts[size.cols]) - colBase;
+  const fullHeight = COLUMN_HEADER_HEIGHT + (band ? rowStarts[band.bottom + 1] : rowStarts[size.rows]) - rowBase;
 
   const measure = () => {
     const element = scrollRef.current;
@@ -107,6 +114,7 @@ export function SheetGrid(props: Props) {
   };
 
   useLayoutEffect(() => {
+    if (band) return;
     measure();
     const element = scrollRef.current;
     if (!element || typeof ResizeObserver === 'undefined') return;
@@ -118,7 +126,7 @@ export function SheetGrid(props: Props) {
   // The focus cell is scrolled into view at the nearest edge, clear of the headers.
   useEffect(() => {
     const element = scrollRef.current;
-    if (!element) return;
+    if (!element || band) return;
     const top = (COLUMN_HEADER_HEIGHT + rowStarts[focus.r]) * scale;
     const bottom = (COLUMN_HEADER_HEIGHT + rowStarts[focus.r + 1]) * scale;
     const left = (ROW_HEADER_WIDTH + colStarts[focus.c]) * scale;
@@ -132,10 +140,16 @@ export function SheetGrid(props: Props) {
     else if (right > element.scrollLeft + width) element.scrollLeft = right - width;
   }, [focus.r, focus.c]);
 
-  const [firstRow, lastRow] = visibleSpan(rowStarts, view.top / scale - COLUMN_HEADER_HEIGHT, view.height / scale, SPARE);
-  const [firstCol, lastCol] = visibleSpan(colStarts, view.left / scale - ROW_HEADER_WIDTH, view.width / scale, SPARE);
-  const headerTop = view.top / scale;
-  const headerLeft = view.left / scale;
+  const [firstRow, lastRow] = band
+    ? [band.top, band.bottom]
+    : visibleSpan(rowStarts, view.top / scale - COLUMN_HEADER_HEIGHT, view.height / scale, SPARE);
+  const [firstCol, lastCol] = band
+    ? [band.left, band.right]
+    : visibleSpan(colStarts, view.left / scale - ROW_HEADER_WIDTH, view.width / scale, SPARE);
+  const headerTop = band ? 0 : view.top / scale;
+  const headerLeft = band ? 0 : view.left / scale;
+  const x = (c: number) => ROW_HEADER_WIDTH + colStarts[c] - colBase;
+  const y = (r: number) => COLUMN_HEADER_HEIGHT + rowStarts[r] - rowBase;
 
   const cells: ReactNode[] = [];
   for (let r = firstRow; r <= lastRow; r++) {
@@ -159,8 +173,8 @@ export function SheetGrid(props: Props) {
           data-cell={cellName(r, c)}
           title={isFormula(input) ? input : undefined}
           style={{
-            left: ROW_HEADER_WIDTH + colStarts[c],
-            top: COLUMN_HEADER_HEIGHT + rowStarts[r],
+            left: x(c),
+            top: y(r),
             width: colStarts[c + 1] - colStarts[c],
             height: rowStarts[r + 1] - rowStarts[r],
             ...cellStyle(value, format),
@@ -180,7 +194,7 @@ export function SheetGrid(props: Props) {
         key={c}
         className={`sheet-col-header${selected ? ' is-selected' : ''}`}
         data-col-header={c}
-        style={{ left: ROW_HEADER_WIDTH + colStarts[c], top: headerTop, width: colStarts[c + 1] - colStarts[c] }}
+        style={{ left: x(c), top: headerTop, width: colStarts[c + 1] - colStarts[c] }}
         onMouseDown={(event) => props.onHeaderDown({ kind: 'col', index: c }, event)}
       >
         {columnName(c)}
@@ -203,7 +217,7 @@ export function SheetGrid(props: Props) {
         key={r}
         className={`sheet-row-header${selected ? ' is-selected' : ''}`}
         data-row-header={r}
-        style={{ top: COLUMN_HEADER_HEIGHT + rowStarts[r], left: headerLeft, height: rowStarts[r + 1] - rowStarts[r] }}
+        style={{ top: y(r), left: headerLeft, height: rowStarts[r + 1] - rowStarts[r] }}
         onMouseDown={(event) => props.onHeaderDown({ kind: 'row', index: r }, event)}
       >
         {r + 1}
@@ -213,9 +227,10 @@ export function SheetGrid(props: Props) {
 
   return (
     <div
-      className="sheet-scroll"
-      ref={scrollRef}
+      className={band ? 'sheet-page-grid' : 'sheet-scroll'}
+      ref={band ? undefined : scrollRef}
       onScroll={(event) => {
+        if (band) return;
         measure();
         props.onScrolled(event.currentTarget);
       }}
@@ -252,11 +267,12 @@ export function SheetGrid(props: Props) {
             title="Markér alle viste celler"
             onMouseDown={(event) => props.onHeaderDown({ kind: 'corner' }, event)}
           />
-          {edit && (
+          {props.overlay}
+          {edit && (!band || (edit.r >= band.top && edit.r <= band.bottom && edit.c >= band.left && edit.c <= band.right)) && (
             <CellEditor
               edit={edit}
-              left={ROW_HEADER_WIDTH + colStarts[edit.c]}
-              top={COLUMN_HEADER_HEIGHT + rowStarts[edit.r]}
+              left={x(edit.c)}
+              top={y(edit.r)}
               width={colStarts[edit.c + 1] - colStarts[edit.c]}
               onDraft={props.onDraft}
               onKey={props.onEditKey}

@@ -1,6 +1,7 @@
 // The sheet's toolbar, in its fixed order: history, number format and
-// decimals, bold and italic, alignment, fill, rows and columns, Autosum.
-// Pressing it outside its select keeps the keyboard in the grid.
+// decimals, bold and italic, alignment, fill, rows and columns, Autosum,
+// then chart, picture, Abc+, the text check, the view and the download.
+// Pressing it outside its selects keeps the keyboard in the grid.
 
 import {
   AlignCenter,
@@ -9,9 +10,12 @@ import {
   BetweenHorizontalStart,
   BetweenVerticalStart,
   Bold,
+  ChartColumn,
   Columns3,
+  Download,
   Eraser,
   Grid2x2Plus,
+  ImagePlus,
   Italic,
   PaintBucket,
   Redo2,
@@ -20,7 +24,16 @@ import {
   Undo2,
 } from 'lucide-react';
 import { type MouseEvent, type ReactNode, useState } from 'react';
+import { downloadLabel } from '../../../export/choices';
+import { Menu } from '../../../shell/Menu';
+import { CheckToggle } from '../../check/CheckToggle';
 import type { Align, CellFormat, NumberFormat } from '../cellFormat';
+import { SHEET_VIEWS, type SheetView } from './sheetSettings';
+
+export const SHEET_DOWNLOADS = ['pdf', 'xlsx', 'csv'] as const;
+export type SheetDownload = (typeof SHEET_DOWNLOADS)[number];
+export const ABC_TITLE =
+  'Abc+ — regn med bogstaver: skriv fx 5a+2(2-3a) eller 2x+3=7 og tryk Enter. Regnestykket kommer i cellen, svaret ved siden af.';
 
 export const FILL_COLOURS = ['#FFF3C4', '#DFF1FF', '#E3F5E6', '#FFE1DC', '#EEE5FF', '#EDEFF2'] as const;
 
@@ -56,6 +69,15 @@ interface Props {
   onNumberFormat: (num: NumberFormat) => void;
   onAlign: (align: Align) => void;
   onFill: (fill: string | null) => void;
+  onChart: () => void;
+  /** Absent while the note cannot store pictures. */
+  onImage?: () => void;
+  abcOpen: boolean;
+  onAbc: () => void;
+  check: { on: boolean; onToggle: () => void };
+  view: SheetView;
+  onView: (view: SheetView) => void;
+  onDownload: (format: SheetDownload) => void;
 }
 
 function Tool({ name, title = name, pressed, disabled, onClick, children }: {
@@ -75,7 +97,8 @@ function Tool({ name, title = name, pressed, disabled, onClick, children }: {
 
 const Divider = () => <span className="sheet-toolbar-divider" aria-hidden="true" />;
 
-export function SheetToolbar({ prefix, canUndo, canRedo, focusFormat, onCommand, onNumberFormat, onAlign, onFill }: Props) {
+export function SheetToolbar(props: Props) {
+  const { prefix, canUndo, canRedo, focusFormat, onCommand, onNumberFormat, onAlign, onFill } = props;
   const [paletteOpen, setPaletteOpen] = useState(false);
   const keepGridFocus = (event: MouseEvent) => {
     if (!(event.target as HTMLElement).closest('select')) event.preventDefault();
@@ -179,6 +202,33 @@ export function SheetToolbar({ prefix, canUndo, canRedo, focusFormat, onCommand,
       <Tool name="Autosum: læg tallene i markeringen sammen" onClick={() => onCommand('autosum')}>
         <Sigma size={16} />
       </Tool>
+      <button type="button" className="sheet-tool-text" title="Lav et diagram af de markerede celler" onClick={props.onChart}>
+        <ChartColumn size={16} /> Diagram
+      </button>
+      {props.onImage && (
+        <Tool name="Indsæt billede" title="Indsæt billede (eller træk et billede ind på siden)" onClick={props.onImage}>
+          <ImagePlus size={16} />
+        </Tool>
+      )}
+      <button type="button" className="sheet-tool-text" title={ABC_TITLE} aria-pressed={props.abcOpen} onClick={props.onAbc}>
+        Abc+
+      </button>
+      <CheckToggle on={props.check.on} onClick={props.check.onToggle} />
+      <select aria-label="Visning" title="Visning" value={props.view} onChange={(event) => props.onView(event.target.value as SheetView)}>
+        {SHEET_VIEWS.map((view) => (
+          <option key={view.id} value={view.id}>
+            {view.name}
+          </option>
+        ))}
+      </select>
+      <Menu
+        items={SHEET_DOWNLOADS.map((format) => ({ label: downloadLabel(format), onSelect: () => props.onDownload(format) }))}
+        trigger={(trigger) => (
+          <button type="button" className="sheet-tool-text" {...trigger}>
+            <Download size={16} /> Download
+          </button>
+        )}
+      />
     </div>
   );
 }
