@@ -1,9 +1,12 @@
 // The sheet editor in the real window: a formula typed into a sheet note is
 // computed, and the note shows the same cells when the program starts again;
 // a block copied with Ctrl+C and pasted with Ctrl+V has its formulas moved,
-// so our own clipboard type goes through this web view.
+// so our own clipboard type goes through this web view; a chart made from a
+// selection is drawn on the screen, and the portrait view numbers its pages.
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { test } from 'node:test';
+import { promisify } from 'node:util';
 
 import { appPids, focusAppWindow, makeDataHome, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
@@ -73,6 +76,80 @@ test('a block copied with Ctrl+C and pasted with Ctrl+V elsewhere has its formul
     await waitFor(async () => (await shown(app, 'D3')) === '6', { what: 'the pasted formula' });
     assert.equal(await app.execute('return document.querySelector(\'[data-cell="D3"]\').title;'), '=C3*2');
     assert.equal(await app.execute('return document.querySelector(\'[aria-label="Markering"]\').textContent;'), 'C3:D4');
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+/** How many pixels of the screenshot have exactly `colour`. */
+async function pixelsOf(file, colour) {
+  const { stdout } = await promisify(execFile)('convert', [
+    file, '-fill', 'black', '+opaque', colour, '-fill', 'white', '-opaque', colour, '-format', '%[fx:mean*w*h]', 'info:',
+  ]);
+  return Math.round(Number(stdout));
+}
+
+test('a chart made from a selection is drawn in the window; the portrait view shows "Side 1 af 2"', async () => {
+  const dataHome = await makeDataHome();
+  const app = await startApp(shared.display, { dataHome });
+  try {
+    const rows = [['Måned', 'Salg', 'Note'], ['Jan', '3', ''], ['Feb', '5', ''], ['Mar', '4', '']];
+    const noteId = await withData(app, `
+      const education = await data.createEducation('Gymnasiet');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Matematik', 'mint', 'book');
+      const id = await data.createNote(subject, null, 'sheet', 'Salg');
+      await data.saveNoteContent(id, ${JSON.stringify(JSON.stringify({ rows, widths: { 0: 300, 1: 300, 2: 300 } }))}, '');
+      return id;`);
+    await openSheet(app, noteId);
+    await waitFor(async () => (await shown(app, 'B3')) === '5', { what: 'the stored sheet' });
+    await focusAppWindow(shared.display);
+    await app.execute('document.querySelector("textarea[aria-label=\\"Regneark\\"]").focus();');
+    await xdotool(shared.display, ['key', 'shift+Down', 'shift+Down', 'shift+Down', 'shift+Right']);
+    await waitFor(async () => (await app.execute('return document.querySelector(\'[aria-label="Markering"]\').textContent;')) === 'A1:B4', {
+      what: 'the selection',
+    });
+    const before = await app.screenshot('sheet-before-chart');
+    await app.execute('document.querySelector(\'button[title="Lav et diagram af de markerede celler"]\').click();');
+    await waitFor(
+      () =>
+        app.execute(`const image = document.querySelector('.sheet-chart-card img');
+          return !!image && image.complete && image.naturalWidth > 0;`),
+      { what: 'the chart picture decoded by the web view' },
+    );
+    await waitFor(
+      () =>
+        app.execute(`const card = document.querySelector('.sheet-chart-card');
+          card.scrollIntoView({ block: 'start', behavior: 'instant' });
+          const box = card.getBoundingClientRect();
+          return box.top >= 0 && box.top < 80;`),
+      { what: 'the chart in view' },
+    );
+    // The first series' colour: the three bars, drawn where nothing was that colour before.
+    const earlier = await pixelsOf(before, '#1F88C7');
+    let bars = 0;
+    await waitFor(
+      async () => {
+        bars = (await pixelsOf(await app.screenshot('sheet-chart'), '#1F88C7')) - earlier;
+        return bars > 1000;
+      },
+      { what: 'the bars on the screen' },
+    ).catch((error) => assert.fail(`${error.message}: ${bars} more pixels in the bar colour`));
+
+    await app.execute(`const list = document.querySelector('select[aria-label="Visning"]');
+      list.value = 'portrait';
+      list.dispatchEvent(new Event('change', { bubbles: true }));`);
+    await waitFor(
+      async () =>
+        JSON.stringify(await app.execute('return [...document.querySelectorAll(".sheet-page-number")].map((e) => e.textContent);')) ===
+        JSON.stringify(['Side 1 af 2', 'Side 2 af 2']),
+      { what: 'the numbered pages' },
+    );
+    assert.equal(await app.execute('return localStorage.getItem("tavrun.sheetView");'), 'portrait');
+    await app.executeAsync(`const done = arguments[arguments.length - 1];
+      document.querySelector('.sheet-pages').scrollIntoView({ block: 'start', behavior: 'instant' });
+      requestAnimationFrame(() => requestAnimationFrame(() => done(true)));`);
+    await app.screenshot('sheet-portrait');
   } finally {
     await app.stop({ removeData: true });
   }
