@@ -35,8 +35,5 @@ export async function chartPng(svg: string, width: number, height: number, scale
 
 /** The bytes of a base64 data URL such as `chartPng` answers. */
 export function dataUrlBytes(dataUrl: string): Uint8Array {
-  const text = atob(dataUrl.slice(dataUrl.indexOf(',') + 1));
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-  return bytes;
+  return Uint8Array.from(atob(dataUrl.slice(dataUrl.indexOf(',') + 1)), (ch) => ch.charCodeAt(0));
 }

@@ -6,7 +6,7 @@
 import type { ExportPicture } from '../../../export/exportDocument';
 import { loadExportImages } from '../../../export/loadExportImages';
 import { saveBytes } from '../../../export/saveBytes';
-import { chartPng } from '../../chartPng';
+import { chartPng, dataUrlBytes } from '../../chartPng';
 import type { ExportRequest } from '../../kindRecord';
 import { chartDataFromRange } from '../charts/chartData';
 import { chartSvg } from '../charts/chartSvg';
@@ -17,11 +17,6 @@ import { readPageOrientation } from './sheetSettings';
 
 /** The size of a chart in a workbook. */
 const WORKBOOK_CHART = { w: 640, h: 384 };
-
-function dataUrlBytes(url: string): Uint8Array {
-  const binary = atob(url.slice(url.indexOf(',') + 1));
-  return Uint8Array.from(binary, (ch) => ch.charCodeAt(0));
-}
 
 /** The charts whose ranges hold data, as PNG pictures of w × h px drawn at twice that; one that cannot be drawn is left out. */
 async function chartPictures(sheet: Sheet, w: number, h: number): Promise<ExportPicture[]> {
