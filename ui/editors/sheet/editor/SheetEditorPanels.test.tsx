@@ -2,6 +2,8 @@
 // The parts of the sheet editor around the grid. Groups: charts made from
 // the selection and their cards; floating pictures placed, dragged, resized
 // and removed; the Abc+ row; the text check of text cells; the page views.
+import 'fake-indexeddb/auto';
+import { File as NodeFile } from 'node:buffer';
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ATTACHMENT_DRAG_TYPE } from '../../../attachments/imageDropTargets';
@@ -11,7 +13,13 @@ import SheetEditor from './SheetEditor';
 import { textCellFields } from './SheetCheckPanel';
 import { computeSheet } from '../computeSheet';
 import { ToastProvider } from '../../../shell/kit/toast';
+import { addAttachment } from '../../../data/attachments';
+import { useTestDatabase } from '../../../data/testing';
+import { usePreviewAttachmentStore } from '../../../data/testAttachments';
+import { makeTree } from '../../../data/testTree';
 
+useTestDatabase();
+usePreviewAttachmentStore();
 afterEach(cleanup);
 beforeEach(() => window.localStorage.clear());
 
@@ -175,9 +183,15 @@ describe('floating pictures', () => {
     expect(screen.queryByRole('button', { name: 'Indsæt billede' })).toBeNull();
   });
 
-  it('shows the missing text for an attachment that cannot be found', async () => {
-    open([['1']], { images: ['væk'] });
+  it('draws a stored attachment as its picture and one that cannot be found as its text', async () => {
+    URL.createObjectURL = vi.fn(() => 'blob:test/billede');
+    const { subjectId } = await makeTree();
+    const file = new NodeFile([new Uint8Array([1])], 'graf.png', { type: 'image/png' }) as unknown as File;
+    const stored = await addAttachment('subject', subjectId, file);
+    open([['1']], { images: [stored.id, 'væk'] });
     expect(await screen.findByText('Billedet blev ikke fundet')).toBeTruthy();
+    const picture = (await screen.findByRole('img', { name: 'Billede i arket' })) as HTMLImageElement;
+    expect([picture.src, picture.draggable]).toEqual(['blob:test/billede', false]);
   });
 
   const figure = () => screen.getByRole('figure', { name: 'Billede i arket' });
