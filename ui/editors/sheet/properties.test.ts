@@ -12,6 +12,7 @@ import { isError, type CellValue } from './cellValue';
 import { htmlToRows, rowsToHtml, rowsToTsv, tsvToRows } from './clipboard';
 import { computeSheet, computeSheetAfresh } from './computeSheet';
 import { sheetToCsv } from './csv';
+import { excelFormula } from './excelFormula';
 import { shiftForInsert } from './references';
 import { parseSheet, serializeSheet, trimRows } from './sheetContent';
 
@@ -79,6 +80,27 @@ describe('computing generated sheets', () => {
           edited[r][c] = input;
           expect(computeSheet(edited)).toEqual(computeSheetAfresh(edited));
         }
+      }),
+      RUNS,
+    );
+  });
+});
+
+describe('formulas written for a workbook', () => {
+  it('are written for many of the generated formulas (the property below is not empty)', () => {
+    const written = fc.sample(formula, { seed: RUNS.seed, numRuns: RUNS.numRuns }).filter((input) => excelFormula(input) !== undefined);
+    expect(written.length).toBeGreaterThan(RUNS.numRuns / 3);
+  });
+
+  it('compute what the formula they came from computes, read back as a workbook formula is read', () => {
+    const around = [['2', '-3,5', 'tekst', ''], ['0', '1e3', 'SAND', '=1/0']];
+    fc.assert(
+      fc.property(formula, (input) => {
+        const written = excelFormula(input);
+        if (written === undefined) return;
+        const readBack = `=${written.replace(/_xlfn\./g, '')}`;
+        const value = (cell: string) => computeSheetAfresh([...around, [cell]])[2][0];
+        expect(value(readBack)).toEqual(value(input));
       }),
       RUNS,
     );
