@@ -3,7 +3,8 @@
 // the data and backup operations to the desktop end-to-end tests, which have
 // no editor to type into and must leave a value unsaved before they quit, and
 // that must know the exit handshake is in place before they press Ctrl+Q;
-// and the attachment indexer, whose time limit a test shortens.
+// the attachment indexer, whose time limit a test shortens; and the Word and
+// Excel conversions, which the folder import's benchmark times on their own.
 import { AUTOSAVE_FLUSHERS, Autosave, flushAllAutosaves } from './shell/autosave';
 import { closeGuardInstalled } from './shell/closeGuard';
 
@@ -15,6 +16,10 @@ export interface AutomationHooks {
   loadData: () => Promise<typeof import('./data')>;
   loadBackup: () => Promise<typeof import('./backup/backup')>;
   loadIndexer: () => Promise<typeof import('./attachments/extract/indexer')>;
+  loadConversions: () => Promise<{
+    docxToDocument: typeof import('./editors/rich/wordImport').docxToDocument;
+    xlsxToSheets: typeof import('./editors/xlsxToSheets').xlsxToSheets;
+  }>;
 }
 
 declare global {
@@ -33,5 +38,9 @@ export function exposeForAutomation(): void {
     loadData: () => import('./data'),
     loadBackup: () => import('./backup/backup'),
     loadIndexer: () => import('./attachments/extract/indexer'),
+    loadConversions: async () => ({
+      docxToDocument: (await import('./editors/rich/wordImport')).docxToDocument,
+      xlsxToSheets: (await import('./editors/xlsxToSheets')).xlsxToSheets,
+    }),
   };
 }
