@@ -127,13 +127,25 @@ async function readWithin(entry: ImportEntry): Promise<File> {
   return file;
 }
 
-/** Gives the page a turn, so that clicks and paints are not held up by a long run. */
-const yieldToPage = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+// The page gets a turn once a slice of work has run this long, so clicks and
+// paints are never held up for long; a turn after every file would cost the
+// timer's few milliseconds a thousand times over when most files are skipped.
+const SLICE_MS = 16;
+
+function pageTurns(): () => Promise<void> {
+  let since = performance.now();
+  return async () => {
+    if (performance.now() - since < SLICE_MS) return;
+    await new Promise<void>((resolve) => setTimeout(resolve, 0));
+    since = performance.now();
+  };
+}
 
 export async function runImport(yearId: string, plan: ImportPlan, onProgress: ImportProgress): Promise<ImportReport> {
   const report: ImportReport = { documents: 0, sheets: 0, files: 0, skipped: 0, problems: [], subjectId: null };
   const total = plan.groups.reduce((sum, group) => sum + group.files.length, 0);
   let done = 0;
+  const yieldToPage = pageTurns();
   for (const group of plan.groups) {
     const subjectId = await subjectFor(yearId, group);
     report.subjectId ??= subjectId;
