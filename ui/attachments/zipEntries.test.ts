@@ -1,12 +1,13 @@
 // The one reader of zip entries. Groups: entries of real archives (deflated,
 // stored, folders, missing names) and the archive rebuilt for readers that
 // open it themselves; archives refused by their directory; entries that lie
-// about their size, stopped at the size they declare.
+// about their size, stopped at the size they declare; archives read in
+// pieces, where only the bytes produced count.
 
 import JSZip from 'jszip';
 import { describe, expect, it } from 'vitest';
 import { zipBomb } from './testZipBomb';
-import { boundedArchive, openZipEntries } from './zipEntries';
+import { boundedArchive, openZipEntries, openZipSource, ZipArchiveTooLarge, ZipEntryTooLarge, type ZipSource } from './zipEntries';
 
 async function realZip(): Promise<Uint8Array> {
   const zip = new JSZip();
@@ -92,5 +93,42 @@ describe('entries that lie or are damaged', () => {
 
   it('the rebuilt archive fails for a lying entry', async () => {
     await expect(boundedArchive(zipBomb('a.xml', 3072, 1000))).rejects.toThrow(/pakker ud til mere end de 1000 byte/);
+  });
+});
+
+describe('archives read in pieces', () => {
+  /** The archive as a source that keeps the longest piece it was asked for. */
+  function pieces(bytes: Uint8Array): ZipSource & { longest: number } {
+    const source = {
+      size: bytes.length,
+      longest: 0,
+      read: async (offset: number, length: number) => {
+        source.longest = Math.max(source.longest, length);
+        return bytes.slice(offset, offset + length);
+      },
+    };
+    return source;
+  }
+  const names = (raw: Uint8Array) => new TextDecoder().decode(raw);
+
+  it('reads an entry that lies about its size up to the caller\'s limit, never the archive whole', async () => {
+    const bomb = pieces(zipBomb('a.xml', 64, 1000));
+    const [entry] = await openZipSource(bomb, { maxEntries: 10, maxProduced: 1 << 30 }, names);
+    expect([entry.name, entry.size, entry.directory]).toEqual(['a.xml', 1000, false]);
+    await expect(entry.bytes(3 << 20)).rejects.toBeInstanceOf(ZipEntryTooLarge);
+    const [honest] = await openZipSource(pieces(zipBomb('a.xml', 2)), { maxEntries: 10, maxProduced: 1 << 30 }, names);
+    expect((await honest.bytes(3 << 20)).length).toBe(2 << 20);
+    expect(bomb.longest).toBeLessThanOrEqual(1 << 20);
+  });
+
+  it('stops once the entries together produce more than the archive may', async () => {
+    const zip = await realZip();
+    const [, document, mimetype] = await openZipSource(pieces(zip), { maxEntries: 10, maxProduced: 1260 }, names);
+    expect((await document.bytes(1 << 20)).length).toBe(1250);
+    await expect(mimetype.bytes(1 << 20)).rejects.toBeInstanceOf(ZipArchiveTooLarge);
+  });
+
+  it('refuses more entries than its limit', async () => {
+    await expect(openZipSource(pieces(await realZip()), { maxEntries: 3, maxProduced: 1 << 30 }, names)).rejects.toThrow(/for mange filer/);
   });
 });

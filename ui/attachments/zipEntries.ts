@@ -197,14 +197,17 @@ export interface SourceEntry {
   readonly size: number;
   /**
    * The bytes, inflated up to `limit`; rejects with ZipEntryTooLarge as soon
-   * as it would produce more (or the archive's total would pass its limit),
-   * and as the one reader rejects for damaged or encrypted entries.
+   * as it would produce more, with ZipArchiveTooLarge once the archive's
+   * entries together would pass its limit, and as the one reader rejects for
+   * damaged or encrypted entries.
    */
   bytes(limit: number): Promise<Uint8Array>;
 }
 
 /** An entry produced more bytes than it was allowed. */
 export class ZipEntryTooLarge extends Error {}
+/** The archive's entries together produced more bytes than the archive was allowed. */
+export class ZipArchiveTooLarge extends Error {}
 
 const SOURCE_STEP = 1 << 20;
 
@@ -259,14 +262,20 @@ export async function openZipSource(
       name: entry.name,
       directory: rawName.endsWith('/') || rawName.endsWith('\\'),
       size: entry.size === ZIP64_MARK ? 0 : entry.size,
-      bytes: (limit) => sourceEntryBytes(source, entry, Math.min(limit, limits.maxProduced - produced.total), produced),
+      bytes: (limit) => sourceEntryBytes(source, entry, limit, limits.maxProduced, produced),
     });
     at += 46 + nameLength + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
   }
   return entries;
 }
 
-async function sourceEntryBytes(source: ZipSource, entry: DirectoryEntry, limit: number, produced: { total: number }): Promise<Uint8Array> {
+async function sourceEntryBytes(
+  source: ZipSource,
+  entry: DirectoryEntry,
+  limit: number,
+  maxProduced: number,
+  produced: { total: number },
+): Promise<Uint8Array> {
   if (entry.flags & ENCRYPTED_FLAG) fail(`${entry.name} er krypteret`);
   if (entry.compressedSize === ZIP64_MARK) fail('for stort');
   if (entry.method !== STORED && entry.method !== DEFLATED) fail(`${entry.name} er pakket på en ukendt måde`);
@@ -280,6 +289,7 @@ async function sourceEntryBytes(source: ZipSource, entry: DirectoryEntry, limit:
   let length = 0;
   const take = (chunk: Uint8Array) => {
     if (length + chunk.length > limit) throw new ZipEntryTooLarge(`${entry.name} produces more than ${limit} bytes`);
+    if (produced.total + length + chunk.length > maxProduced) throw new ZipArchiveTooLarge(`the archive produces more than ${maxProduced} bytes`);
     chunks.push(chunk);
     length += chunk.length;
   };
@@ -298,7 +308,7 @@ async function sourceEntryBytes(source: ZipSource, entry: DirectoryEntry, limit:
       try {
         inflater.push(piece.subarray(step, step + INFLATE_STEP), at + step + INFLATE_STEP >= entry.compressedSize);
       } catch (error) {
-        if (error instanceof ZipEntryTooLarge) throw error;
+        if (error instanceof ZipEntryTooLarge || error instanceof ZipArchiveTooLarge) throw error;
         fail(`${entry.name} kan ikke pakkes ud`);
       }
     }
