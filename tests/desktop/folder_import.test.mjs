@@ -2,12 +2,14 @@
 // the host's folder dialog (its test-only answer), becomes subjects, notes
 // and files; the stored files hold the originals' bytes, the originals are
 // left as they were (bytes and times), and a link to the data folder or out
-// of the folder is listed as left out, never followed.
+// of the folder is listed as left out, never followed; a zip file chosen in
+// the web view's own file chooser is imported from its pieces.
 import assert from 'node:assert/strict';
 import { createHash, randomBytes } from 'node:crypto';
 import { mkdir, readdir, readFile, stat, symlink, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
+import { strToU8, zipSync } from 'fflate';
 
 import { IDENTIFIER, makeDataHome, startApp, waitFor } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
@@ -96,6 +98,34 @@ test('a folder chosen in the host dialog becomes subjects, notes and files with 
     assert.ok(byName['Digt.pdf'].equals(pdf), 'the stored PDF holds the original bytes');
     assert.ok(byName['tegning.png'].equals(png), 'the stored picture holds the original bytes');
     assert.deepEqual(await snapshot(skole), before, 'the originals are unchanged');
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+test('a zip file chosen in the window is read in pieces and imported as one subject', async () => {
+  const zip = path.join(shared.scratch, 'Fysik.zip');
+  const pdf = Buffer.concat([Buffer.from('%PDF-1.4\n'), randomBytes(100_000)]);
+  await writeFile(zip, zipSync({ 'Fysik/Ohm.txt': strToU8('U = R · I'), 'Fysik/Forsøg/rapport.pdf': pdf, '__MACOSX/._Ohm.txt': strToU8('x') }));
+  const app = await startApp(shared.display);
+  try {
+    await withData(app, `
+      const education = await data.createEducation('Gymnasium');
+      await data.createYear(education, '1.g');`);
+    await app.execute(`location.hash = '#/subjects';`);
+    await clickButton(app, 'Importér mapper');
+    const input = await waitFor(() => app.session.findElement('[data-testid=import-zip-input]').catch(() => null), { what: 'the zip input' });
+    await app.session.sendKeys(input, zip);
+    await waitFor(() => app.execute(`return document.querySelector('[role=dialog] input[maxlength]')?.value === 'Fysik';`), { what: 'the preview', timeout: 15000 });
+    await clickButton(app, 'Importér 2 filer');
+    const result = await waitFor(
+      () => app.execute(`return document.querySelector('[data-testid=import-result-text]')?.textContent ?? null;`),
+      { what: 'the result', timeout: 30000 },
+    );
+    assert.equal(result, 'Færdig: 1 dokument og 1 fil er lagt ind.');
+    const storedFolder = path.join(app.dataDir, 'attachments');
+    const [stored] = (await readdir(storedFolder)).filter((name) => !name.startsWith('.'));
+    assert.ok((await readFile(path.join(storedFolder, stored))).equals(pdf), 'the stored PDF holds the entry\'s bytes');
   } finally {
     await app.stop({ removeData: true });
   }
