@@ -3,7 +3,7 @@
 // pause in typing and on leaving the field. Those saves publish only the card
 // text, so the lists around do not reload while the student types.
 
-import { useEffect, useRef, useState, type MouseEvent, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { ArrowDown, ArrowUp, Plus, Trash2 } from 'lucide-react';
 import {
   createCueCard, deleteCueCard, reorderCueCards, saveCueCardContent, type CueCardPlace, type CueCardRow,
@@ -122,6 +122,14 @@ function CueCardItem({ id, initialContent, number, first, last, onMove, onDelete
     if (takeFocus(id)) field.current?.focus();
   }, [id]);
 
+  // The field grows with its text, wrapped lines too; two lines at least (its rows).
+  useLayoutEffect(() => {
+    const element = field.current;
+    if (!element) return;
+    element.style.height = 'auto';
+    if (element.scrollHeight > 0) element.style.height = `${element.scrollHeight}px`;
+  }, [text]);
+
   return (
     <div className="cue-card" data-testid="cue-card">
       <span className="cue-card-number" title="Kortnummer">
@@ -132,7 +140,7 @@ function CueCardItem({ id, initialContent, number, first, last, onMove, onDelete
         className="cue-card-text"
         aria-label="Talekort"
         placeholder="Stikord og korte sætninger…"
-        rows={Math.max(2, text.split('\n').length)}
+        rows={2}
         value={text}
         onChange={(event) => {
           setText(event.target.value);
