@@ -70,7 +70,7 @@ describe('without a school year', () => {
 describe('a chosen folder', () => {
   it('previews the plan, imports once on a double press and opens the one subject', async () => {
     const { yearId } = await makeTree('Gymnasium', '1.g', 'Dansk');
-    open();
+    const onClose = open();
     expect(await screen.findByText('Fra OneDrive, Google Drev eller din computer til Gymnasium · 1.g.')).toBeTruthy();
     fireEvent.change(screen.getByTestId('import-folder-input'), {
       target: { files: [picked('Biologi C/Celler/noter.txt', 'Cellen'), picked('Biologi C/skema.pdf'), picked('Biologi C/.DS_Store')] },
@@ -80,12 +80,16 @@ describe('a chosen folder', () => {
     expect(screen.getByText('Celler')).toBeTruthy();
     const button = screen.getByRole('button', { name: 'Importér 2 filer' });
     fireEvent.click(button);
+    // Running: nothing may be pressed, and the dialog stays open.
+    expect(screen.getAllByRole('button').every((b) => (b as HTMLButtonElement).disabled)).toBe(true);
+    fireEvent.keyDown(window, { key: 'Escape' });
     fireEvent.click(button);
     expect(await screen.findByText('Færdig: 1 dokument og 1 fil er lagt ind.')).toBeTruthy();
     const subjects = await listSubjectsForYear(yearId);
     expect(subjects.map((s) => [s.name, s.icon])).toEqual([['Biologi C', 'bio'], ['Dansk', 'book']]);
     expect(await listNotes({ subjectId: subjects[0].id })).toHaveLength(1);
     fireEvent.click(screen.getByRole('button', { name: 'Se mine noter' }));
+    expect(onClose).toHaveBeenCalledTimes(1);
     expect(screen.getByLabelText('Adresse').textContent).toBe(`/subjects/${subjects[0].id}`);
   });
 

@@ -179,6 +179,7 @@ export function ImportDialog({ onClose, initial, into }: ImportDialogProps) {
       width="lg"
       title="Importér dine noter"
       description={description}
+      closeDisabled={view.kind === 'running'}
       onClose={() => {
         if (!running.current) onClose();
       }}

@@ -18,6 +18,8 @@ export interface ModalProps {
   children?: ReactNode;
   footer?: ReactNode;
   width?: ModalWidth;
+  /** The close button is shown disabled, for work that must not be left (Escape and the backdrop still call onClose). */
+  closeDisabled?: boolean;
 }
 
 const FIRST_FOCUS = ['[data-autofocus]', 'input, textarea, select, button.primary-action'];
@@ -104,7 +106,7 @@ function useFocusOnOpen(open: boolean, cardRef: React.RefObject<HTMLDivElement>)
   }, [open, cardRef]);
 }
 
-export function Modal({ open, onClose, title, description, children, footer, width = 'md' }: ModalProps) {
+export function Modal({ open, onClose, title, description, children, footer, width = 'md', closeDisabled = false }: ModalProps) {
   const cardRef = useRef<HTMLDivElement>(null);
   const onCloseRef = useRef(onClose);
   const titleId = useId();
@@ -157,7 +159,7 @@ export function Modal({ open, onClose, title, description, children, footer, wid
               </p>
             )}
           </div>
-          <button type="button" className="modal-close" aria-label="Luk" onClick={() => onCloseRef.current()}>
+          <button type="button" className="modal-close" aria-label="Luk" disabled={closeDisabled} onClick={() => onCloseRef.current()}>
             <X size={18} />
           </button>
         </div>
