@@ -36,7 +36,6 @@ import {
   type ImportReport,
 } from './importTexts';
 import { buildImportTree, type ImportTree } from './importTree';
-import { runImport } from './runImport';
 import './import.css';
 
 export interface ImportDialogProps {
@@ -151,6 +150,10 @@ export function ImportDialog({ onClose, initial, into }: ImportDialogProps) {
     const total = plan.groups.reduce((sum, group) => sum + group.files.length, 0);
     setView({ kind: 'running', plan, done: 0, total });
     try {
+      // The run brings the Word, Excel and rich text code with it: loaded
+      // when a run starts, so that opening the dialog (the guide does at
+      // first start) stays light.
+      const { runImport } = await import('./runImport');
       const report = await runImport(year.id, plan, (done, all) => setView({ kind: 'running', plan, done, total: all }));
       setView({ kind: 'result', plan, report });
     } catch (error) {

@@ -7,8 +7,7 @@ import { MAX_ATTACHMENT_BYTES } from '../data/attachments';
 import { UserFacingError } from '../data/failures';
 import { openZipSource, ZipEntryTooLarge, type SourceEntry, type ZipSource } from '../attachments/zipEntries';
 import { mimeForName } from './importFormats';
-import { buildImportTree, normalizePart, type ImportTree, type SourceFile } from './importTree';
-import { ImportFileTooLarge } from './runImport';
+import { buildImportTree, ImportFileTooLarge, normalizePart, type ImportTree, type SourceFile } from './importTree';
 import { FALLBACK_ROOT, ZIP_TOO_LARGE_MESSAGE, ZIP_UNREADABLE_MESSAGE } from './importTexts';
 
 /** The largest zip file an import takes. */

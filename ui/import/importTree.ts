@@ -35,6 +35,9 @@ export interface SourceFile {
   link?: boolean;
 }
 
+/** A file's bytes went past the import's bound while they were read. */
+export class ImportFileTooLarge extends Error {}
+
 /** Names in the order the student reads them: Danish, numbers by value, case and accents ignored. */
 export const compareNames = compareDanish;
 

@@ -19,7 +19,7 @@ import { xlsxToSheets } from '../editors/xlsxToSheets';
 import { SUBJECT_COLORS, SUBJECT_ICONS } from '../shell/kit/subjects';
 import { extensionOf, withoutExtension } from './importFormats';
 import type { ImportGroup, ImportPlan } from './importPlan';
-import { compareNames, type ImportEntry } from './importTree';
+import { compareNames, ImportFileTooLarge, type ImportEntry } from './importTree';
 import {
   DOCUMENT_FAILED_PROBLEM,
   IMPORT_FAILED_PROBLEM,
@@ -32,9 +32,6 @@ import {
 import { guessSubjectIcon } from './subjectIcons';
 
 export type ImportProgress = (done: number, total: number) => void;
-
-/** A file's bytes went past the import's bound while they were read. */
-export class ImportFileTooLarge extends Error {}
 
 const LINK_EXTENSIONS = new Set(['one', 'onetoc2', 'url', 'webloc', 'gdoc']);
 const NOTE_EXTENSIONS = new Set(['docx', 'xlsx', 'txt', 'md']);
