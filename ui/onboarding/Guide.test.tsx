@@ -81,6 +81,17 @@ describe('first start', () => {
     await waitFor(async () => expect(await getSetting('guide')).toBe('show'));
   });
 
+  it('keeps Tab going round its card, never to the page underneath', async () => {
+    renderApp();
+    const step = await guide();
+    const [skip, start] = [within(step).getByRole('button', { name: 'Spring guiden over' }), within(step).getByRole('button', { name: 'Kom i gang' })];
+    start.focus();
+    fireEvent.keyDown(start, { key: 'Tab' });
+    expect(document.activeElement).toBe(skip);
+    fireEvent.keyDown(skip, { key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(start);
+  });
+
   it('makes the education and the year, makes the year active, and the sidebar and switcher show them', async () => {
     renderApp();
     await next('Kom i gang');

@@ -2,13 +2,14 @@
 // progress over four steps and the current step. Finishing, by skipping or
 // by the last step's button, stores that the guide is done and goes home.
 
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { useNavigate } from 'react-router-dom';
 import { setSetting } from '../data/settings';
 import { APP_NAME, BrandMark } from '../shell/kit/brand';
 import { Button } from '../shell/kit/Button';
 import { classNames } from '../shell/kit/format';
+import { keepTabInside } from '../shell/kit/Modal';
 import { useAction } from '../shell/kit/useAction';
 import { ImportDialog } from '../import/ImportDialog';
 import { EducationStep } from './EducationStep';
@@ -46,6 +47,7 @@ export function Guide({ fresh: freshAtStart }: GuideProps) {
   const [fresh] = useState(freshAtStart);
   const [step, setStep] = useState(0);
   const [importing, setImporting] = useState(false);
+  const card = useRef<HTMLDivElement>(null);
   const navigate = useNavigate();
   const runAction = useAction();
   const next = () => setStep((at) => Math.min(at + 1, GUIDE_STEPS.length - 1));
@@ -61,7 +63,8 @@ export function Guide({ fresh: freshAtStart }: GuideProps) {
 
   return createPortal(
     <div className="guide-layer" role="dialog" aria-modal="true" aria-label="Guide">
-      <div className="guide-card">
+      {/* Modal: Tab goes round the card, never to the page underneath. */}
+      <div ref={card} className="guide-card" tabIndex={-1} onKeyDown={(event) => keepTabInside(event, card.current, '.guide-card')}>
         <header className="guide-header">
           <span className="guide-brand">
             <BrandMark size={30} />

@@ -52,14 +52,19 @@ function tabbables(card: HTMLElement): HTMLElement[] {
 
 /**
  * Keeps Tab inside the card: from its last stop it goes to the first, with
- * Shift from the first to the last. Only the card the key happened in acts,
- * so a dialog opened over another keeps its own round.
+ * Shift from the first to the last. Only the card the key happened in acts
+ * (`cardSelector` names such cards), so a dialog opened over another keeps
+ * its own round. Other full-window layers (the guide) keep theirs with it.
  */
-function keepTabInside(event: React.KeyboardEvent<HTMLDivElement>, card: HTMLDivElement | null): void {
+export function keepTabInside(
+  event: React.KeyboardEvent<HTMLElement>,
+  card: HTMLElement | null,
+  cardSelector = '.modal-card',
+): void {
   // An editor inside that takes Tab for itself (list indents) has the say.
   if (event.key !== 'Tab' || event.defaultPrevented || !card) return;
   const from = event.target as Element;
-  if (from.closest?.('.modal-card') !== card) return;
+  if (from.closest?.(cardSelector) !== card) return;
   const stops = tabbables(card);
   const at = stops.indexOf(from as HTMLElement);
   const next = event.shiftKey
