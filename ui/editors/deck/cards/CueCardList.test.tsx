@@ -1,15 +1,15 @@
 // @vitest-environment jsdom
 // The card list on a real database, read live as a caller reads it.
 // Groups: numbers, empty texts and disabled moves; saving the text (after the
-// pause, on leaving the field, on unmount; only the card text published);
-// moving, deleting and adding (the focus, one card for a double press).
+// pause, on leaving the field, on unmount; only the card text published); a
+// save that fails; moving, deleting and adding (the focus, one card for a double press).
 
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createCueCard, listDeckCards, type CueCardRow } from '../../../data/cueCards';
 import { subscribeChanges } from '../../../data/changes';
 import { createNote } from '../../../data/notes';
-import { useTestDatabase } from '../../../data/testing';
+import { damageTableForTesting, useTestDatabase } from '../../../data/testing';
 import { makeTree, recordChanges } from '../../../data/testTree';
 import { useLiveQuery } from '../../../data/useLiveQuery';
 import { ToastProvider } from '../../../shell/kit/toast';
@@ -18,6 +18,7 @@ import { CueCardList, type CueCardListProps } from './CueCardList';
 useTestDatabase();
 afterEach(async () => {
   vi.useRealTimers();
+  vi.restoreAllMocks();
   await new Promise((resolve) => setTimeout(resolve, 60));
   cleanup();
 });
@@ -121,6 +122,34 @@ describe('saving the text', () => {
     // No timer runs: the save does not wait for the pause.
     await published;
     expect(await stored(deckId)).toEqual(['Husk tallene']);
+  });
+});
+
+describe('a save that fails', () => {
+  it('says why once, keeps the text, and saves it once the database answers again', async () => {
+    const deckId = await deckWithCards('');
+    const cards = await listDeckCards(deckId);
+    // Shown from rows read before the fault, so only the save meets it.
+    render(
+      <ToastProvider>
+        <CueCardList cards={cards} target={{ deckId, slideId: 's1' }} />
+      </ToastProvider>,
+    );
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const restore = await damageTableForTesting('cue_card');
+    fireEvent.change(fields()[0], { target: { value: 'Første' } });
+    fireEvent.blur(fields()[0]);
+    const reason = 'Databasefilen er beskadiget, så dine data kunne ikke læses. Intet er slettet. Prøv at genstarte appen.';
+    await screen.findByText(reason);
+    fireEvent.change(fields()[0], { target: { value: 'Første udkast' } });
+    fireEvent.blur(fields()[0]);
+    await waitFor(() => expect(console.error).toHaveBeenCalledTimes(2));
+    expect(screen.getAllByText(reason)).toHaveLength(1);
+    expect(fields()[0].value).toBe('Første udkast');
+    restore();
+    fireEvent.change(fields()[0], { target: { value: 'Første udkast!' } });
+    fireEvent.blur(fields()[0]);
+    await waitFor(async () => expect(await stored(deckId)).toEqual(['Første udkast!']));
   });
 });
 
