@@ -91,7 +91,8 @@ class SlidePainter {
           break;
         case 'chart': {
           const png = this.charts.get(element.id);
-          if (png) pdf.addImage(png, 'PNG', element.x * PT, element.y * PT, element.w * PT, element.h * PT, `chart-${element.id}`, 'NONE');
+          // A chart is mostly flat colour: packed, its picture is a small part of the file.
+          if (png) pdf.addImage(png, 'PNG', element.x * PT, element.y * PT, element.w * PT, element.h * PT, `chart-${element.id}`, 'FAST');
           break;
         }
         case 'text':
