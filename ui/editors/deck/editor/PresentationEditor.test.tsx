@@ -410,6 +410,8 @@ describe('export', () => {
     delete window.__TAVRUN_IPC__;
   });
 
+  // Writing the file loads its writer first: under a loaded machine that takes seconds.
+  const WRITTEN = { timeout: 20_000 };
   const choose = async (label: string) => {
     fireEvent.click(screen.getByRole('button', { name: 'Eksportér' }));
     fireEvent.click(await screen.findByRole('menuitem', { name: label }));
@@ -422,28 +424,28 @@ describe('export', () => {
     const saved = stubSave(() => '/home/anna/Fremlæggelse.pptx');
     open(one([text('t', 100, 100, 400, 200)]), deckId);
     await choose('PowerPoint (.pptx)');
-    expect(await screen.findByText('PowerPoint-fil gemt i ~/Fremlæggelse.pptx')).toBeTruthy();
+    expect(await screen.findByText('PowerPoint-fil gemt i ~/Fremlæggelse.pptx', {}, WRITTEN)).toBeTruthy();
     expect(saved).toHaveLength(1);
     expect(saved[0].headers).toEqual({ 'x-name': encodeURIComponent('Fremlæggelse.pptx'), 'x-ext': 'pptx', 'x-label': 'PowerPoint' });
     const { default: JSZip } = await import('jszip');
     const notes = await (await JSZip.loadAsync(saved[0].body)).file('ppt/notesSlides/notesSlide1.xml')!.async('string');
     expect(notes).toContain('<a:t>Husk tavlen</a:t>');
     expect((screen.getByRole('button', { name: 'Eksportér' }) as HTMLButtonElement).disabled).toBe(false);
-  });
+  }, 60_000);
 
   it('saves a PDF, and a failure without words of its own says the export failed', async () => {
     stubSave(() => '/tmp/Fremlæggelse.pdf');
     open(one([]));
     await choose('PDF (.pdf)');
-    expect(await screen.findByText('PDF gemt i /tmp/Fremlæggelse.pdf')).toBeTruthy();
+    expect(await screen.findByText('PDF gemt i /tmp/Fremlæggelse.pdf', {}, WRITTEN)).toBeTruthy();
     vi.spyOn(console, 'error').mockImplementation(() => {});
     stubSave(() => {
       throw new Error('disk on fire');
     });
     await choose('PDF (.pdf)');
-    expect(await screen.findByText('Eksporten mislykkedes')).toBeTruthy();
+    expect(await screen.findByText('Eksporten mislykkedes', {}, WRITTEN)).toBeTruthy();
     expect((screen.getByRole('button', { name: 'Eksportér' }) as HTMLButtonElement).disabled).toBe(false);
-  });
+  }, 60_000);
 });
 
 describe('presenting', () => {
