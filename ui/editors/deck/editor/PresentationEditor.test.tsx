@@ -377,6 +377,49 @@ describe('charts from sheets', () => {
 });
 
 describe('the cue card pane', () => {
+  it('holds the current slide\'s cards numbered after the earlier slides\' ones, and adds one there', async () => {
+    const { subjectId } = await makeTree();
+    const deckId = await createNote(subjectId, null, 'presentation', 'Fremlæggelse');
+    await createCueCard({ deckId, slideId: 'a' }, 'Goddag');
+    await createCueCard({ deckId, slideId: 'a' }, 'Emnet');
+    await createCueCard({ deckId, slideId: 'b' }, 'Tal');
+    open(deckJson([{ id: 'a', elements: [] }, { id: 'b', elements: [text('t', 0, 0, 400, 100, { text: 'Data', role: 'title' })] }]), deckId);
+    const pane = () => screen.getByRole('region', { name: 'Talekort' });
+    await waitFor(() => expect(within(pane()).getAllByTestId('cue-card')).toHaveLength(2));
+    fireEvent.click(within(screen.getByRole('list', { name: 'Slides' })).getByRole('button', { name: 'Slide 2: Data' }));
+    expect(within(pane()).getByRole('heading').textContent).toBe('Talekort til slide 2 · Data');
+    await waitFor(() => expect(within(pane()).getAllByTestId('cue-card')).toHaveLength(1));
+    expect(within(pane()).getByTitle('Kortnummer').textContent).toBe('3');
+    expect((within(pane()).getByRole('textbox', { name: 'Talekort' }) as HTMLTextAreaElement).value).toBe('Tal');
+    fireEvent.click(within(pane()).getByRole('button', { name: 'Tilføj talekort' }));
+    await waitFor(() => expect(within(pane()).getAllByTestId('cue-card')).toHaveLength(2));
+    await waitFor(() => expect(screen.getAllByTitle('2 talekort')).toHaveLength(2));
+  });
+
+
+  it('shows a card with the words typed into it after going to another slide and back', async () => {
+    const { subjectId } = await makeTree();
+    const deckId = await createNote(subjectId, null, 'presentation', 'Fremlæggelse');
+    await createCueCard({ deckId, slideId: 'a' }, 'Før');
+    open(deckJson([{ id: 'a', elements: [] }, { id: 'b', elements: [] }]), deckId);
+    const card = () => screen.getByRole('textbox', { name: 'Talekort' }) as HTMLTextAreaElement;
+    await waitFor(() => expect(card().value).toBe('Før'));
+    fireEvent.change(card(), { target: { value: 'Efter' } });
+    fireEvent.blur(card());
+    const thumbs = within(screen.getByRole('list', { name: 'Slides' }));
+    // The editor's cards reload once the saved text is published; each try goes away and back again.
+    const awayAndBack = () => {
+      fireEvent.click(thumbs.getByRole('button', { name: 'Slide 2' }));
+      fireEvent.click(thumbs.getByRole('button', { name: 'Slide 1' }));
+    };
+    awayAndBack();
+    for (let tries = 0; card().value !== 'Efter' && tries < 100; tries++) {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      awayAndBack();
+    }
+    expect(card().value).toBe('Efter');
+  });
+
   it('stays closed after a reload when it was closed', () => {
     open(one([]));
     expect(screen.getByRole('region', { name: 'Talekort' })).toBeTruthy();

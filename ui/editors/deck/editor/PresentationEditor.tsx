@@ -50,6 +50,7 @@ import {
 import { deleteSlide, duplicateSlide, type ElementPatch, moveSlide, patchElement } from '../model/slideOps';
 import { Presenter } from '../presenter/Presenter';
 import { useWidth } from '../useWidth';
+import { CueCardList } from '../cards/CueCardList';
 import { type DeckFormat, exportDeck } from '../files/exportDeck';
 import { ChartPicker, type PickedChart } from './ChartPicker';
 import { DeckToolbar, type ToolbarActions } from './DeckToolbar';
@@ -195,7 +196,7 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
 
   const images = useAttachmentUrls(useMemo(() => imageIds(deck), [deck]));
   const { data: subjectId } = useLiveQuery(async () => (await getNote(itemId))?.subject_id ?? null, [itemId], { live: false });
-  // Their texts too: the presenter shows them.
+  // Their texts too: the presenter shows them, and the card pane mounts its cards with them.
   const { data: cards } = useLiveQuery(() => listDeckCards(itemId), [itemId], { tables: ['cue_card', 'cue_card.content'] });
   const cardCounts = useMemo(() => {
     const counts: Record<string, number> = {};
@@ -518,6 +519,7 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
   };
 
   const selected = slide.elements.find((e) => e.id === selectedId) ?? null;
+  const slideCards = useMemo(() => (cards ?? []).filter((card) => card.slide_id === slide.id), [cards, slide.id]);
   const title = slideTitle(slide);
 
   return (
@@ -566,7 +568,14 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
                 Talekort til slide {index + 1}
                 {title ? ` · ${title}` : ''}
               </h3>
-              <p className="deck-hint">Skriv stikord til det, du vil sige på denne slide. Kortene følger sliden, også hvis du flytter den.</p>
+              <CueCardList
+                key={slide.id}
+                cards={slideCards}
+                target={{ deckId: itemId, slideId: slide.id }}
+                numberFrom={1 + deck.slides.slice(0, index).reduce((sum, s) => sum + (cardCounts[s.id] ?? 0), 0)}
+                compact
+                emptyText="Skriv stikord til det, du vil sige på denne slide. Kortene følger sliden, også hvis du flytter den."
+              />
             </section>
           )}
         </div>
