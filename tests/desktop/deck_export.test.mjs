@@ -2,8 +2,8 @@
 // menu, through the save dialog (under --automation its answer is given on
 // the command line): as PDF, with its text, its picture stored once and the
 // chart WebKit drew; and as PowerPoint, with a slide part per slide, one
-// media part for the picture both slides show, a native chart and the cue
-// card as the first slide's notes.
+// media part for the picture both slides show, a GIF drawn again as PNG, a
+// native chart and the cue card as the first slide's notes.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
@@ -23,7 +23,10 @@ const shared = sharedDisplay('tavrun-deck-export-');
 /** A 40 × 20 px red PNG. */
 const LOGO = 'iVBORw0KGgoAAAANSUhEUgAAACgAAAAUCAIAAABwJOjsAAAAJElEQVR4nGM4YaMxIIhh1OJRi0ctHrV41OJRi0ctHrV45FgMAChCqa4mboQ1AAAAAElFTkSuQmCC';
 
-/** A two-slide deck with a title, a picture on both slides and a chart on the second, and one card; its page open. */
+/** A 1 × 1 GIF: a picture type the files take only as PNG. */
+const DOT_GIF = 'R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==';
+
+/** A two-slide deck with a title, a picture on both slides, a GIF and a chart on the second, and one card; its page open. */
 async function openDeck(app) {
   const noteId = await withData(app, `
       const education = await data.createEducation('Gymnasiet');
@@ -32,6 +35,8 @@ async function openDeck(app) {
       const note = await data.createNote(subject, null, 'presentation', 'Fotosyntese');
       const bytes = Uint8Array.from(atob(args[0]), (char) => char.charCodeAt(0));
       const logo = await data.addAttachment('note', note, new File([bytes], 'logo.png', { type: 'image/png' }));
+      const gifBytes = Uint8Array.from(atob(args[1]), (char) => char.charCodeAt(0));
+      const dot = await data.addAttachment('note', note, new File([gifBytes], 'prik.gif', { type: 'image/gif' }));
       const picture = { id: 'p', type: 'image', x: 1700, y: 40, w: 160, h: 80, attachment: logo.id, fit: 'contain' };
       const deck = { v: 1, theme: 'light', slides: [
         { id: 's1', layout: 'blank', elements: [
@@ -39,11 +44,12 @@ async function openDeck(app) {
         { id: 's2', layout: 'blank', elements: [
           { id: 'c1', type: 'chart', x: 120, y: 200, w: 800, h: 500, chart: 'column', title: 'Ilt',
             data: { categories: ['Lys', 'Mørke'], series: [{ name: 'Ilt', values: [8, 2] }] }, source: null },
-          { ...picture, id: 'p2' }] },
+          { ...picture, id: 'p2' },
+          { id: 'g', type: 'image', x: 1000, y: 200, w: 100, h: 100, attachment: dot.id, fit: 'contain' }] },
       ] };
       await data.saveNoteContent(note, JSON.stringify(deck), 'Fotosyntese og x⁴');
       await data.createCueCard({ deckId: note, slideId: 's1' }, 'Start med et spørgsmål');
-      return note;`, LOGO);
+      return note;`, LOGO, DOT_GIF);
   await app.execute(`location.hash = '#/notes/${noteId}';`);
   await waitFor(() => app.execute('return !!document.querySelector("[data-testid=deck-canvas] .slide-view");'), { what: 'the slide canvas' });
   await app.execute(RECORD_TOASTS);
@@ -85,6 +91,7 @@ test('"PDF (.pdf)" writes a page per slide with the text, the picture once and t
     assert.deepEqual(logos.map(([page]) => page), ['1', '2']);
     assert.equal(new Set(logos.map((fields) => fields[10])).size, 1);
     assert.deepEqual(images.filter(([, , , width]) => width === '1600').map(([page, , , width, height]) => [page, width, height]), [['2', '1600', '1000']]);
+    assert.deepEqual(images.filter(([, , , width]) => width === '1').map(([page, , , width, height]) => [page, width, height]), [['2', '1', '1']]);
   } finally {
     await app.stop({ removeData: true });
   }
@@ -100,8 +107,12 @@ test('"PowerPoint (.pptx)" writes the slides, one media part, a native chart and
     const zip = await JSZip.loadAsync(await readFile(`${chosen}.pptx`));
     const names = Object.keys(zip.files).filter((name) => !zip.files[name].dir);
     assert.deepEqual(names.filter((name) => /^ppt\/slides\/slide\d+\.xml$/.test(name)).sort(), ['ppt/slides/slide1.xml', 'ppt/slides/slide2.xml']);
-    assert.deepEqual(names.filter((name) => name.startsWith('ppt/media/')), ['ppt/media/billede-1.png']);
+    assert.deepEqual(names.filter((name) => name.startsWith('ppt/media/')).sort(), ['ppt/media/billede-1.png', 'ppt/media/billede-2.png']);
     assert.equal((await zip.file('ppt/media/billede-1.png').async('base64')), LOGO);
+    // The GIF, drawn again as PNG.
+    const dot = Buffer.from(await zip.file('ppt/media/billede-2.png').async('uint8array'));
+    assert.equal(dot.subarray(1, 4).toString('latin1'), 'PNG');
+    assert.deepEqual([dot.readUInt32BE(16), dot.readUInt32BE(20)], [1, 1]);
     assert.ok((await zip.file('ppt/slides/slide1.xml').async('string')).includes('<a:t>Fotosyntese og x⁴</a:t>'));
     const chart = await zip.file('ppt/charts/chart1.xml').async('string');
     assert.ok(chart.includes('<c:barDir val="col"/>') && chart.includes('<c:v>Mørke</c:v>'), chart);
