@@ -1,21 +1,21 @@
 // The deck's charts as PNG pictures for the PDF, drawn at each element's own
 // size in its theme's colours, so the page shows what the slide shows.
 
-import { chartPng } from '../../chartPng';
+import { chartPng, dataUrlBytes } from '../../chartPng';
 import { chartSvg } from '../../sheet/charts/chartSvg';
 import type { Deck } from '../model/deckFormat';
 import { THEMES } from '../model/deckFormat';
 import { chartLook } from '../model/elementLook';
 
-/** Chart element id to a PNG data URL at twice the element's size. Rejects with chartPng's Danish message. */
-export async function drawDeckCharts(deck: Deck): Promise<Map<string, string>> {
+/** Chart element id to PNG bytes at twice the element's size. Rejects with chartPng's Danish message. */
+export async function drawDeckCharts(deck: Deck): Promise<Map<string, Uint8Array>> {
   const style = chartLook(THEMES[deck.theme]);
-  const pictures = new Map<string, string>();
+  const pictures = new Map<string, Uint8Array>();
   for (const slide of deck.slides) {
     for (const element of slide.elements) {
       if (element.type !== 'chart') continue;
       const svg = chartSvg(element.chart, element.data, { width: element.w, height: element.h, title: element.title, style });
-      pictures.set(element.id, await chartPng(svg, element.w, element.h, 2));
+      pictures.set(element.id, dataUrlBytes(await chartPng(svg, element.w, element.h, 2)));
     }
   }
   return pictures;

@@ -22,7 +22,7 @@ function deckOf(slides: SlideElement[][], theme: ThemeId = 'light'): Deck {
 }
 
 let count = 0;
-function written(deck: Deck, pictures = new Map<string, ExportPicture>(), charts = new Map<string, string>()): string {
+function written(deck: Deck, pictures = new Map<string, ExportPicture>(), charts = new Map<string, Uint8Array>()): string {
   count += 1;
   const file = path.join(folder, `deck-${count}.pdf`);
   writeFileSync(file, writeDeckPdf(deck, pictures, charts));
@@ -188,7 +188,7 @@ describe('pictures and charts', () => {
   });
 
   it('puts a chart\'s picture over its box', () => {
-    const png = `data:image/png;base64,${Buffer.from(pngOf(64, 32).bytes).toString('base64')}`;
+    const png = pngOf(64, 32).bytes;
     const element: SlideElement = { id: 'c1', type: 'chart', x: 400, y: 400, w: 800, h: 400, chart: 'column', title: '', data: { categories: [], series: [] }, source: null };
     const at = pixels(written(deckOf([[element]], 'dark'), new Map(), new Map([['c1', png]])));
     expect(at(205, 205)).toBe('grey');

@@ -27,7 +27,7 @@ class SlidePainter {
     readonly pdf: jsPDF,
     readonly theme: Theme,
     readonly pictures: Map<string, ExportPicture>,
-    readonly charts: ReadonlyMap<string, string>,
+    readonly charts: ReadonlyMap<string, Uint8Array>,
   ) {}
 
   readonly font = this.theme.font === 'serif' ? 'times' : 'helvetica';
@@ -106,9 +106,9 @@ class SlidePainter {
 /**
  * The deck's PDF from pictures already loaded (attachment id to picture;
  * each entry is emptied once the PDF holds it) and charts already drawn
- * (chart element id to PNG data URL). A missing picture or chart is left out.
+ * (chart element id to PNG bytes). A missing picture or chart is left out.
  */
-export function writeDeckPdf(deck: Deck, pictures: Map<string, ExportPicture>, charts: ReadonlyMap<string, string>): Uint8Array {
+export function writeDeckPdf(deck: Deck, pictures: Map<string, ExportPicture>, charts: ReadonlyMap<string, Uint8Array>): Uint8Array {
   const pdf = new jsPDF({ orientation: 'landscape', unit: 'pt', format: PAGE, compress: true, putOnlyUsedFonts: true });
   const painter = new SlidePainter(pdf, THEMES[deck.theme], pictures, charts);
   deck.slides.forEach((slide, index) => {
