@@ -12,6 +12,9 @@ import { useTestDatabase } from '../../../data/testing';
 import { makeTree } from '../../../data/testTree';
 import { DialogProvider } from '../../../shell/kit/dialogs';
 import { ToastProvider } from '../../../shell/kit/toast';
+import { currentImageTarget, placeImageFiles } from '../../../attachments/imageDropTargets';
+import type { PickedFile } from '../../../data/attachments';
+import { UserFacingError } from '../../../data/failures';
 import type { ContentChange } from '../../editorProps';
 import type { Deck } from '../model/deckFormat';
 import PresentationEditor, { CARDS_OPEN_KEY } from './PresentationEditor';
@@ -31,12 +34,19 @@ function deckJson(slides: Array<{ id: string; elements: unknown[] }>, theme = 'l
   return JSON.stringify({ v: 1, theme, slides: slides.map((s) => ({ layout: 'blank', ...s })) });
 }
 
-function open(initialJson: string, itemId = 'deck') {
+function open(initialJson: string, itemId = 'deck', onUploadImage?: (file: PickedFile) => Promise<string>) {
   const onChange = vi.fn<(change: ContentChange) => void>();
   render(
     <ToastProvider>
       <DialogProvider>
-        <PresentationEditor itemId={itemId} title="Fremlæggelse" assignmentId={null} initialJson={initialJson} onChange={onChange} />
+        <PresentationEditor
+          itemId={itemId}
+          title="Fremlæggelse"
+          assignmentId={null}
+          initialJson={initialJson}
+          onChange={onChange}
+          onUploadImage={onUploadImage}
+        />
       </DialogProvider>
     </ToastProvider>,
   );
@@ -226,6 +236,47 @@ describe('adding', () => {
   });
 });
 
+describe('pictures', () => {
+  const photo = (name: string) => new File([new Uint8Array([1])], name, { type: 'image/png' });
+  const uploads = () => {
+    let n = 0;
+    return vi.fn(async () => `att${++n}`);
+  };
+  const imageText = () => deckJson([{ id: 's1', elements: [{ id: 'frame', type: 'image', x: 120, y: 280, w: 820, h: 680 }] }]);
+
+  it('fills the empty frame with the first dropped picture and adds the second 40 px on', async () => {
+    const { stored } = open(imageText(), 'deck', uploads());
+    await placeImageFiles(currentImageTarget()!, [photo('a.png'), photo('b.png')]);
+    expect(stored().slides[0].elements).toEqual([
+      expect.objectContaining({ id: 'frame', attachment: 'att1', x: 120, y: 280 }),
+      expect.objectContaining({ type: 'image', attachment: 'att2', x: 500, y: 230, w: 1000, h: 700, fit: 'contain' }),
+    ]);
+  });
+
+  it('gives a chosen file to the frame double-clicked, and to a new picture from the toolbar', async () => {
+    const { stored } = open(imageText(), 'deck', uploads());
+    const input = document.querySelector('input[type="file"]') as HTMLInputElement;
+    expect(input.accept).toBe('image/*,.heic,.heif,.tif,.tiff,.avif');
+    fireEvent.doubleClick(hit('frame'));
+    fireEvent.change(input, { target: { files: [photo('a.png')] } });
+    await waitFor(() => expect(stored().slides[0].elements).toEqual([expect.objectContaining({ id: 'frame', attachment: 'att1' })]));
+    fireEvent.click(screen.getByRole('button', { name: 'Billede' }));
+    fireEvent.change(input, { target: { files: [photo('b.png')] } });
+    await waitFor(() => expect(stored().slides[0].elements).toHaveLength(2));
+    expect(stored().slides[0].elements[1]).toMatchObject({ attachment: 'att2', x: 460, y: 190, w: 1000, h: 700 });
+  });
+
+  it('says why a picture could not be stored and changes nothing', async () => {
+    const { onChange } = open(imageText(), 'deck', async () => {
+      throw new UserFacingError('Filen er for stor.');
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Billede' }));
+    fireEvent.change(document.querySelector('input[type="file"]')!, { target: { files: [photo('a.png')] } });
+    expect(await screen.findByText('Filen er for stor.')).toBeTruthy();
+    expect(onChange).not.toHaveBeenCalled();
+  });
+});
+
 describe('the slide list', () => {
   const three = () => deckJson([{ id: 'a', elements: [text('ta', 0, 0, 400, 100, { text: 'Intro', role: 'title' })] }, { id: 'b', elements: [] }, { id: 'c', elements: [] }]);
   const list = () => screen.getByRole('list', { name: 'Slides' });
@@ -298,6 +349,15 @@ describe('the inspector', () => {
     expect(stored().slides[0].elements[0]).toMatchObject({ x: 0 });
     fireEvent.click(screen.getByRole('button', { name: 'Farve #D9534F' }));
     expect(stored().slides[0].elements[0]).toMatchObject({ color: '#D9534F' });
+  });
+
+  it('makes no undo step of pressing what is already on', () => {
+    const { onChange } = open(one([text('t', 100, 100, 400, 200, { align: 'left' })]));
+    drag(hit('t'), 0, 0);
+    fireEvent.click(screen.getByRole('button', { name: 'Venstrestil' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Temaets farve' }));
+    expect(onChange).not.toHaveBeenCalled();
+    expect(undoButton().disabled).toBe(true);
   });
 
   it('describes the deck with nothing selected and names shortcuts with Ctrl and Delete', () => {

@@ -190,7 +190,11 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
   };
   const patchSelected = (patch: ElementPatch) => {
     const id = selectedRef.current;
-    if (!id) return;
+    const element = currentSlide().elements.find((e) => e.id === id);
+    if (!id || !element) return;
+    // Pressing the toggle that is already on is no step to undo.
+    const fields = element as unknown as Record<string, unknown>;
+    if (Object.entries(patch).every(([name, value]) => fields[name] === value)) return;
     commit(patchElement(docRef.current.deck, currentSlide().id, id, patch));
   };
 
