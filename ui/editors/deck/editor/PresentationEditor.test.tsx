@@ -195,6 +195,17 @@ describe('the keys', () => {
     expect(screen.getByRole('textbox', { name: 'Tekst på slide' })).toBeTruthy();
   });
 
+  it('leaves the slides alone while presenting', () => {
+    const { onChange } = open(one([text('t', 100, 100, 400, 200)]));
+    drag(hit('t'), 0, 0);
+    fireEvent.click(screen.getByRole('button', { name: /^Præsentér/ }));
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Præsentér' }));
+    expect(screen.getByRole('dialog', { name: 'Præsentation' })).toBeTruthy();
+    fireEvent.keyDown(document.body, { key: 'Delete' });
+    fireEvent.keyDown(document.body, { key: 'd', ctrlKey: true });
+    expect(onChange).not.toHaveBeenCalled();
+  });
+
   it('ignores keys typed into the inspector', () => {
     const { stored } = open(one([text('t', 100, 100, 400, 200)]));
     drag(hit('t'), 0, 0);

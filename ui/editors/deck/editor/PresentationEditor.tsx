@@ -442,7 +442,7 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
   // The editor's keys, while focus is not in a field.
   const keysRef = useRef<(event: KeyboardEvent) => void>(() => undefined);
   keysRef.current = (event: KeyboardEvent) => {
-    if (event.defaultPrevented || isTyping(event.target) || editingRef.current) return;
+    if (event.defaultPrevented || isTyping(event.target) || editingRef.current || presenting) return;
     const command = editorCommand(event, selectedRef.current !== null);
     if (!command) return;
     event.preventDefault();
