@@ -9,7 +9,8 @@
 // a note with the same content through the page's data layer (a write any
 // import makes); the longest gap beside the same timer's while the page
 // only idles as long, and the gap during that one save (what the write
-// alone holds). Goals: import ≤ 5 s, longest gap ≤ 100 ms.
+// alone holds). Goals: import ≤ 5 s, longest gap ≤ 100 ms. Shown besides,
+// not the import's: the gap while the viewer opens and draws the file's text.
 import { strToU8, zipSync } from 'fflate';
 import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
 import { clickText } from '../../tests/desktop/elements.mjs';
@@ -79,6 +80,7 @@ try {
   const saves = [];
   const idleGaps = [];
   const saveGaps = [];
+  const viewerGaps = [];
   for (let run = 0; run < runs; run++) {
     const name = `Stor ${run + 1}.xlsx`;
     const fileId = await withData(app, `
@@ -90,7 +92,13 @@ try {
       { what: 'the file\'s text read for search', timeout: 120_000 },
     );
     await app.execute(`location.hash = '#/subjects/${subjectId}';`);
+    await waitFor(() => app.execute('return document.querySelector(".workspace-actions") !== null;'), { what: 'the workspace' });
+    await app.execute(WATCH);
     await clickText(app, '.workspace-row-main .row-title', name);
+    // The viewer draws the file's whole text; that is not the import's work.
+    await waitFor(() => app.execute('return document.querySelector(".viewer-text-block") !== null;'), { what: 'the file\'s text in the viewer', timeout: 60_000 });
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    viewerGaps.push(await app.execute('return window.__gap;'));
     await app.execute(WATCH);
     const start = await app.execute('return performance.now();');
     await clickText(app, '[role=dialog] button', 'Lav til TAVRUN-ark');
@@ -106,10 +114,10 @@ try {
     // would read and show it again), and the timer while the page idles as long.
     await app.execute(`location.hash = '#/subjects/${subjectId}';`);
     await waitFor(() => app.execute('return document.querySelector(".workspace-actions") !== null;'), { what: 'the workspace' });
-    await app.execute(WATCH);
     saves.push(
       await withData(app, `
         const [row] = await data.query('SELECT content_json AS json, content_text AS text FROM note WHERE id = ?', [args[0]]);
+        ${WATCH}
         const start = performance.now();
         await data.saveNoteContent(args[0], row.json, row.text);
         return performance.now() - start;`, noteId),
@@ -123,6 +131,7 @@ try {
   row('import', percentile(imports, 0.95), percentile(saves, 0.95), 5000);
   row('longest gap', percentile(gaps, 0.95), percentile(idleGaps, 0.95), 100);
   row('  gap in the save alone', percentile(saveGaps, 0.95), percentile(idleGaps, 0.95), 100);
+  row('gap opening the viewer', percentile(viewerGaps, 0.95), percentile(idleGaps, 0.95), 100);
 } finally {
   await app.stop({ removeData: true });
   await display.stop();

@@ -1,10 +1,13 @@
 // Large messages on the real binary. Groups: a batch of 100,000 statements
 // leaves the channel free for a small write sent just after it, and lands
-// whole; a body over the limit is refused as too large and the channel goes on.
+// whole; a body over the limit is refused as too large and the channel goes on;
+// a note of megabytes, whose write the data layer sends as the bytes of its
+// JSON text, is stored as it was.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { inPage as runInPage } from './ipc.mjs';
+import { withData } from './seed.mjs';
 import { sharedApp } from './shared_app.mjs';
 
 /** Runs `body` in the page with `ipc` and `db` (the database's name) in scope. */
@@ -55,4 +58,22 @@ test('a body over 64 MB is refused as too large, and the channel answers on', as
   assert.deepEqual(outcome, {
     value: { refused: { code: 'too-large', detail: 'the body is over 64 MB' }, after: [{ n: 0 }] },
   });
+});
+
+test('a note of several megabytes saved through the data layer is stored character for character', async () => {
+  const stored = await withData(
+    shared.app,
+    `const education = await data.createEducation('Gymnasiet');
+     const year = await data.createYear(education, '1.g');
+     const subject = await data.createSubject(year, 'Fag', 'mint', 'book');
+     const id = await data.createNote(subject, null, 'sheet', 'Stort ark');
+     // Quotes, backslashes, line feeds and letters beyond ASCII, over a million characters.
+     const text = 'Æble "ø" \\\\ 3,5 €\\n😀 '.repeat(args[0]);
+     const json = JSON.stringify({ rows: [[text]] });
+     await data.saveNoteContent(id, json, text);
+     const [row] = await data.query('SELECT content_json AS json, content_text AS text FROM note WHERE id = ?', [id]);
+     return { json: row.json === json, text: row.text === text, length: row.text.length };`,
+    100_000,
+  );
+  assert.deepEqual(stored, { json: true, text: true, length: 2_000_000 });
 });

@@ -13,7 +13,7 @@ import { DatabaseTooNewError, migrate } from './migrations';
 import { SCHEMA_VERSION } from './schema';
 import { loadTestEngine } from './testing';
 
-type Call = { cmd: string; args: Record<string, unknown>; userVersion: number };
+type Call = { cmd: string; args: Record<string, unknown>; userVersion: number; raw?: boolean };
 
 // A host with one database under "sqlite:tavrun.db"; a command named in
 // `fail` (also settable later) rejects with the value given.
@@ -47,8 +47,10 @@ async function standInHost(options: { userVersion?: number; fail?: Record<string
   };
   const bridge: BridgeObject = {
     invoke: async (cmd, body) => {
-      const args = body as Record<string, unknown>;
-      calls.push({ cmd, args, userVersion: version() });
+      // Bytes are a JSON body's text, read as the host reads it.
+      const raw = body instanceof Uint8Array;
+      const args = (raw ? JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(body)) : body) as Record<string, unknown>;
+      calls.push({ cmd, args, userVersion: version(), ...(raw ? { raw } : {}) });
       if (cmd in fail) throw fail[cmd];
       const command = commands[cmd];
       if (!command) throw `Ukendt kommando: ${cmd}`;
@@ -115,6 +117,30 @@ describe('over the channel', () => {
       },
     ]);
     expect(await driver.select('SELECT value FROM setting')).toEqual([{ value: 'show' }]);
+  });
+
+  it('sends a batch with much text as the bytes of its JSON text, and a smaller one as a value', async () => {
+    const host = await standInHost();
+    const driver = await getDriver();
+    host.calls.length = 0;
+    // Quotes, backslashes, line feeds and letters beyond ASCII must reach the host as they were.
+    const long = 'ø"\\\n€😀'.repeat(200_000);
+    const short = 'ø"\\'.repeat(1_000);
+    await driver.batch([["INSERT INTO setting (key, value) VALUES ('lang', ?)", [long]]]);
+    await driver.batch([["INSERT INTO setting (key, value) VALUES ('kort', ?)", [short]]]);
+    expect(host.calls.map(({ cmd, raw }) => ({ cmd, raw }))).toEqual([
+      { cmd: 'db_batch', raw: true },
+      { cmd: 'db_batch', raw: undefined },
+    ]);
+    expect(host.calls[0].args).toEqual({
+      db: 'sqlite:tavrun.db',
+      stmts: [{ sql: "INSERT INTO setting (key, value) VALUES ('lang', ?)", params: [long] }],
+    });
+    expect(await driver.select("SELECT key, length(value) AS length FROM setting WHERE key IN ('lang', 'kort') ORDER BY key")).toEqual([
+      { key: 'kort', length: 3_000 },
+      { key: 'lang', length: 1_200_000 },
+    ]);
+    expect(await driver.select("SELECT value FROM setting WHERE key = 'lang'")).toEqual([{ value: long }]);
   });
 
   it('answers the database file in the configuration folder as its location', async () => {

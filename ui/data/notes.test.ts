@@ -17,6 +17,7 @@ import {
   markNoteOpened,
   moveNote,
   NOTE_TOO_LARGE_MESSAGE,
+  jsonStringBytes,
   renameNote,
   saveNoteContent,
   setNoteArchived,
@@ -178,6 +179,23 @@ describe('content saves', () => {
       await saving;
       expect((await getNote(id))?.content_text?.length).toBe(10_000_000);
     }
+  });
+
+  it.each([
+    ['', 2],
+    ['a~', 4],
+    ['"\\', 6],
+    ['\b\t\n\f\r', 12],
+    ['\u0000\u001f', 14],
+    ['\u007f', 3],
+    ['æ', 4],
+    ['€\u2028', 8],
+    ['😀', 6],
+    ['\ud800x\udc00', 15],
+    ['\ud83d', 8],
+  ])('jsonStringBytes of %j is %i, the UTF-8 size of its JSON string', (text, bytes) => {
+    expect(jsonStringBytes(text)).toBe(bytes);
+    expect(new TextEncoder().encode(JSON.stringify(text)).length).toBe(bytes);
   });
 
   it('saveNoteContent and markNoteOpened publish only note.content; a rename publishes note', async () => {

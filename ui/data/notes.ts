@@ -161,10 +161,30 @@ export const NOTE_CONTENT_MAX_BYTES = 64 * 1024 * 1024 - 64 * 1024;
 export const NOTE_TOO_LARGE_MESSAGE =
   'Noten er for stor til at blive gemt (over 32 MB tekst og indhold), så de seneste ændringer er ikke gemt. Flyt en del af den over i en ny note.';
 
+/**
+ * The UTF-8 size of the text as a JSON string, quotes included, counted
+ * without building it: making the JSON and its bytes of a sheet's content
+ * held the window for the better part of 100 ms.
+ */
+export function jsonStringBytes(text: string): number {
+  let bytes = 2;
+  for (let at = 0; at < text.length; at++) {
+    const code = text.charCodeAt(at);
+    if (code >= 0x20 && code < 0x80) bytes += code === 0x22 || code === 0x5c ? 2 : 1;
+    else if (code < 0x20) bytes += code === 8 || code === 9 || code === 10 || code === 12 || code === 13 ? 2 : 6;
+    else if (code < 0x800) bytes += 2;
+    else if (code >= 0xd800 && code < 0xdc00 && at + 1 < text.length && (text.charCodeAt(at + 1) & 0xfc00) === 0xdc00) {
+      bytes += 4;
+      at++;
+    } else bytes += code >= 0xd800 && code < 0xe000 ? 6 : 3;
+  }
+  return bytes;
+}
+
 // An escaped character takes at most 6 bytes, so only a long note is measured.
-function contentFits(contentJson: string, contentText: string): boolean {
-  if ((contentJson.length + contentText.length) * 6 < NOTE_CONTENT_MAX_BYTES) return true;
-  return new Blob([JSON.stringify(contentJson), JSON.stringify(contentText)]).size <= NOTE_CONTENT_MAX_BYTES;
+function contentFits(...contents: string[]): boolean {
+  const sum = (size: (content: string) => number) => contents.reduce((total, content) => total + size(content), 0);
+  return sum((content) => content.length) * 6 < NOTE_CONTENT_MAX_BYTES || sum(jsonStringBytes) <= NOTE_CONTENT_MAX_BYTES;
 }
 
 /**
@@ -199,7 +219,7 @@ export async function createFilledNotes(
 ): Promise<string[]> {
   const { subjectId, folderId, assignmentId } = place;
   if (!assignmentId) await assertFolderInSubject(folderId, subjectId);
-  if (!contentFits(notes.map((note) => note.contentJson).join(''), notes.map((note) => note.contentText).join(''))) {
+  if (!contentFits(...notes.flatMap((note) => [note.contentJson, note.contentText]))) {
     throw new UserFacingError(NOTE_TOO_LARGE_MESSAGE);
   }
   const ids = notes.map(() => newId());
