@@ -288,6 +288,17 @@ describe('pictures', () => {
   });
 });
 
+describe('the theme', () => {
+  it('is chosen from the menu, which marks the current one', () => {
+    const { stored } = open(one([]));
+    fireEvent.click(screen.getByRole('button', { name: /Tema: Lys/ }));
+    expect(screen.getAllByRole('menuitem').map((item) => item.textContent)).toEqual(['✓ Lys', 'Mørk', 'Papir', 'Hav']);
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Mørk' }));
+    expect(stored().theme).toBe('dark');
+    expect(screen.getByRole('button', { name: /Tema: Mørk/ })).toBeTruthy();
+  });
+});
+
 describe('the slide list', () => {
   const three = () => deckJson([{ id: 'a', elements: [text('ta', 0, 0, 400, 100, { text: 'Intro', role: 'title' })] }, { id: 'b', elements: [] }, { id: 'c', elements: [] }]);
   const list = () => screen.getByRole('list', { name: 'Slides' });
@@ -427,6 +438,13 @@ describe('charts from sheets', () => {
     const chart = stored().slides[0].elements[0];
     expect(chart).toMatchObject({ type: 'chart', chart: 'line', title: 'Salg i år', source: { noteId: sheet, range: 'A1:B3' } });
     expect(chart.type === 'chart' && chart.data.categories).toEqual(['Jan', 'Feb']);
+    await saveNoteContent(sheet, sheetJson.replace('"3"', '"30"'), '');
+    fireEvent.click(screen.getByRole('button', { name: 'Opdatér fra arket (A1:B3)' }));
+    expect(await screen.findByText('Diagrammet er opdateret fra arket')).toBeTruthy();
+    expect(stored().slides[0].elements[0]).toMatchObject({
+      chart: 'line', title: 'Salg i år', x: chart.x, y: chart.y,
+      data: { categories: ['Jan', 'Feb'], series: [{ name: 'Salg', values: [30, 0] }] },
+    });
     await deleteNote(sheet);
     const before = stored();
     fireEvent.click(screen.getByRole('button', { name: 'Opdatér fra arket (A1:B3)' }));

@@ -314,7 +314,9 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
         } else if (what === 'up' || what === 'down') {
           const to = what === 'up' ? at - 1 : at + 1;
           commit(moveSlide(now, at, to));
+          // The slide shown stays the one shown.
           if (currentRef.current === at) setCurrent(to);
+          else if (currentRef.current === to) setCurrent(at);
         } else {
           void removeSlide(at);
         }
