@@ -3,8 +3,9 @@
 //    cell and Enter, until the row's dependent values are painted; the floor
 //    is the same commit in an empty sheet;
 //  - blocking: in a 5,000 × 200 sheet (about 8 MB of JSON), the longest time
-//    the window is busy at a stretch from the commit until its autosave has
-//    stored it, the commit's own handling counted apart; the floor is the
+//    the window is busy at a stretch while the autosave stores a commit (from
+//    300 ms after it until the status says stored; the autosave waits 400 ms),
+//    the commit's own handling and drawing counted apart; the floor is the
 //    longest stretch while nothing happens.
 // Keys go in through the page's own input path (key events dispatched on the
 // grid's text areas) and every wait in the page gives up after 10 s, so a
@@ -128,13 +129,15 @@ const COMMIT = `
  */
 const SAVE = `
   const [digit, quietMs, done] = arguments;
-  const longestStretch = (until) => new Promise((resolve, reject) => {
+  // The longest stretch between two timer turns, before and from \`split\` ms on.
+  const longestStretch = (until, split = Infinity) => new Promise((resolve, reject) => {
     let last = performance.now();
-    let longest = 0;
+    const longest = [0, 0];
     const begun = last;
     const turn = () => {
       const now = performance.now();
-      longest = Math.max(longest, now - last);
+      const part = last - begun < split ? 0 : 1;
+      longest[part] = Math.max(longest[part], now - last);
       last = now;
       if (until(now - begun)) return resolve(longest);
       if (now - begun > 10000) return reject(new Error('the save did not finish within 10 s'));
@@ -143,15 +146,16 @@ const SAVE = `
     setTimeout(turn, 0);
   });
   (async () => {
-    const idle = await longestStretch((elapsed) => elapsed >= quietMs);
+    const [idle] = await longestStretch((elapsed) => elapsed >= quietMs);
     const { handled } = await window.__typeDigit('B3', digit);
     const status = () => document.querySelector('.save-status');
     let saving = false;
-    const saved = await longestStretch(() => {
+    // The autosave waits 400 ms after a change: what comes before 300 ms is the commit being drawn.
+    const [drawn, saved] = await longestStretch(() => {
       if (status()?.classList.contains('save-status-saving')) saving = true;
       return saving && status()?.classList.contains('save-status-saved');
-    });
-    return { idle, handled, saved };
+    }, 300);
+    return { idle, handled, drawn, saved };
   })().then(done, (error) => done({ error: String(error) }));`;
 
 function check(result) {
@@ -185,7 +189,7 @@ async function measure(where, run) {
   console.log(
     `autosave 5,000 × 200 (${(ids.wideBytes / 1e6).toFixed(1)} MB)  longest stretch ${ms(worst('saved'))}   floor (idle) ${ms(worst('idle'))}   ratio ${(worst('saved') / worst('idle')).toFixed(1)}×   goal ≤ 50 ms: ${worst('saved') <= 50 ? 'met' : 'NOT met'}`,
   );
-  console.log(`  the commit's own handling in that sheet (type + Enter until drawn): worst ${ms(worst('handled'))}`);
+  console.log(`  in that sheet, the commit's own handling: worst ${ms(worst('handled'))}; its drawing after: worst stretch ${ms(worst('drawn'))}`);
 }
 
 async function inChromium() {

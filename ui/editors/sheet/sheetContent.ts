@@ -7,6 +7,7 @@
 import { ALIGNS, type CellFormat, decimalsOf, formatValue, NUMBER_FORMATS } from './cellFormat';
 import { cellName, parseRange } from './cells';
 import { computeSheet } from './computeSheet';
+import type { CellValue } from './cellValue';
 import { type Axis, movedPosition, shiftForInsert } from './references';
 
 export type ChartType = 'column' | 'bar' | 'line' | 'pie' | 'scatter';
@@ -166,26 +167,29 @@ export function trimRows(rows: readonly (readonly unknown[])[]): string[][] {
 
 const isSet = (value: unknown) => value !== null && value !== undefined && value !== false;
 
-/** The plain text of a sheet: each row's shown values joined by two spaces, one line per row that shows anything. */
-export function sheetText(rows: readonly (readonly string[])[], fmt: Record<string, CellFormat> = {}): string {
-  const trimmed = trimRows(rows);
-  const values = computeSheet(trimmed);
-  const lines: string[] = [];
-  values.forEach((row, r) => {
-    const shown = row.map((value, c) => formatValue(value, fmt[cellKey(r, c)])).filter((text) => text !== '');
-    if (shown.length > 0) lines.push(shown.join('  '));
+/** A row's line of the plain text: its shown values joined by two spaces; '' when it shows nothing. */
+export function textLine(values: readonly CellValue[], r: number, fmt: Record<string, CellFormat>): string {
+  const shown: string[] = [];
+  values.forEach((value, c) => {
+    const text = formatValue(value, fmt[cellKey(r, c)]);
+    if (text !== '') shown.push(text);
   });
-  return lines.join('\n');
+  return shown.join('  ');
 }
 
-/** The stored JSON text and the plain text for search. */
-export function serializeSheet(sheet: Sheet): { json: string; text: string } {
-  const rows = trimRows(sheet?.rows ?? []);
+/** The plain text of a sheet: each row's shown values joined by two spaces, one line per row that shows anything. */
+export function sheetText(rows: readonly (readonly string[])[], fmt: Record<string, CellFormat> = {}): string {
+  const values = computeSheet(trimRows(rows));
+  return values.map((row, r) => textLine(row, r, fmt)).filter((line) => line !== '').join('\n');
+}
+
+/** What is stored beside the rows, cleaned and in its stored order: widths, then formats, charts and pictures when there are any. */
+export function storedFields(sheet: Sheet): Record<string, unknown> & { fmt?: Record<string, CellFormat> } {
   const fmt: Record<string, CellFormat> = {};
   for (const [key, format] of Object.entries(isObject(sheet?.fmt) ? sheet.fmt : {})) {
     if (isObject(format) && Object.values(format).some(isSet)) fmt[key] = format;
   }
-  const stored: Record<string, unknown> = { v: 1, rows, widths: isObject(sheet?.widths) ? sheet.widths : {} };
+  const stored: Record<string, unknown> & { fmt?: Record<string, CellFormat> } = { widths: isObject(sheet?.widths) ? sheet.widths : {} };
   if (Object.keys(fmt).length > 0) stored.fmt = fmt;
   if (Array.isArray(sheet?.charts) && sheet.charts.length > 0) stored.charts = sheet.charts;
   if (Array.isArray(sheet?.images) && sheet.images.length > 0) {
@@ -197,7 +201,14 @@ export function serializeSheet(sheet: Sheet): { json: string; text: string } {
     }
     if (Object.keys(positions).length > 0) stored.imagePos = positions;
   }
-  return { json: JSON.stringify(stored), text: sheetText(rows, fmt) };
+  return stored;
+}
+
+/** The stored JSON text and the plain text for search. */
+export function serializeSheet(sheet: Sheet): { json: string; text: string } {
+  const rows = trimRows(sheet?.rows ?? []);
+  const fields = storedFields(sheet);
+  return { json: JSON.stringify({ v: 1, rows, ...fields }), text: sheetText(rows, fields.fmt ?? {}) };
 }
 
 /** A chart range adjusted along the axis; null when it lay wholly in deleted cells, the text itself when unreadable. */

@@ -46,7 +46,8 @@ import {
   stepped,
   storedPart,
 } from '../selection';
-import { cellKey, type ImagePosition, parseSheet, resizeSheet, type Sheet, type SheetChart, serializeSheet } from '../sheetContent';
+import { cellKey, type ImagePosition, parseSheet, resizeSheet, type Sheet, type SheetChart } from '../sheetContent';
+import { SheetSerializer } from '../sheetSerializer';
 import { AbcRow } from './AbcRow';
 import { exportSheet } from './exportSheet';
 import { SAVE_FAILED, SheetChartPanel } from './SheetChartPanel';
@@ -70,6 +71,8 @@ const OPERAND_WANTED = /[=(+\-*/^;,&<>:×÷·]$/;
 interface Doc {
   sheet: Sheet;
   history: History;
+  /** The sheet's values, computed once per change of its rows. */
+  values: SheetValues;
 }
 
 /** The bar's own draft: the cell it belongs to and its text. */
@@ -161,7 +164,22 @@ export function selectionStatistics(rect: Rect, rows: readonly string[][], value
 }
 
 export default function SheetEditor({ initialJson, onChange, title, onUploadImage }: EditorProps) {
-  const [doc, docRef, setDoc] = useLatest<Doc>(() => ({ sheet: parseSheet(initialJson), history: EMPTY_HISTORY }));
+  const [doc, docRef, setDoc] = useLatest<Doc>(() => {
+    const sheet = parseSheet(initialJson);
+    return { sheet, history: EMPTY_HISTORY, values: computeSheet(sheet.rows) };
+  });
+  // Writes only the rows a change made new, so a commit in a big sheet does not write it all again.
+  const serializer = useMemo(() => new SheetSerializer(), []);
+  // A big sheet's rows are written ahead in short slices, so its first commit does not write them all at once.
+  useEffect(() => {
+    const { sheet: opened, values: openedValues } = docRef.current;
+    let timer: ReturnType<typeof setTimeout>;
+    const slice = () => {
+      if (!serializer.warm(opened, openedValues, performance.now() + 8)) timer = setTimeout(slice, 0);
+    };
+    timer = setTimeout(slice, 0);
+    return () => clearTimeout(timer);
+  }, []);
   const [selection, selectionRef, setSelection] = useLatest<Selection>(START);
   const [edit, editRef, setEdit] = useLatest<CellEdit | null>(null);
   const [bar, barRef, setBar] = useLatest<BarDraft | null>(null);
@@ -185,8 +203,7 @@ export default function SheetEditor({ initialJson, onChange, title, onUploadImag
   const heights = useMemo(() => new RowHeights(), []);
   const gesture = useRef<'select' | 'pick' | null>(null);
 
-  const { sheet } = doc;
-  const values = useMemo(() => computeSheet(sheet.rows), [sheet.rows]);
+  const { sheet, values } = doc;
   const focus = selection.focus;
   const widths = dragWidths ?? sheet.widths;
   const fullSize = gridSize(sheet.rows, view === 'full' ? extra.rows : 0, view === 'full' ? extra.cols : 0);
@@ -223,15 +240,17 @@ export default function SheetEditor({ initialJson, onChange, title, onUploadImag
     const changed = change(current);
     const next = { ...changed, rows: trimKeeping(changed.rows) };
     if (sameSheet(next, current)) return;
-    setDoc({ sheet: next, history: afterCommit(docRef.current.history, current) });
-    onChangeRef.current(serializeSheet(next));
+    const nextValues = next.rows === current.rows ? docRef.current.values : computeSheet(next.rows);
+    setDoc({ sheet: next, history: afterCommit(docRef.current.history, current), values: nextValues });
+    onChangeRef.current(serializer.serialize(next, nextValues));
   };
 
   const step = (direction: 'undo' | 'redo') => {
     const result = historyStep(docRef.current.history, docRef.current.sheet, direction);
     if (!result) return;
-    setDoc(result);
-    onChangeRef.current(serializeSheet(result.sheet));
+    const stepValues = computeSheet(result.sheet.rows);
+    setDoc({ ...result, values: stepValues });
+    onChangeRef.current(serializer.serialize(result.sheet, stepValues));
   };
 
   const storeInput = (r: number, c: number, draft: string) => {
@@ -375,11 +394,11 @@ export default function SheetEditor({ initialJson, onChange, title, onUploadImag
       window.removeEventListener('mousemove', move);
       window.removeEventListener('mouseup', up);
       setDragWidths(null);
-      const { sheet: current, history } = docRef.current;
+      const { sheet: current, history, values: kept } = docRef.current;
       if (latest === current.widths) return;
       const next = { ...current, widths: latest };
-      setDoc({ sheet: next, history: withWidths(history, latest) });
-      onChangeRef.current(serializeSheet(next));
+      setDoc({ sheet: next, history: withWidths(history, latest), values: kept });
+      onChangeRef.current(serializer.serialize(next, kept));
     };
     window.addEventListener('mousemove', move);
     window.addEventListener('mouseup', up);
@@ -579,7 +598,7 @@ export default function SheetEditor({ initialJson, onChange, title, onUploadImag
       const saved = await exportSheet({
         title: titleRef.current.trim() || 'Regneark',
         subtitle: '',
-        contentJson: serializeSheet(docRef.current.sheet).json,
+        contentJson: serializer.serialize(docRef.current.sheet, docRef.current.values).json,
         format,
       });
       if (saved !== null) toast(`${savedAs(format)} ${await savedWhere(saved)}`);
