@@ -21,6 +21,7 @@ import { strToU8, zipSync } from 'fflate';
 import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
 import { clickText } from '../../tests/desktop/elements.mjs';
 import { withData } from '../../tests/desktop/seed.mjs';
+import { longestGap, WATCH_GAPS } from '../pageGap.mjs';
 import { seededRandom } from '../stats.mjs';
 import { rss, webProcessOf } from '../webProcess.mjs';
 
@@ -64,17 +65,6 @@ async function makeFolder(root) {
   return bytes;
 }
 
-// A 10 ms timer on the page that keeps its longest gap.
-const WATCH = `
-  window.__gap = 0;
-  let last = performance.now();
-  clearInterval(window.__ticker);
-  window.__ticker = setInterval(() => {
-    const now = performance.now();
-    window.__gap = Math.max(window.__gap, now - last);
-    last = now;
-  }, 10);`;
-
 const fmt = (value, unit) => (unit === 'MB' ? `${(value / MB).toFixed(0).padStart(6)} MB` : `${value.toFixed(0).padStart(6)} ms`);
 function row(label, figure, floor, goal, unit = 'ms', kind = 'ratio') {
   const met = kind === 'ratio' ? figure <= goal * floor : figure <= goal;
@@ -116,19 +106,19 @@ try {
       { what: 'the result', timeout: 30 * 60_000, interval: 100 },
     );
     const ms = performance.now() - begun;
-    const gap = await app.execute('return window.__gap;');
+    const gap = await longestGap(app);
     await clickText(app, '[role=dialog] button', 'Se mine noter');
     return { ms, peak, gap, result };
   };
 
   await new Promise((resolve) => setTimeout(resolve, 3000));
   const idle = await rss(web);
-  await app.execute(WATCH);
+  await app.execute(WATCH_GAPS);
   await new Promise((resolve) => setTimeout(resolve, 3000));
-  const idleGap = await app.execute('return window.__gap;');
-  await app.execute(WATCH);
+  const idleGap = await longestGap(app);
+  await app.execute(WATCH_GAPS);
   const first = await importOnce();
-  await app.execute(WATCH);
+  await app.execute(WATCH_GAPS);
   const second = await importOnce();
 
   // The same conversions alone: each Word file and workbook the import stored, converted again.

@@ -15,6 +15,7 @@ import { strToU8, zipSync } from 'fflate';
 import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
 import { clickText } from '../../tests/desktop/elements.mjs';
 import { withData } from '../../tests/desktop/seed.mjs';
+import { longestGap, WATCH_GAPS } from '../pageGap.mjs';
 import { percentile } from '../stats.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
@@ -48,20 +49,13 @@ function workbook() {
 // gap so far) the page is sent to the new note, before that page draws: the
 // sheet's stand-in view is not the import's work.
 const WATCH = `
-  window.__gap = 0;
+  ${WATCH_GAPS}
   window.__sent = null;
   const push = history.pushState.bind(history);
   history.pushState = (...args) => {
     window.__sent ??= { at: performance.now(), gap: window.__gap };
     return push(...args);
-  };
-  let last = performance.now();
-  clearInterval(window.__ticker);
-  window.__ticker = setInterval(() => {
-    const now = performance.now();
-    window.__gap = Math.max(window.__gap, now - last);
-    last = now;
-  }, 10);`;
+  };`;
 
 const ms = (value) => `${value.toFixed(0).padStart(6)} ms`;
 const row = (label, figure, floor, goal) =>
@@ -98,7 +92,7 @@ try {
     // The viewer draws the file's whole text; that is not the import's work.
     await waitFor(() => app.execute('return document.querySelector(".viewer-text-block") !== null;'), { what: 'the file\'s text in the viewer', timeout: 60_000 });
     await new Promise((resolve) => setTimeout(resolve, 1000));
-    viewerGaps.push(await app.execute('return window.__gap;'));
+    viewerGaps.push(await longestGap(app));
     await app.execute(WATCH);
     const start = await app.execute('return performance.now();');
     await clickText(app, '[role=dialog] button', 'Lav til TAVRUN-ark');
@@ -122,10 +116,10 @@ try {
         await data.saveNoteContent(args[0], row.json, row.text);
         return performance.now() - start;`, noteId),
     );
-    saveGaps.push(await app.execute('return window.__gap;'));
+    saveGaps.push(await longestGap(app));
     await app.execute(WATCH);
     await new Promise((resolve) => setTimeout(resolve, imports.at(-1)));
-    idleGaps.push(await app.execute('return window.__gap;'));
+    idleGaps.push(await longestGap(app));
   }
   console.log(`${ROWS} × ${COLUMNS} cells, ${base64.length * 0.75 >> 10} KB zipped, ${runs} runs (p95)`);
   row('import', percentile(imports, 0.95), percentile(saves, 0.95), 5000);

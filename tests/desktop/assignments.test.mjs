@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { rm } from 'node:fs/promises';
 import { test } from 'node:test';
 
-import { appPids, focusAppWindow, makeDataHome, sleep, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
+import { focusAppWindow, makeDataHome, quitWithCtrlQ, sleep, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { clickText, elementWithText } from './elements.mjs';
 import { withData } from './seed.mjs';
@@ -130,8 +130,7 @@ test('an assignment started, written and cited, then quit with Ctrl+Q, is there 
     await first.execute('const title = document.querySelector(".assignment-title-input"); title.focus(); title.setSelectionRange(99, 99);');
     await keys(['type', '--delay', '10', ' i barokken']);
     await waitUntilEqual(() => read(first, 'document.querySelector(".assignment-title-input").value'), TITLE, 'the edited title');
-    await keys(['key', 'ctrl+q']);
-    await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to quit', timeout: 15000 });
+    await quitWithCtrlQ(shared.display, first);
   } catch (error) {
     console.log(`screenshot: ${await first.screenshot('assignments-failed')}`);
     throw error;

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { rm } from 'node:fs/promises';
 import { test } from 'node:test';
 
-import { appPids, focusAppWindow, makeDataHome, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
+import { focusAppWindow, makeDataHome, quitWithCtrlQ, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { clickText } from './elements.mjs';
 import { withData } from './seed.mjs';
@@ -89,8 +89,7 @@ test('two cards added on a slide and quit at once are listed under the slide aft
       [['Slide 1: Intro', '1 Hilsen og emne', '2 Spørg: hvor varmt blev det?'], ['Slide 2: Data']],
       'the typed cards',
     );
-    await keys(['key', 'ctrl+q']);
-    await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to quit', timeout: 15000 });
+    await quitWithCtrlQ(shared.display, first);
   } catch (error) {
     console.log(`screenshot: ${await first.screenshot('cue-cards-failed')}`);
     throw error;
@@ -149,8 +148,7 @@ test('two cards added in the presentation editor’s pane are there after a new 
     await waitUntilEqual(() => focusedCard(first), 1, 'the second new card in focus');
     await keys(['type', '--delay', '30', 'Spørg salen']);
     await waitUntilEqual(() => paneCards(first), ['1 Hilsen og emne', '2 Spørg salen'], 'the typed cards');
-    await keys(['key', 'ctrl+q']);
-    await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to quit', timeout: 15000 });
+    await quitWithCtrlQ(shared.display, first);
   } catch (error) {
     console.log(`screenshot: ${await first.screenshot('cue-cards-pane-failed')}`);
     throw error;

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { appPids, focusAppWindow, makeDataHome, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
+import { focusAppWindow, makeDataHome, quitWithCtrlQ, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
 
@@ -84,8 +84,7 @@ test('a text box typed into and dragged, and a chart from a sheet, are there aft
     assert.equal(await first.execute('return document.querySelector(".deck-chart-choice").textContent;'), 'Nedbør i mm · A1:B4');
     await first.execute('document.querySelector(".deck-chart-choice").click();');
     await waitFor(() => first.execute('return !!document.querySelector("[data-testid=deck-canvas] img.slide-element")?.complete;'), { what: 'the chart on the slide' });
-    await xdotool(shared.display, ['key', 'ctrl+q']);
-    await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to quit', timeout: 15000 });
+    await quitWithCtrlQ(shared.display, first);
   } finally {
     await first.stop();
   }

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { appPids, focusAppWindow, makeDataHome, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
+import { focusAppWindow, makeDataHome, quitWithCtrlQ, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { seedNote } from './seed.mjs';
 
@@ -34,8 +34,7 @@ test('text typed and quit at once with Ctrl+Q is there after a new start', async
     await first.execute('document.querySelector(".ProseMirror").focus();');
     await xdotool(shared.display, ['type', '--delay', '30', 'Sol over havet']);
     await waitFor(async () => (await editorText(first)) === 'Sol over havet', { what: 'the typed text' });
-    await xdotool(shared.display, ['key', 'ctrl+q']);
-    await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to quit', timeout: 15000 });
+    await quitWithCtrlQ(shared.display, first);
   } finally {
     await first.stop();
   }

@@ -213,6 +213,12 @@ export async function startApp(display, { dataHome, args = [], waitRendered = tr
   };
 }
 
+/** Quits `app` as a person does, with Ctrl+Q on `display`; answers when no host process is left. */
+export async function quitWithCtrlQ(display, app) {
+  await xdotool(display, ['key', 'ctrl+q']);
+  await waitFor(async () => (await app.pids()).length === 0, { what: 'the app to quit', timeout: 15000 });
+}
+
 /** Answers once the host has acknowledged the page's exit handshake, so a quit asks the page first. */
 export function waitForCloseGuard(app) {
   return waitFor(() => app.execute('return window.__TAVRUN_AUTOMATION__?.closeGuardInstalled() === true;'), {

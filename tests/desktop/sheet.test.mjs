@@ -8,7 +8,7 @@ import { execFile } from 'node:child_process';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
 
-import { appPids, focusAppWindow, makeDataHome, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
+import { focusAppWindow, makeDataHome, quitWithCtrlQ, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { seedNote, withData } from './seed.mjs';
 
@@ -39,8 +39,7 @@ test('=2,5*4 typed into a sheet shows 10, and the cell is there after a new star
     await xdotool(shared.display, ['type', '--delay', '40', '=2,5*4']);
     await xdotool(shared.display, ['key', 'Return']);
     await waitFor(async () => (await shown(first, 'A1')) === '10', { what: 'the computed value' });
-    await xdotool(shared.display, ['key', 'ctrl+q']);
-    await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to quit', timeout: 15000 });
+    await quitWithCtrlQ(shared.display, first);
   } finally {
     await first.stop();
   }

@@ -12,9 +12,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "lib/commands.h"
-#include "../shell/answer.h"
-#include "../shell/test_app.h"
+#include "chosen_paths_table.h"
 
 namespace tavrun::lib {
 namespace {
@@ -22,25 +20,17 @@ namespace {
 namespace fs = std::filesystem;
 using shell::CommandResult;
 using shell::Json;
-
-void write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testing::write_file;
 
 std::string read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class AttachmentFiles : public ::testing::Test {
+class AttachmentFiles : public testing::ChosenPathsTable {
  protected:
   CommandResult import(const std::string& path, const std::string& name) {
-    const std::string body = Json{{"path", path}, {"name", name}}.dump();
-    testing::Answer answer;
-    table.dispatch("attachment_import", shell::Request{"attachment_import", body, {}}, app, states, pool,
-                   answer.responder());
-    return answer.wait();
+    return run("attachment_import", {{"path", path}, {"name", name}});
   }
   std::vector<std::string> stored() const {
     std::vector<std::string> names;
@@ -50,20 +40,13 @@ class AttachmentFiles : public ::testing::Test {
     return names;
   }
 
-  testing::TempDir root;
-  testing::TestApp app{root.path()};
-  shell::StateRegistry states;
-  shell::TaskPool pool{2};
-  shell::ChosenPaths chosen;
-  shell::CommandTable table = invoke_handler({.updater_pubkey = "", .chosen_paths = &chosen});
-  fs::path data = app.folders().data;
   fs::path attachments = data / "attachments";
 };
 
 TEST_F(AttachmentFiles, AnAddressNamesOnlyAStoredFile) {
-  write(attachments / "abc-Rapport.pdf", "%PDF");
-  write(attachments / ".trash" / "17__old.pdf", "old");
-  write(root.path() / "outside.txt", "secret");
+  write_file(attachments / "abc-Rapport.pdf", "%PDF");
+  write_file(attachments / ".trash" / "17__old.pdf", "old");
+  write_file(root.path() / "outside.txt", "secret");
   fs::create_symlink(root.path() / "outside.txt", attachments / "link-out.txt");
   fs::create_directories(attachments / "folder");
 
@@ -77,14 +60,14 @@ TEST_F(AttachmentFiles, AnAddressNamesOnlyAStoredFile) {
 
 TEST_F(AttachmentFiles, AnAttachmentsFolderThatIsALinkServesNothing) {
   const fs::path elsewhere = root.path() / "elsewhere";
-  write(elsewhere / "abc-a.txt", "a");
+  write_file(elsewhere / "abc-a.txt", "a");
   fs::create_symlink(elsewhere, attachments);
   EXPECT_EQ(attachment_file(data, "abc-a.txt"), std::nullopt);
 }
 
 TEST_F(AttachmentFiles, ImportRefusesAPathTheDialogDidNotAnswer) {
   const fs::path source = root.path() / "home" / "Noter.pdf";
-  write(source, "%PDF-1.7 noter");
+  write_file(source, "%PDF-1.7 noter");
   auto result = import(source.string(), "id1-Noter.pdf");
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.value(), (Json{{"code", "not-chosen"}, {"detail", "not answered by a dialog: " + source.string()}}));
@@ -99,7 +82,7 @@ TEST_F(AttachmentFiles, ImportRefusesAPathTheDialogDidNotAnswer) {
 
 TEST_F(AttachmentFiles, ImportCopiesAChosenFileWithItsSizeAndType) {
   const fs::path source = root.path() / "home" / "Min rapport.pdf";
-  write(source, "%PDF-1.7 rapport");
+  write_file(source, "%PDF-1.7 rapport");
   chosen.remember(source.string(), shell::ChosenFor::reading);
   auto result = import(source.string(), "id2-Min_rapport.pdf");
   ASSERT_TRUE(result.ok()) << result.value();
@@ -118,7 +101,7 @@ TEST_F(AttachmentFiles, ImportGuessesTypesByName) {
                         Case{"a.docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
                         Case{"a.txt", "text/plain"}, Case{"a.ukendt-endelse", "application/octet-stream"}}) {
     const fs::path source = root.path() / "home" / c.name;
-    write(source, "x");
+    write_file(source, "x");
     chosen.remember(source.string(), shell::ChosenFor::reading);
     auto result = import(source.string(), std::string("id-") + c.name);
     ASSERT_TRUE(result.ok()) << result.value();
@@ -128,17 +111,17 @@ TEST_F(AttachmentFiles, ImportGuessesTypesByName) {
 
 TEST_F(AttachmentFiles, ImportRefusesWhatTheStoreMayNotTake) {
   const fs::path source = root.path() / "home" / "a.pdf";
-  write(source, "a");
+  write_file(source, "a");
   chosen.remember(source.string(), shell::ChosenFor::reading);
   const fs::path folder = root.path() / "home" / "Mappe";
   fs::create_directories(folder);
   chosen.remember(folder.string(), shell::ChosenFor::reading);
   const fs::path big = root.path() / "home" / "stor.pdf";
-  write(big, "");
+  write_file(big, "");
   fs::resize_file(big, kMaxAttachmentBytes + 1);
   chosen.remember(big.string(), shell::ChosenFor::reading);
   const fs::path exact = root.path() / "home" / "præcis.pdf";
-  write(exact, "");
+  write_file(exact, "");
   fs::resize_file(exact, kMaxAttachmentBytes);
   chosen.remember(exact.string(), shell::ChosenFor::reading);
   // Answered by the dialog, then removed before the import.
@@ -165,9 +148,9 @@ TEST_F(AttachmentFiles, ImportRefusesWhatTheStoreMayNotTake) {
 }
 
 TEST_F(AttachmentFiles, ImportNeverReplacesAStoredFile) {
-  write(attachments / "id-a.pdf", "first");
+  write_file(attachments / "id-a.pdf", "first");
   const fs::path source = root.path() / "home" / "a.pdf";
-  write(source, "second");
+  write_file(source, "second");
   chosen.remember(source.string(), shell::ChosenFor::reading);
   auto result = import(source.string(), "id-a.pdf");
   ASSERT_FALSE(result.ok());

@@ -9,11 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
-#include "lib/commands.h"
-#include "../shell/answer.h"
-#include "../shell/test_app.h"
+#include "chosen_paths_table.h"
 
 namespace tavrun::lib {
 namespace {
@@ -21,27 +18,18 @@ namespace {
 namespace fs = std::filesystem;
 using shell::CommandResult;
 using shell::Json;
+using testing::write_file;
 
-void write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-class ChosenFolderFiles : public ::testing::Test {
+class ChosenFolderFiles : public testing::ChosenPathsTable {
  protected:
   void SetUp() override {
-    write(folder / "Dansk" / "Noter.txt", "Hej med dig");
-    write(folder / "Matematik" / "a.pdf", "%PDF");
-    write(root.path() / "ude.txt", "hemmeligt");
-    write(data / "tavrun.db", "database");
+    write_file(folder / "Dansk" / "Noter.txt", "Hej med dig");
+    write_file(folder / "Matematik" / "a.pdf", "%PDF");
+    write_file(root.path() / "ude.txt", "hemmeligt");
+    write_file(data / "tavrun.db", "database");
     fs::create_symlink(data, folder / "Dansk" / "til-data");
     fs::create_symlink(root.path() / "ude.txt", folder / "ude.txt");
     chosen.remember(folder.string(), shell::ChosenFor::folder);
-  }
-  CommandResult run(const std::string& command, const Json& args) {
-    testing::Answer answer;
-    table.dispatch(command, shell::Request{command, args.dump(), {}}, app, states, pool, answer.responder());
-    return answer.wait();
   }
   static std::vector<std::string> sorted(const Json& list, bool with_size) {
     std::vector<std::string> out;
@@ -58,13 +46,6 @@ class ChosenFolderFiles : public ::testing::Test {
     return {bytes.begin(), bytes.end()};
   }
 
-  testing::TempDir root;
-  testing::TestApp app{root.path()};
-  shell::StateRegistry states;
-  shell::TaskPool pool{2};
-  shell::ChosenPaths chosen;
-  shell::CommandTable table = invoke_handler({.updater_pubkey = "", .chosen_paths = &chosen});
-  fs::path data = app.folders().data;
   fs::path folder = root.path() / "Skole";
 };
 
@@ -106,7 +87,7 @@ TEST_F(ChosenFolderFiles, ReadsPiecesBelowTheFolderOrOfAChosenFile) {
   EXPECT_EQ(piece(folder / "Dansk" / "Noter.txt", 0, 3), "Hej");
   EXPECT_EQ(piece(folder / "Dansk" / "Noter.txt", 4, 100), "med dig");
   EXPECT_EQ(piece(folder / "Dansk" / "Noter.txt", 50, 10), "");
-  write(root.path() / "Hentet" / "skole.zip", "PK zip");
+  write_file(root.path() / "Hentet" / "skole.zip", "PK zip");
   chosen.remember((root.path() / "Hentet" / "skole.zip").string(), shell::ChosenFor::reading);
   EXPECT_EQ(piece(root.path() / "Hentet" / "skole.zip", 3, 3), "zip");
 }

@@ -1,0 +1,121 @@
+// What the export benchmarks share: the real window with the save dialog
+// answered ahead, photos of random pixels made in the page, and an export
+// chosen from a menu, timed from the click to its toast with the web
+// process's peak memory meanwhile, printed beside its floors.
+import { mkdtemp, rm, stat } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { appPids, startApp, startDisplay } from '../tests/desktop/harness.mjs';
+import { median } from './stats.mjs';
+import { rss, webProcessOf } from './webProcess.mjs';
+
+const MB = 1024 * 1024;
+const seconds = (value) => `${(value / 1000).toFixed(2)} s`;
+const mb = (value) => `${(value / MB).toFixed(1)} MB`;
+
+// Page code defining `noisePng(width, height)`, a PNG blob of random pixels:
+// noise does not compress, so each PNG is about its pixels' size, as photos are.
+export const NOISE_PNG = `
+  async function noisePng(width, height) {
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext('2d');
+    const pixels = context.createImageData(width, height);
+    for (let p = 0; p < pixels.data.length; p += 1) pixels.data[p] = (p & 3) === 3 ? 255 : Math.random() * 256;
+    context.putImageData(pixels, 0, 0);
+    return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+  }`;
+
+/**
+ * Runs `work(session)` in a fresh window whose save dialog answers
+ * `session.target` (the extension added), and cleans up after it.
+ */
+export async function inExportWindow(name, work) {
+  const scratch = await mkdtemp(path.join(os.tmpdir(), `tavrun-${name}-bench-`));
+  const target = path.join(scratch, 'Eksport');
+  const display = await startDisplay();
+  const app = await startApp(display, { args: [`--test-save-as=${target}`] });
+  await app.session.setTimeouts({ script: 120000 });
+  try {
+    const [hostPid] = await appPids(app.dataHome);
+    await work({ app, target, webPid: await webProcessOf(hostPid) });
+  } finally {
+    await app.stop({ removeData: true });
+    await display.stop();
+    await rm(scratch, { recursive: true, force: true });
+  }
+}
+
+// One export: `openMenu` (page code) opens the menu, then the item holding
+// `label` is clicked; the time runs from that click to the first toast after it.
+function exportOnce(app, openMenu, label) {
+  return app.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    const label = arguments[0];
+    try {
+      ${openMenu}
+      setTimeout(() => {
+        try {
+          const item = [...document.querySelectorAll('[role=menuitem]')].find((el) => el.textContent.includes(label));
+          // Toasts already shown do not count: only one added after the click.
+          const observer = new MutationObserver((records) => {
+            for (const record of records) {
+              for (const node of record.addedNodes) {
+                if (!(node instanceof HTMLElement) || !node.classList.contains('toast')) continue;
+                observer.disconnect();
+                done({ ms: performance.now() - start, text: node.textContent });
+                return;
+              }
+            }
+          });
+          observer.observe(document.body, { childList: true, subtree: true });
+          const start = performance.now();
+          item.click();
+        } catch (error) {
+          done({ ms: 0, text: String(error) });
+        }
+      }, 100);
+    } catch (error) {
+      done({ ms: 0, text: String(error) });
+    }`, label);
+}
+
+/**
+ * Exports `runs` times in each of `formats` ([menu label, extension]) and
+ * prints two rows each: the median time beside the median of `floor(size,
+ * extension)` (ms, measured after each export), and the largest growth of
+ * the web process beside `photoBytes`. A toast without `saved` in it fails.
+ */
+export async function benchExports(
+  { app, target, webPid },
+  { runs, formats, openMenu, saved, floor, floorText, goalSeconds, photoBytes, photoText },
+) {
+  for (const [label, extension] of formats) {
+    const times = [];
+    const floors = [];
+    const peaks = [];
+    let size = 0;
+    for (let run = 0; run < runs; run += 1) {
+      const baseline = await rss(webPid);
+      let peak = baseline;
+      const sampler = setInterval(() => rss(webPid).then((value) => (peak = Math.max(peak, value)), () => {}), 5);
+      const result = await exportOnce(app, openMenu, label);
+      clearInterval(sampler);
+      if (!result.text.includes(saved)) throw new Error(result.text);
+      times.push(result.ms);
+      peaks.push(peak - baseline);
+      size = (await stat(`${target}.${extension}`)).size;
+      floors.push(await floor(size, extension));
+    }
+    const time = median(times);
+    const floorMs = median(floors);
+    const growth = Math.max(...peaks);
+    console.log(
+      `${extension}: export ${seconds(time)} (file ${mb(size)}) | floor: ${floorText} ${seconds(floorMs)} | ratio ${(time / floorMs).toFixed(1)}× | goal ≤ ${goalSeconds} s`,
+    );
+    console.log(
+      `${extension}: web process peak growth ${mb(growth)} | floor: ${photoText} ${mb(photoBytes)} | ratio ${(growth / photoBytes).toFixed(2)}× | goal ≤ 3×`,
+    );
+  }
+}
