@@ -15,7 +15,9 @@ import JSZip from 'jszip';
 import { startApp, waitFor } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
-import { RECORD_TOASTS, SHOWN_TOASTS } from '../shownToasts.mjs';
+import { pickMenuEntry } from './elements.mjs';
+import { toastHolding } from './toasts.mjs';
+import { RECORD_TOASTS } from '../shownToasts.mjs';
 
 const execFileAsync = promisify(execFile);
 const shared = sharedDisplay('tavrun-deck-export-');
@@ -57,20 +59,10 @@ async function openDeck(app) {
 
 async function exportAs(app, label) {
   await app.execute(`[...document.querySelectorAll('button')].find((el) => el.textContent.trim() === 'Eksportér').click();`);
-  await waitFor(
-    () => app.execute(`
-      const item = [...document.querySelectorAll('[role=menuitem]')].find((el) => el.textContent.includes(arguments[0]));
-      if (item) item.click();
-      return Boolean(item);`, label),
-    { what: `the entry ${label}` },
-  );
+  await pickMenuEntry(app, label);
 }
 
-const shownToast = (app, text) =>
-  waitFor(() => app.execute(`return (${SHOWN_TOASTS}).find((t) => t.includes(arguments[0]) || t.includes('mislykkedes') || t.includes('galt')) ?? null;`, text), {
-    what: 'the saved toast',
-    timeout: 30000,
-  });
+const shownToast = (app, text) => toastHolding(app, [text, 'mislykkedes', 'galt'], { what: 'the saved toast' });
 
 test('"PDF (.pdf)" writes a page per slide with the text, the picture once and the drawn chart', async () => {
   const chosen = path.join(shared.scratch, 'Fotosyntese');

@@ -51,3 +51,17 @@ export async function clickText(app, css, text = null) {
   );
   await app.session.click(Object.values(element)[0]);
 }
+
+/** Clicks the open menu's entry whose text holds `label`, once the menu shows it. */
+export async function pickMenuEntry(app, label) {
+  await waitFor(
+    () =>
+      app.execute(
+        `const item = [...document.querySelectorAll('[role=menuitem]')].find((el) => el.textContent.includes(arguments[0]));
+        if (item) item.click();
+        return Boolean(item);`,
+        label,
+      ),
+    { what: `the entry ${label}` },
+  );
+}

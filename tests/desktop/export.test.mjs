@@ -13,7 +13,9 @@ import { test } from 'node:test';
 import { startApp, waitFor } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
-import { RECORD_TOASTS, SHOWN_TOASTS } from '../shownToasts.mjs';
+import { pickMenuEntry } from './elements.mjs';
+import { toastHolding } from './toasts.mjs';
+import { RECORD_TOASTS } from '../shownToasts.mjs';
 
 const execFileAsync = promisify(execFile);
 const shared = sharedDisplay('tavrun-export-');
@@ -34,13 +36,7 @@ async function downloadNoteAsPdf(app) {
   });
   await app.execute(RECORD_TOASTS);
   await app.execute('document.querySelector(\'[aria-label="Flere handlinger"]\').click();');
-  await waitFor(
-    () => app.execute(`
-      const item = [...document.querySelectorAll('[role=menuitem]')].find((el) => el.textContent.includes('Download som PDF'));
-      if (item) item.click();
-      return Boolean(item);`),
-    { what: 'the download entry' },
-  );
+  await pickMenuEntry(app, 'Download som PDF');
 }
 
 test('a note downloaded as PDF is written where the dialog answered', async () => {
@@ -48,10 +44,7 @@ test('a note downloaded as PDF is written where the dialog answered', async () =
   const app = await startApp(shared.display, { args: [`--test-save-as=${chosen}`] });
   try {
     await downloadNoteAsPdf(app);
-    const toast = await waitFor(
-      () => app.execute(`return (${SHOWN_TOASTS}).find((t) => t.includes('Gemt som PDF')) ?? null;`),
-      { what: 'the saved toast', timeout: 20000 },
-    );
+    const toast = await toastHolding(app, ['Gemt som PDF'], { what: 'the saved toast', timeout: 20000 });
     assert.equal(toast, `Gemt som PDF i ${chosen}.pdf`);
 
     const bytes = await readFile(`${chosen}.pdf`);
@@ -72,10 +65,7 @@ test('a save the system refuses is told in Danish', async () => {
   const app = await startApp(shared.display, { args: [`--test-save-as=${chosen}`] });
   try {
     await downloadNoteAsPdf(app);
-    const toast = await waitFor(
-      () => app.execute(`return (${SHOWN_TOASTS}).find((t) => t.includes('findes ikke')) ?? null;`),
-      { what: 'the failure toast', timeout: 20000 },
-    );
+    const toast = await toastHolding(app, ['findes ikke'], { what: 'the failure toast', timeout: 20000 });
     assert.ok(toast.includes('Filen eller mappen findes ikke (længere).'), toast);
     assert.ok(!/No such file|cannot write/.test(toast), toast);
     console.log(`screenshot: ${await app.screenshot('export-refused-by-the-system')}`);

@@ -14,7 +14,9 @@ import { test } from 'node:test';
 import { startApp, waitFor } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
-import { RECORD_TOASTS, SHOWN_TOASTS } from '../shownToasts.mjs';
+import { pickMenuEntry } from './elements.mjs';
+import { toastHolding } from './toasts.mjs';
+import { RECORD_TOASTS } from '../shownToasts.mjs';
 
 const execFileAsync = promisify(execFile);
 const shared = sharedDisplay('tavrun-sheet-export-');
@@ -42,20 +44,10 @@ async function download(app, label) {
   await waitFor(() => app.execute('return document.querySelector(\'[aria-label="Flere handlinger"]\') !== null;'), { what: 'the note page' });
   await app.execute(RECORD_TOASTS);
   await app.execute('document.querySelector(\'[aria-label="Flere handlinger"]\').click();');
-  await waitFor(
-    () => app.execute(`
-      const item = [...document.querySelectorAll('[role=menuitem]')].find((el) => el.textContent.includes(arguments[0]));
-      if (item) item.click();
-      return Boolean(item);`, label),
-    { what: `the entry ${label}` },
-  );
+  await pickMenuEntry(app, label);
 }
 
-const savedToast = (app, text) =>
-  waitFor(() => app.execute(`return (${SHOWN_TOASTS}).find((t) => t.includes(arguments[0]) || t.includes('Kunne ikke')) ?? null;`, text), {
-    what: 'the saved toast',
-    timeout: 30000,
-  });
+const savedToast = (app, text) => toastHolding(app, [text, 'Kunne ikke'], { what: 'the saved toast' });
 
 test('"Download til Excel (.xlsx)" writes a workbook that LibreOffice recalculates to the sheet\'s values', async () => {
   const chosen = path.join(shared.scratch, 'Indkøb');
