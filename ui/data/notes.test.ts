@@ -193,9 +193,12 @@ describe('content saves', () => {
     ['😀', 6],
     ['\ud800x\udc00', 15],
     ['\ud83d', 8],
-  ])('jsonStringBytes of %j is %i, the UTF-8 size of its JSON string', (text, bytes) => {
-    expect(jsonStringBytes(text)).toBe(bytes);
+    ['a😀😀é', 13],
+  ])('jsonStringBytes of %j is %i, the UTF-8 size of its JSON string, counted whole or a character at a time', async (text, bytes) => {
     expect(new TextEncoder().encode(JSON.stringify(text)).length).toBe(bytes);
+    expect(await jsonStringBytes(text)).toBe(bytes);
+    // A slice that ends inside a surrogate pair keeps the pair whole.
+    expect(await jsonStringBytes(text, 1)).toBe(bytes);
   });
 
   it('saveNoteContent and markNoteOpened publish only note.content; a rename publishes note', async () => {

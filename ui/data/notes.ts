@@ -161,14 +161,12 @@ export const NOTE_CONTENT_MAX_BYTES = 64 * 1024 * 1024 - 64 * 1024;
 export const NOTE_TOO_LARGE_MESSAGE =
   'Noten er for stor til at blive gemt (over 32 MB tekst og indhold), så de seneste ændringer er ikke gemt. Flyt en del af den over i en ny note.';
 
-/**
- * The UTF-8 size of the text as a JSON string, quotes included, counted
- * without building it: making the JSON and its bytes of a sheet's content
- * held the window for the better part of 100 ms.
- */
-export function jsonStringBytes(text: string): number {
-  let bytes = 2;
-  for (let at = 0; at < text.length; at++) {
+// The UTF-8 bytes the characters from `from` take inside a JSON string, and
+// where the count stopped: at `to`, or one further to keep a surrogate pair whole.
+function jsonCharBytes(text: string, from: number, to: number): { bytes: number; end: number } {
+  let bytes = 0;
+  let at = from;
+  for (; at < to; at++) {
     const code = text.charCodeAt(at);
     if (code >= 0x20 && code < 0x80) bytes += code === 0x22 || code === 0x5c ? 2 : 1;
     else if (code < 0x20) bytes += code === 8 || code === 9 || code === 10 || code === 12 || code === 13 ? 2 : 6;
@@ -178,13 +176,37 @@ export function jsonStringBytes(text: string): number {
       at++;
     } else bytes += code >= 0xd800 && code < 0xe000 ? 6 : 3;
   }
+  return { bytes, end: at };
+}
+
+// Counting the megabytes of a sheet's content at one go held the window for
+// up to 60 ms; between slices of this many characters the page has a turn.
+const COUNT_SLICE = 1 << 21;
+
+/**
+ * The UTF-8 size of the text as a JSON string, quotes included, counted
+ * without building it, in slices of `slice` characters.
+ */
+export async function jsonStringBytes(text: string, slice = COUNT_SLICE): Promise<number> {
+  let bytes = 2;
+  for (let at = 0; at < text.length; ) {
+    const counted = jsonCharBytes(text, at, Math.min(text.length, at + slice));
+    bytes += counted.bytes;
+    at = counted.end;
+    if (at < text.length) await new Promise((resolve) => setTimeout(resolve, 0));
+  }
   return bytes;
 }
 
 // An escaped character takes at most 6 bytes, so only a long note is measured.
-function contentFits(...contents: string[]): boolean {
-  const sum = (size: (content: string) => number) => contents.reduce((total, content) => total + size(content), 0);
-  return sum((content) => content.length) * 6 < NOTE_CONTENT_MAX_BYTES || sum(jsonStringBytes) <= NOTE_CONTENT_MAX_BYTES;
+async function contentFits(...contents: string[]): Promise<boolean> {
+  if (contents.reduce((total, content) => total + content.length, 0) * 6 < NOTE_CONTENT_MAX_BYTES) return true;
+  let bytes = 0;
+  for (const content of contents) {
+    bytes += await jsonStringBytes(content);
+    if (bytes > NOTE_CONTENT_MAX_BYTES) return false;
+  }
+  return true;
 }
 
 /**
@@ -193,7 +215,7 @@ function contentFits(...contents: string[]): boolean {
  * NOTE_TOO_LARGE_MESSAGE and the stored content is left as it was.
  */
 export async function saveNoteContent(id: string, contentJson: string, contentText: string): Promise<void> {
-  if (!contentFits(contentJson, contentText)) throw new UserFacingError(NOTE_TOO_LARGE_MESSAGE);
+  if (!(await contentFits(contentJson, contentText))) throw new UserFacingError(NOTE_TOO_LARGE_MESSAGE);
   return writeContent('note', [
     'UPDATE note SET content_json = ?, content_text = ?, updated_at = ? WHERE id = ?',
     [contentJson, contentText, nowIso(), id],
@@ -219,7 +241,7 @@ export async function createFilledNotes(
 ): Promise<string[]> {
   const { subjectId, folderId, assignmentId } = place;
   if (!assignmentId) await assertFolderInSubject(folderId, subjectId);
-  if (!contentFits(...notes.flatMap((note) => [note.contentJson, note.contentText]))) {
+  if (!(await contentFits(...notes.flatMap((note) => [note.contentJson, note.contentText])))) {
     throw new UserFacingError(NOTE_TOO_LARGE_MESSAGE);
   }
   const ids = notes.map(() => newId());
