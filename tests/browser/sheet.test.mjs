@@ -35,3 +35,47 @@ describeInBrowser('a sheet note', (app) => {
     assert.equal(await cell(page, 'A1').getAttribute('title'), '=2,5*4');
   });
 });
+
+describeInBrowser('a picture in a sheet', (app) => {
+  it('is stored when dropped, drawn at the drop point in its own proportions, moved by a drag, and kept through a reload', async () => {
+    const page = await startWithSubject(app, 'Fysik');
+    await newSheet(page, 'Forsøg');
+    await page.getByRole('textbox', { name: 'Regneark' }).waitFor({ state: 'attached' });
+    // A real picture file of 40 × 20 px, made by the page's own canvas.
+    const dropped = await page.evaluateHandle(async () => {
+      const canvas = document.createElement('canvas');
+      [canvas.width, canvas.height] = [40, 20];
+      canvas.getContext('2d').fillRect(0, 0, 40, 20);
+      const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+      const data = new DataTransfer();
+      data.items.add(new File([blob], 'graf.png', { type: 'image/png' }));
+      return data;
+    });
+    // Dropped 300, 200 px from the grid's corner, measured as the drop happens: the page above may still be settling.
+    await page.evaluate((data) => {
+      const corner = document.querySelector('.sheet-layer').getBoundingClientRect();
+      const init = { bubbles: true, cancelable: true, dataTransfer: data, clientX: corner.left + 300, clientY: corner.top + 200 };
+      document.querySelector('.sheet-scroll').dispatchEvent(new DragEvent('drop', init));
+    }, dropped);
+
+    const figure = page.getByRole('figure', { name: 'Billede i arket' });
+    const picture = figure.getByRole('img', { name: 'Billede i arket' });
+    await page.waitForFunction(() => document.querySelector('.sheet-image img')?.naturalWidth === 40);
+    // Measured again together: the page above the grid may have moved since the drop.
+    const [now, placed] = [await page.locator('.sheet-layer').boundingBox(), await figure.boundingBox()];
+    assert.deepEqual([Math.round(placed.x - now.x), Math.round(placed.y - now.y), Math.round(placed.width)], [300, 200, 320]);
+    assert.equal(Math.round((await picture.boundingBox()).height), 160);
+
+    await page.mouse.move(placed.x + 100, placed.y + 50);
+    await page.mouse.down();
+    await page.mouse.move(placed.x + 150, placed.y + 80, { steps: 4 });
+    await page.mouse.up();
+    await page.getByRole('status').filter({ hasText: 'Gemt lokalt' }).waitFor();
+
+    await page.reload();
+    await page.waitForFunction(() => document.querySelector('.sheet-image img')?.naturalWidth === 40);
+    const again = await page.locator('.sheet-layer').boundingBox();
+    const kept = await page.getByRole('figure', { name: 'Billede i arket' }).boundingBox();
+    assert.deepEqual([Math.round(kept.x - again.x), Math.round(kept.y - again.y)], [350, 230]);
+  });
+});
