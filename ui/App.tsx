@@ -6,7 +6,6 @@ import { lazy, Suspense, useEffect, useState, type ReactNode } from 'react';
 import { createHashRouter, Navigate, RouterProvider, type RouteObject } from 'react-router-dom';
 import { asError } from './data/failures';
 import { GuideGate } from './onboarding/GuideGate';
-import type { ActiveContext } from './data/activeContext';
 import HomePage from './pages/HomePage';
 import { ActiveContextProvider } from './shell/ActiveContext';
 import { BrandMark } from './shell/kit/brand';
@@ -21,7 +20,7 @@ import { StartupFailure } from './backup/StartupFailure';
 import { UpdateBanner } from './updates/UpdateBanner';
 import { UpdateDialog } from './updates/UpdateDialog';
 import { UpdatesProvider } from './updates/UpdatesProvider';
-import { startRead } from './startRead';
+import { startRead, type ReadAhead } from './startRead';
 
 const EducationsPage = lazy(() => import('./pages/EducationsPage'));
 const SubjectsPage = lazy(() => import('./pages/SubjectsPage'));
@@ -93,7 +92,7 @@ const router = createHashRouter([
 
 type StartState =
   | { state: 'loading' }
-  | { state: 'ready'; context: ActiveContext | undefined }
+  | { state: 'ready'; ahead: ReadAhead }
   | { state: 'failed'; error: Error };
 
 function StartupMark() {
@@ -106,13 +105,13 @@ function StartupMark() {
 
 // The mark stays until the active context is known, so the first page drawn
 // is already the right one.
-function Providers({ children, context }: { children: ReactNode; context: ActiveContext | undefined }) {
+function Providers({ children, ahead }: { children: ReactNode; ahead: ReadAhead }) {
   return (
     <ToastProvider>
       <RestoreNotice />
       <DialogProvider>
         <DamagedDataHelpProvider help={SnapshotRestoreLink}>
-          <ActiveContextProvider fallback={<StartupMark />} initial={context}>
+          <ActiveContextProvider fallback={<StartupMark />} initial={ahead.context} initialAsOf={ahead.asOf}>
             {children}
           </ActiveContextProvider>
         </DamagedDataHelpProvider>
@@ -127,8 +126,8 @@ export function App() {
   useEffect(() => {
     let current = true;
     startRead().then(
-      (context) => {
-        if (current) setStart({ state: 'ready', context });
+      (ahead) => {
+        if (current) setStart({ state: 'ready', ahead });
       },
       (error: unknown) => {
         console.error(error);
@@ -143,7 +142,7 @@ export function App() {
   if (start.state === 'failed') return <StartupFailure error={start.error} />;
   if (start.state === 'loading') return <StartupMark />;
   return (
-    <Providers context={start.context}>
+    <Providers ahead={start.ahead}>
       <RouterProvider router={router} />
     </Providers>
   );

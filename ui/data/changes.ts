@@ -55,6 +55,15 @@ export function tablesForStatement(sql: string): string[] {
 }
 
 const listeners: ChangeListener[] = [];
+let published = 0;
+
+/**
+ * How many change sets have been published so far: a reader that read ahead
+ * of its subscription compares it to know whether it may have missed one.
+ */
+export function changeCount(): number {
+  return published;
+}
 
 /** Adds a listener; answers the function that removes it again. */
 export function subscribeChanges(listener: ChangeListener): () => void {
@@ -73,6 +82,7 @@ export function subscribeChanges(listener: ChangeListener): () => void {
  */
 export function publishChanges(names: readonly string[] = [EVERYTHING]): void {
   const changes: ChangeSet = new Set(names);
+  published += 1;
   for (const listener of [...listeners]) {
     try {
       listener(changes);

@@ -7,7 +7,7 @@
 import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
 import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { publishChanges } from './changes';
+import { changeCount, publishChanges } from './changes';
 import { CodedFailure, RejectedValue } from './failures';
 import { useLiveQuery, type LiveQueryOptions } from './useLiveQuery';
 
@@ -104,6 +104,17 @@ describe('an answer read ahead', () => {
     expect(fetch).not.toHaveBeenCalled();
     act(() => publishChanges(['setting']));
     await elapse(30);
+    expect(fetch).toHaveBeenCalledTimes(1);
+    expect(result.current).toMatchObject({ data: 1, loading: false });
+  });
+
+  it('is read again when a change came after its read began and before the query listened', async () => {
+    const fetch = countingFetch();
+    const asOf = changeCount();
+    publishChanges(['setting']);
+    const { result } = renderHook(() => useLiveQuery(fetch, [], { tables: ['setting'], initial: 0, initialAsOf: asOf }));
+    expect(result.current.data).toBe(0);
+    await elapse(0);
     expect(fetch).toHaveBeenCalledTimes(1);
     expect(result.current).toMatchObject({ data: 1, loading: false });
   });

@@ -3,7 +3,7 @@
 // concerns it, so the batches of one user action cause one reload.
 
 import { useCallback, useEffect, useMemo, useRef, useState, type DependencyList } from 'react';
-import { matchesChange, subscribeChanges } from './changes';
+import { changeCount, matchesChange, subscribeChanges } from './changes';
 import { asError } from './failures';
 
 const RELOAD_DELAY_MS = 30;
@@ -18,6 +18,12 @@ export interface LiveQueryOptions<T = unknown> {
    * once instead of reading the same again; later changes reload as usual.
    */
   initial?: T;
+  /**
+   * `changeCount()` when the initial answer's read began. A change published
+   * after it, before the query listens, makes it read again; without it the
+   * count at the first render stands for it.
+   */
+  initialAsOf?: number;
 }
 
 export interface LiveQuery<T> {
@@ -40,7 +46,7 @@ interface Answer<T> {
 export function useLiveQuery<T>(
   fetch: () => Promise<T>,
   deps: DependencyList,
-  { tables, live = true, initial }: LiveQueryOptions<T> = {},
+  { tables, live = true, initial, initialAsOf }: LiveQueryOptions<T> = {},
 ): LiveQuery<T> {
   // The caller's dependency list decides when the fetch is new.
   const currentFetch = useCallback(fetch, deps);
@@ -51,6 +57,7 @@ export function useLiveQuery<T>(
   const latestRequest = useRef(0);
   // The fetch the initial answer stands for, until anything reads again.
   const answeredAhead = useRef<(() => Promise<T>) | null>(initial === undefined ? null : currentFetch);
+  const [aheadAsOf] = useState(() => initialAsOf ?? changeCount());
 
   const reload = useCallback(() => {
     answeredAhead.current = null;
@@ -80,6 +87,9 @@ export function useLiveQuery<T>(
     if (answeredAhead.current !== currentFetch) {
       setLoading(true);
       reload();
+    } else if (changeCount() !== aheadAsOf) {
+      // Written between the read ahead and now, unheard: the answer may be stale.
+      reload();
     }
     if (!live) return undefined;
     let timer: ReturnType<typeof setTimeout> | undefined;
@@ -92,7 +102,7 @@ export function useLiveQuery<T>(
       unsubscribe();
       clearTimeout(timer);
     };
-  }, [reload, currentFetch, live, watched]);
+  }, [reload, currentFetch, live, watched, aheadAsOf]);
 
   // An answer fetched for other dependencies (another year, another subject)
   // is never handed out as this one's, neither while the new one loads nor

@@ -4,6 +4,7 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { getActiveContext, setActiveEducation } from '../data/activeContext';
+import { changeCount } from '../data/changes';
 import { createEducation } from '../data/educations';
 import { useTestDatabase } from '../data/testing';
 import { ActiveContextProvider, useActiveContext } from './ActiveContext';
@@ -34,6 +35,20 @@ describe('ActiveContextProvider', () => {
     expect(screen.getByText('STX')).toBeTruthy();
 
     await act(() => setActiveEducation(later));
+    await settle();
+    expect(screen.getByText('HF')).toBeTruthy();
+  });
+
+  it('reads again when the pair changed after the start-up read began, before it listened', async () => {
+    await setActiveEducation(await createEducation('STX'));
+    const asOf = changeCount();
+    const atStart = await getActiveContext();
+    await setActiveEducation(await createEducation('HF'));
+    render(
+      <ActiveContextProvider initial={atStart} initialAsOf={asOf}>
+        <EducationName />
+      </ActiveContextProvider>,
+    );
     await settle();
     expect(screen.getByText('HF')).toBeTruthy();
   });

@@ -26,10 +26,12 @@ interface ActiveContextProviderProps {
   fallback?: ReactNode;
   /** The pair as start-up already resolved it: not read again until it changes. */
   initial?: ActiveContext;
+  /** The change count the initial pair's read began at: a change since then reads it again. */
+  initialAsOf?: number;
 }
 
-export function ActiveContextProvider({ children, fallback = null, initial }: ActiveContextProviderProps) {
-  const { data, error, reload } = useLiveQuery(getActiveContext, [], { tables: TABLES, initial });
+export function ActiveContextProvider({ children, fallback = null, initial, initialAsOf }: ActiveContextProviderProps) {
+  const { data, error, reload } = useLiveQuery(getActiveContext, [], { tables: TABLES, initial, initialAsOf });
   const value = useMemo<ActiveContextValue>(
     () => ({ education: data?.education ?? null, year: data?.year ?? null, loading: data === undefined }),
     [data],
