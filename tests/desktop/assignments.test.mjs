@@ -5,10 +5,9 @@
 // at once; after a new start the list holds the assignment under its new
 // title and the text holds what was typed, citation included.
 import assert from 'node:assert/strict';
-import { rm } from 'node:fs/promises';
 import { test } from 'node:test';
 
-import { focusAppWindow, makeDataHome, quitWithCtrlQ, sleep, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
+import { focusAppWindow, makeDataHome, quitWithCtrlQ, removeDataHome, sleep, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { clickText, elementWithText } from './elements.mjs';
 import { withData } from './seed.mjs';
@@ -42,7 +41,7 @@ function daysAhead(days) {
 
 test('an assignment started, written and cited, then quit with Ctrl+Q, is there after a new start', async (t) => {
   const dataHome = await makeDataHome();
-  t.after(() => rm(dataHome, { recursive: true, force: true }));
+  t.after(() => removeDataHome(dataHome));
   const due = daysAhead(3);
   const first = await startApp(shared.display, { dataHome });
   let assignmentHash;

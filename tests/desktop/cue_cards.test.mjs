@@ -6,10 +6,9 @@
 // presentation editor's card pane: the same two cards, found in the pane
 // and under the slide in the tab after a new start.
 import assert from 'node:assert/strict';
-import { rm } from 'node:fs/promises';
 import { test } from 'node:test';
 
-import { focusAppWindow, makeDataHome, quitWithCtrlQ, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
+import { focusAppWindow, makeDataHome, quitWithCtrlQ, removeDataHome, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { clickText } from './elements.mjs';
 import { withData } from './seed.mjs';
@@ -68,7 +67,7 @@ async function openCardTab(app, assignmentId) {
 
 test('two cards added on a slide and quit at once are listed under the slide after a new start', async (t) => {
   const dataHome = await makeDataHome();
-  t.after(() => rm(dataHome, { recursive: true, force: true }));
+  t.after(() => removeDataHome(dataHome));
   const first = await startApp(shared.display, { dataHome });
   let assignmentId;
   try {
@@ -131,7 +130,7 @@ test('two cards added on a slide and quit at once are listed under the slide aft
 
 test('two cards added in the presentation editor’s pane are there after a new start, and in the tab under the slide', async (t) => {
   const dataHome = await makeDataHome();
-  t.after(() => rm(dataHome, { recursive: true, force: true }));
+  t.after(() => removeDataHome(dataHome));
   const first = await startApp(shared.display, { dataHome });
   let ids;
   try {

@@ -5,7 +5,7 @@
 // off after 4 s); the signals go through the same handshake.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { readFile, readdir, rm, writeFile } from 'node:fs/promises';
+import { readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import { describe, test } from 'node:test';
@@ -17,6 +17,7 @@ import {
   focusAppWindow,
   launchBinary,
   makeDataHome,
+  removeDataHome,
   sleep,
   sqlite,
   startApp,
@@ -172,7 +173,7 @@ describe('before the page is ready', () => {
       } catch {
         // Gone with the app.
       }
-      await rm(dataHome, { recursive: true, force: true });
+      await removeDataHome(dataHome);
     }
   });
 });

@@ -3,7 +3,7 @@
 // once the box is closed; without a display it only prints.
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
-import { rm, writeFile } from 'node:fs/promises';
+import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
@@ -14,6 +14,7 @@ import {
   TEST_TOOLS,
   launchBinary,
   makeDataHome,
+  removeDataHome,
   screenshot,
   sleep,
   xdotool,
@@ -50,7 +51,7 @@ test('a data folder path that is a file shows the reason and exits non-zero once
     assert.equal(ended.code, 1, ended.output);
   } finally {
     app.child.kill('SIGKILL');
-    await rm(dataHome, { recursive: true, force: true });
+    await removeDataHome(dataHome);
   }
 });
 
@@ -63,7 +64,7 @@ test('without a display the same stop only prints and exits', async () => {
   let output = '';
   child.stderr.on('data', (chunk) => (output += chunk));
   const code = await new Promise((resolve) => child.on('exit', resolve));
-  await rm(dataHome, { recursive: true, force: true });
+  await removeDataHome(dataHome);
   assert.equal(code, 1, output);
   assert.match(output, LOG_LINE);
 });

@@ -104,22 +104,39 @@ export async function makeDataHome() {
   return mkdtemp(path.join(tmpdir(), 'tavrun-e2e-'));
 }
 
-/** Pids of the host processes whose data folder lies under `dataHome`. */
-export async function appPids(dataHome) {
-  const wanted = `XDG_DATA_HOME=${dataHome}`;
+/** Pids of the processes started with `dataHome` as their data folder whose name `wanted` accepts. */
+async function pidsOfDataHome(dataHome, wanted) {
+  const variable = `XDG_DATA_HOME=${dataHome}`;
   const pids = [];
   for (const entry of await readdir('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
-      const comm = (await readFile(`/proc/${entry}/comm`, 'utf8')).trim();
-      if (comm !== 'tavrun') continue;
+      if (!wanted((await readFile(`/proc/${entry}/comm`, 'utf8')).trim())) continue;
       const environ = (await readFile(`/proc/${entry}/environ`, 'utf8')).split('\0');
-      if (environ.includes(wanted)) pids.push(Number(entry));
+      if (environ.includes(variable)) pids.push(Number(entry));
     } catch {
       // The process ended while we looked.
     }
   }
   return pids;
+}
+
+/** Pids of the host processes whose data folder lies under `dataHome`. */
+export function appPids(dataHome) {
+  return pidsOfDataHome(dataHome, (name) => name === 'tavrun');
+}
+
+/**
+ * Removes a test's data folder once nothing started for it is left: the web
+ * view's own processes and the driver outlive the host by a moment and may
+ * still write there, which would make the removal fail half-way.
+ */
+export async function removeDataHome(dataHome) {
+  await waitFor(async () => (await pidsOfDataHome(dataHome, () => true)).length === 0, {
+    what: `every process of ${dataHome} to end`,
+    timeout: 15000,
+  });
+  await rm(dataHome, { recursive: true, force: true });
 }
 
 function appEnv(display, dataHome) {
@@ -208,7 +225,7 @@ export async function startApp(display, { dataHome, args = [], waitRendered = tr
       }
       await waitFor(async () => (await appPids(dataHome)).length === 0, { what: 'the app to exit', timeout: 15000 });
       driverProcess.kill('SIGTERM');
-      if (removeData) await rm(dataHome, { recursive: true, force: true });
+      if (removeData) await removeDataHome(dataHome);
     },
   };
 }

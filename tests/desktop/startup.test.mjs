@@ -2,11 +2,11 @@
 // so on standard error in its own words, keeps the staged files for the next
 // start, and the program starts all the same.
 import assert from 'node:assert/strict';
-import { access, mkdir, rm, writeFile } from 'node:fs/promises';
+import { access, mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { IDENTIFIER, launchBinary, makeDataHome, sqlite, waitFor } from './harness.mjs';
+import { IDENTIFIER, launchBinary, makeDataHome, removeDataHome, sqlite, waitFor } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 
 const exists = (file) => access(file).then(() => true, () => false);
@@ -33,7 +33,7 @@ test('a restore that cannot be applied is reported and the start goes on', async
   } finally {
     app.child.kill('SIGTERM');
     const ended = await app.exited;
-    await rm(dataHome, { recursive: true, force: true });
+    await removeDataHome(dataHome);
     assert.equal(ended.code, 0, ended.output);
   }
 });
