@@ -13,14 +13,13 @@ import { useDialogs } from '../../shell/kit/dialogs';
 import { classNames } from '../../shell/kit/format';
 import { useToast } from '../../shell/kit/toast';
 import { useAction } from '../../shell/kit/useAction';
-import { placeImageFiles, type ImageDropTarget } from '../../attachments/imageDropTargets';
+import type { ImageDropTarget } from '../../attachments/imageDropTargets';
 import { useImageDropTarget } from '../../attachments/useImageDropTarget';
 import { modifierPrefix } from '../../shell/shortcuts';
 import { textAroundCaret } from './caretText';
 import { editorExtensions, insertImage, OPEN_NOTE_EVENT, PICK_LINK_EVENT, type OpenNoteDetail } from './editorBehaviour';
 import type { ContentChange } from '../editorProps';
-import { IMAGE_ACCEPT, IMAGE_DIALOG_FILTER } from '../../attachments/imageFiles';
-import { chooseInHostDialog, choosesInHostDialog } from '../../attachments/chooseFiles';
+import { usePictureChooser } from '../../attachments/usePictureChooser';
 import type { PickedFile } from '../../data/attachments';
 import { NotePicker } from '../../glossary/NotePicker';
 import { EDIT_CITATION_EVENT, insertCitation, updateCitation, type EditCitationDetail } from './citations';
@@ -97,7 +96,6 @@ export function RichEditor({
   const [citing, setCiting] = useState<{ edit: EditCitationDetail | null } | null>(null);
   const statsTimer = useRef<ReturnType<typeof setTimeout>>();
   const wrapper = useRef<HTMLDivElement>(null);
-  const fileInput = useRef<HTMLInputElement>(null);
   const canUpload = onUploadImage !== undefined;
 
   const reportCaret = (current: Editor) => {
@@ -171,12 +169,7 @@ export function RichEditor({
       : null;
   useImageDropTarget(imageTarget);
 
-  // On the desktop the host's dialog answers, and the host copies the chosen pictures.
-  const choosePictures = async () => {
-    if (!choosesInHostDialog()) return fileInput.current?.click();
-    const chosen = await action(chooseInHostDialog)(IMAGE_DIALOG_FILTER);
-    if (chosen && imageTarget) await placeImageFiles(imageTarget, chosen);
-  };
+  const pictures = usePictureChooser(imageTarget);
 
   if (!editor) return null;
 
@@ -239,7 +232,7 @@ export function RichEditor({
             onNoteLink: () => setPickerOpen(true),
             onGlossary: () => void lookUpSelection(),
             onCitation: () => setCiting({ edit: null }),
-            onImage: canUpload ? () => void choosePictures() : undefined,
+            onImage: canUpload ? () => void pictures.choose() : undefined,
             check: { on: checkOn, onToggle: () => setCheckOn(!checkOn) },
           }}
         />
@@ -257,20 +250,7 @@ export function RichEditor({
       <div className="text-stats" data-testid="text-stats" aria-hidden>
         {stats}
       </div>
-      {canUpload && (
-        <input
-          ref={fileInput}
-          type="file"
-          accept={IMAGE_ACCEPT}
-          multiple
-          hidden
-          onChange={(event) => {
-            const files = [...(event.target.files ?? [])];
-            event.target.value = '';
-            if (imageTarget) void placeImageFiles(imageTarget, files);
-          }}
-        />
-      )}
+      {pictures.input}
       {citing && (
         <CitationPicker
           assignmentId={assignmentId}

@@ -9,15 +9,13 @@
 // in their own files here.
 
 import { type ClipboardEvent, type KeyboardEvent, type MouseEvent, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { chooseInHostDialog, choosesInHostDialog } from '../../../attachments/chooseFiles';
-import { type DropPoint, type ImageDropTarget, placeImageFiles } from '../../../attachments/imageDropTargets';
-import { IMAGE_ACCEPT, IMAGE_DIALOG_FILTER } from '../../../attachments/imageFiles';
+import type { DropPoint, ImageDropTarget } from '../../../attachments/imageDropTargets';
 import { useImageDropTarget } from '../../../attachments/useImageDropTarget';
+import { usePictureChooser } from '../../../attachments/usePictureChooser';
 import { savedAs } from '../../../export/choices';
 import { savedWhere } from '../../../export/saveBytes';
 import { errorText, GENERAL_FAILURE } from '../../../shell/kit/errorText';
 import { useToast } from '../../../shell/kit/toast';
-import { useAction } from '../../../shell/kit/useAction';
 import { Menu, type MenuItem } from '../../../shell/Menu';
 import { modifierPrefix } from '../../../shell/shortcuts';
 import { useCheckOn } from '../../check/useCheckOn';
@@ -191,8 +189,6 @@ export default function SheetEditor({ initialJson, onChange, title, onUploadImag
   const [abcOpen, setAbcOpen] = useState(false);
   const [checkOn, setCheckOn] = useCheckOn();
   const toast = useToast();
-  const action = useAction();
-  const fileInput = useRef<HTMLInputElement>(null);
   const titleRef = useRef(title);
   titleRef.current = title;
   const onChangeRef = useRef(onChange);
@@ -570,12 +566,7 @@ export default function SheetEditor({ initialJson, onChange, title, onUploadImag
     : null;
   useImageDropTarget(imageTarget);
 
-  // On the desktop the host's dialog answers, and the host copies the chosen pictures.
-  const choosePictures = async () => {
-    if (!choosesInHostDialog()) return fileInput.current?.click();
-    const chosen = await action(chooseInHostDialog)(IMAGE_DIALOG_FILTER);
-    if (chosen && imageTarget) await placeImageFiles(imageTarget, chosen);
-  };
+  const pictures = usePictureChooser(imageTarget);
 
   /** The Abc+ exercise into the focus cell, its answer beside it, then one row down. */
   const writeExercise = (exercise: string, answer: string) => {
@@ -791,7 +782,7 @@ export default function SheetEditor({ initialJson, onChange, title, onUploadImag
         }}
         onFill={(fill) => applyFormat(({ fill: _was, ...rest }) => (fill ? { ...rest, fill } : rest))}
         onChart={createChart}
-        onImage={imageTarget ? () => void choosePictures() : undefined}
+        onImage={imageTarget ? () => void pictures.choose() : undefined}
         abcOpen={abcOpen}
         onAbc={() => setAbcOpen(!abcOpen)}
         check={{ on: checkOn, onToggle: () => setCheckOn(!checkOn) }}
@@ -861,20 +852,7 @@ export default function SheetEditor({ initialJson, onChange, title, onUploadImag
         grid()
       )}
       <SheetChartPanel charts={sheet.charts} values={values} onChange={changeChart} onDelete={deleteChart} />
-      {imageTarget && (
-        <input
-          ref={fileInput}
-          type="file"
-          accept={IMAGE_ACCEPT}
-          multiple
-          hidden
-          onChange={(event) => {
-            const files = [...(event.target.files ?? [])];
-            event.target.value = '';
-            void placeImageFiles(imageTarget, files);
-          }}
-        />
-      )}
+      {pictures.input}
       <textarea
         ref={areaRef}
         className="sheet-keys"
