@@ -2,17 +2,21 @@
 // computed, and the note shows the same cells when the program starts again;
 // a block copied with Ctrl+C and pasted with Ctrl+V has its formulas moved,
 // so our own clipboard type goes through this web view; a chart made from a
-// selection is drawn on the screen, and the portrait view numbers its pages.
+// selection is drawn on the screen, and the portrait view numbers its pages;
+// a chart saved as a picture is a PNG another program reads at 1200 × 744.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
+import path from 'node:path';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
 
 import { focusAppWindow, makeDataHome, quitWithCtrlQ, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { seedNote, withData } from './seed.mjs';
+import { toastHolding } from './toasts.mjs';
+import { RECORD_TOASTS } from '../shownToasts.mjs';
 
-const shared = sharedDisplay();
+const shared = sharedDisplay('tavrun-sheet-');
 
 function makeSheet(app) {
   return seedNote(app, 'sheet', 'Målinger');
@@ -149,6 +153,36 @@ test('a chart made from a selection is drawn in the window; the portrait view sh
       document.querySelector('.sheet-pages').scrollIntoView({ block: 'start', behavior: 'instant' });
       requestAnimationFrame(() => requestAnimationFrame(() => done(true)));`);
     await app.screenshot('sheet-portrait');
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+test('"Gem som billede (PNG)" saves the chart where the dialog answered, a 1200 × 744 PNG', async () => {
+  const chosen = path.join(shared.scratch, 'Diagram');
+  const app = await startApp(shared.display, { args: [`--test-save-as=${chosen}`] });
+  try {
+    const content = { rows: [['Måned', 'Salg'], ['Jan', '3'], ['Feb', '5']], charts: [{ id: 'k', range: 'A1:B3', title: 'Salg', type: 'column' }] };
+    const noteId = await withData(app, `
+      const education = await data.createEducation('Gymnasiet');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Matematik', 'mint', 'book');
+      const id = await data.createNote(subject, null, 'sheet', 'Salg');
+      await data.saveNoteContent(id, ${JSON.stringify(JSON.stringify(content))}, '');
+      return id;`);
+    await openSheet(app, noteId);
+    await app.execute(RECORD_TOASTS);
+    await waitFor(
+      () =>
+        app.execute(`const button = [...document.querySelectorAll('.sheet-chart-card button')].find((b) => b.textContent === 'Gem som billede (PNG)');
+          button?.click();
+          return !!button;`),
+      { what: 'the chart card' },
+    );
+    const toast = await toastHolding(app, ['Diagram gemt som billede', 'Kunne ikke'], { what: 'the saved toast', timeout: 20000 });
+    assert.equal(toast, `Diagram gemt som billede i ${chosen}.png`);
+    const { stdout } = await promisify(execFile)('identify', ['-format', '%m %w %h', `${chosen}.png`]);
+    assert.equal(stdout, 'PNG 1200 744');
   } finally {
     await app.stop({ removeData: true });
   }
