@@ -3,7 +3,7 @@
 // taller than a page continued, pictures and the chart pages, the empty sheet.
 
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
@@ -123,6 +123,13 @@ describe('pictures and charts', () => {
     expect(pageText(file, 1)).not.toMatch(/\b31\b/);
     expect(pageText(file, 2)).toMatch(/\b31\b/);
     expect(images(file)).toEqual([{ page: 2, width: 300, height: 300 }]);
+  });
+
+  it('packs a chart picture, so a chart page weighs kilobytes and not the megabytes of its pixels', () => {
+    const size = pdfChartSize('portrait');
+    const file = pdfFile(sheetOf([['1']]), 'portrait', new Map(), [pngOf(size.w * 2, size.h * 2)]);
+    // The chart's pixels, unpacked: 1396 × 838 × 3 bytes, about 3.5 MB.
+    expect(statSync(file).size).toBeLessThan(200_000);
   });
 
   it('starts with the charts when the grid is empty', () => {

@@ -146,7 +146,8 @@ export function sheetToPdf(
     } else {
       y += CHART_GAP;
     }
-    pdf.addImage(chart.bytes, chart.type, PAGE_MARGIN, y, w, h, `chart-${index}`, 'NONE');
+    // A chart is mostly flat colour: packed, it takes kilobytes where its raw pixels take megabytes.
+    pdf.addImage(chart.bytes, chart.type, PAGE_MARGIN, y, w, h, `chart-${index}`, 'FAST');
     y += h;
   });
   return new Uint8Array(pdf.output('arraybuffer'));
