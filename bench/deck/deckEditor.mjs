@@ -13,9 +13,7 @@
 //
 // Usage: node bench/deck/deckEditor.mjs [desktop|chromium]...   (default: desktop)
 //   TAVRUN_BINARY (desktop build), TAVRUN_DIST (preview build) as for the tests.
-import { DIST, launchBrowser, waitForShell } from '../../tests/browser/harness.mjs';
-import { serveDirectory } from '../../tests/browser/server.mjs';
-import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
+import { inWindowsAsked } from '../pageWindows.mjs';
 import { percentile, printRow } from '../stats.mjs';
 
 const OPENS = 5;
@@ -163,36 +161,5 @@ async function measure(where, run) {
   console.log(`thumbnails changed during the drag: ${big.thumbsChanged} of ${big.thumbs}; the box ended ${big.moved} canvas px from where it began (one slide: ${single.moved})`);
 }
 
-async function inDesktop() {
-  const display = await startDisplay();
-  const app = await startApp(display);
-  try {
-    await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
-    await measure('desktop window (WebKitGTK)', (script, ...args) => app.executeAsync(script, ...args));
-  } finally {
-    await app.stop({ removeData: true });
-    await display.stop();
-  }
-}
-
-async function inChromium() {
-  const server = await serveDirectory(DIST);
-  const browser = await launchBrowser();
-  try {
-    const page = await (await browser.newContext({ viewport: { width: 1440, height: 900 } })).newPage();
-    page.on('pageerror', (error) => console.error('[page error]', error.message));
-    await page.goto(server.url);
-    await waitForShell(page);
-    await page.waitForFunction(() => !!window.__TAVRUN_AUTOMATION__);
-    const run = (script, ...args) =>
-      page.evaluate(([source, values]) => new Promise((resolve) => new Function(source).call(null, ...values, resolve)), [script, args]);
-    await measure('chromium (browser preview)', run);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-}
-
-const wanted = process.argv.slice(2);
-if (wanted.length === 0 || wanted.includes('desktop')) await inDesktop();
-if (wanted.includes('chromium')) await inChromium();
+// By default the desktop window alone.
+await inWindowsAsked(measure, { order: ['desktop', 'chromium'], byDefault: ['desktop'], viewport: { width: 1440, height: 900 } });

@@ -10,9 +10,7 @@
 //
 // Usage: node bench/sheet/bigGrid.mjs [chromium|desktop]...
 //   TAVRUN_DIST (preview build), TAVRUN_BINARY (desktop build) as for the tests.
-import { DIST, launchBrowser, waitForShell } from '../../tests/browser/harness.mjs';
-import { serveDirectory } from '../../tests/browser/server.mjs';
-import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
+import { inWindowsAsked } from '../pageWindows.mjs';
 import { percentile } from '../stats.mjs';
 
 const OPENS = 5;
@@ -102,36 +100,4 @@ async function measure(run) {
   return [seeded, big, empty, scroll];
 }
 
-async function inChromium() {
-  const server = await serveDirectory(DIST);
-  const browser = await launchBrowser();
-  try {
-    const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
-    page.on('pageerror', (error) => console.error('[page error]', error.message));
-    await page.goto(server.url);
-    await waitForShell(page);
-    await page.waitForFunction(() => !!window.__TAVRUN_AUTOMATION__);
-    const run = (script, ...args) =>
-      page.evaluate(([source, values]) => new Promise((resolve) => new Function(source).call(null, ...values, resolve)), [script, args]);
-    report('chromium (browser preview)', ...(await measure(run)));
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-}
-
-async function inDesktop() {
-  const display = await startDisplay();
-  const app = await startApp(display);
-  try {
-    await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
-    report('desktop window (WebKitGTK)', ...(await measure((script, ...args) => app.executeAsync(script, ...args))));
-  } finally {
-    await app.stop({ removeData: true });
-    await display.stop();
-  }
-}
-
-const wanted = process.argv.slice(2);
-if (wanted.length === 0 || wanted.includes('chromium')) await inChromium();
-if (wanted.length === 0 || wanted.includes('desktop')) await inDesktop();
+await inWindowsAsked(async (where, run) => report(where, ...(await measure(run))));
