@@ -37,6 +37,15 @@ export interface SlideViewProps {
   style?: CSSProperties;
 }
 
+/** A text element's type and colour in `theme`, alike wherever its text is shown or typed. */
+export const textType = (element: TextElement, theme: Theme): CSSProperties => ({
+  fontSize: element.size,
+  fontWeight: element.bold ? 700 : 400,
+  fontStyle: element.italic ? 'italic' : 'normal',
+  textAlign: element.align,
+  color: textColor(element, theme),
+});
+
 const placed = (element: SlideElement, hidden: boolean): CSSProperties => ({
   left: element.x,
   top: element.y,
@@ -46,14 +55,7 @@ const placed = (element: SlideElement, hidden: boolean): CSSProperties => ({
 });
 
 function TextView({ element, theme, hidden }: { element: TextElement; theme: Theme; hidden: boolean }) {
-  const style: CSSProperties = {
-    ...placed(element, hidden),
-    fontSize: element.size,
-    fontWeight: element.bold ? 700 : 400,
-    fontStyle: element.italic ? 'italic' : 'normal',
-    textAlign: element.align,
-    color: textColor(element, theme),
-  };
+  const style: CSSProperties = { ...placed(element, hidden), ...textType(element, theme) };
   return (
     <div className="slide-element slide-text" data-element-id={element.id} style={style}>
       {textLines(element).map((line, at) => (

@@ -9,7 +9,7 @@ import { replaceCarets } from '../../abc/superscript';
 import { type GestureMode, gestureBox, HANDLES, type Handle, passedThreshold } from '../model/canvasGesture';
 import { type Box, CANVAS_WIDTH, type Slide, type SlideElement, type TextElement, THEMES, type ThemeId } from '../model/deckFormat';
 import { textColor } from '../model/elementLook';
-import { SlideView } from '../SlideView';
+import { SlideView, textType } from '../SlideView';
 
 export interface CanvasGestures {
   select: (elementId: string | null) => void;
@@ -61,14 +61,7 @@ const boxStyle = (e: Box): CSSProperties => ({ left: e.x, top: e.y, width: e.w, 
 function EmptyHint({ element, theme }: { element: SlideElement; theme: ThemeId }) {
   const look = THEMES[theme] ?? THEMES.light;
   if (element.type === 'text' && element.text === '') {
-    const style: CSSProperties = {
-      fontSize: element.size,
-      fontWeight: element.bold ? 700 : 400,
-      fontStyle: element.italic ? 'italic' : 'normal',
-      textAlign: element.align,
-      color: textColor(element, look),
-      outlineColor: textColor(element, look),
-    };
+    const style: CSSProperties = { ...textType(element, look), outlineColor: textColor(element, look) };
     return (
       <div className="deck-empty-text" style={style}>
         {element.role === 'title' ? 'Klik for at skrive en titel' : 'Klik for at skrive tekst'}
@@ -121,14 +114,7 @@ function TextOverlay({ element, theme, onText, onDone }: {
     onText(value);
   };
   const look = THEMES[theme] ?? THEMES.light;
-  const style: CSSProperties = {
-    ...boxStyle(element),
-    fontSize: element.size,
-    fontWeight: element.bold ? 700 : 400,
-    fontStyle: element.italic ? 'italic' : 'normal',
-    textAlign: element.align,
-    color: textColor(element, look),
-  };
+  const style: CSSProperties = { ...boxStyle(element), ...textType(element, look) };
   return (
     <textarea
       ref={ref}
