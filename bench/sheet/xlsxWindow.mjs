@@ -10,7 +10,8 @@
 // import makes); the longest gap beside the same timer's while the page
 // only idles as long, and the gap during that one save (what the write
 // alone holds). Goals: import ≤ 5 s, longest gap ≤ 100 ms. Shown besides,
-// not the import's: the gap while the viewer opens and draws the file's text.
+// not the import's: the gap while the file's text is read for search once it
+// is attached, and while the viewer opens and draws that text.
 import { strToU8, zipSync } from 'fflate';
 import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
 import { clickText } from '../../tests/desktop/elements.mjs';
@@ -75,16 +76,19 @@ try {
   const idleGaps = [];
   const saveGaps = [];
   const viewerGaps = [];
+  const textGaps = [];
   for (let run = 0; run < runs; run++) {
     const name = `Stor ${run + 1}.xlsx`;
     const fileId = await withData(app, `
       const bytes = Uint8Array.from(atob(args[0]), (char) => char.charCodeAt(0));
       return (await data.addAttachment('subject', args[1], new File([bytes], args[2]))).id;`, base64, subjectId, name);
     // The file's text for search is read on the page once it is stored; that is not the import's work.
+    await app.execute(WATCH);
     await waitFor(
       () => withData(app, `return (await data.query('SELECT status FROM attachment_text WHERE attachment_id = ?', [args[0]])).length > 0;`, fileId),
       { what: 'the file\'s text read for search', timeout: 120_000 },
     );
+    textGaps.push(await app.execute('return window.__gap;'));
     await app.execute(`location.hash = '#/subjects/${subjectId}';`);
     await waitFor(() => app.execute('return document.querySelector(".workspace-actions") !== null;'), { what: 'the workspace' });
     await app.execute(WATCH);
@@ -125,6 +129,7 @@ try {
   row('import', percentile(imports, 0.95), percentile(saves, 0.95), 5000);
   row('longest gap', percentile(gaps, 0.95), percentile(idleGaps, 0.95), 100);
   row('  gap in the save alone', percentile(saveGaps, 0.95), percentile(idleGaps, 0.95), 100);
+  row('gap reading its text', percentile(textGaps, 0.95), percentile(idleGaps, 0.95), 100);
   row('gap opening the viewer', percentile(viewerGaps, 0.95), percentile(idleGaps, 0.95), 100);
 } finally {
   await app.stop({ removeData: true });

@@ -95,7 +95,7 @@ describeInBrowser('attachment indexer', (app) => {
     assert.equal(marks.at(-1), 'Læser filer … 2 af 2', marks.join(' | '));
   });
 
-  it('reads a Word document and a workbook, and fails a damaged archive', async () => {
+  it('reads a Word document and a workbook, and fails a damaged archive of either', async () => {
     const page = await app.open();
     const files = await officeFiles();
     const ids = await page.evaluate(async (files) => {
@@ -106,18 +106,25 @@ describeInBrowser('attachment indexer', (app) => {
       const subjectId = await data.createSubject(yearId, 'Dansk', 'mint', 'bio');
       const bytes = (base64) => Uint8Array.from(atob(base64), (char) => char.charCodeAt(0));
       const add = async (name, base64) => (await data.addAttachment('subject', subjectId, new File([bytes(base64)], name))).id;
-      return { docx: await add('Opgave.docx', files.docx), xlsx: await add('Budget.xlsx', files.xlsx), broken: await add('Ødelagt.docx', files.broken) };
+      return {
+        docx: await add('Opgave.docx', files.docx),
+        xlsx: await add('Budget.xlsx', files.xlsx),
+        broken: await add('Ødelagt.docx', files.broken),
+        brokenXlsx: await add('Ødelagt.xlsx', files.broken),
+      };
     }, files);
     const read = async () => ({
       docx: await storedText(page, ids.docx),
       xlsx: await storedText(page, ids.xlsx),
       broken: await storedText(page, ids.broken),
+      brokenXlsx: await storedText(page, ids.brokenXlsx),
     });
     await waitFor(async () => Object.values(await read()).every((row) => row !== null), { what: 'the texts', timeout: 20000 });
     assert.deepEqual(await read(), {
       docx: { text: 'Første afsnit\n\nAndet afsnit', status: 'ok' },
       xlsx: { text: 'Navn 42', status: 'ok' },
       broken: { text: '', status: 'failed' },
+      brokenXlsx: { text: '', status: 'failed' },
     });
   });
 });

@@ -6,9 +6,12 @@
 // scanned PDF (a page that is only a picture) is rendered by pdf.js in its own
 // worker and recognised the same way. A PDF built to keep the parser busy for
 // hours is ended at the (shortened) time limit: its worker ends and the file
-// added before it is read.
+// added before it is read. A workbook's text is read in a worker of its own
+// too, so a big one never holds the window.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+
+import { strToU8, zipSync } from 'fflate';
 
 import { focusAppWindow, startApp, waitFor, xdotool } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
@@ -234,6 +237,34 @@ test('a PDF that keeps the parser busy is ended at the time limit: its worker en
     );
     const pdfWorkers = await app.execute('return window.__workers.filter((worker) => worker.url.includes("pdf.worker")).length;');
     assert.equal(pdfWorkers, 1);
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+// A workbook with a shared string, a number and a text that needs its entities decoded.
+const DRAW_XLSX = `
+  const bytes = Uint8Array.from(atob(${JSON.stringify(
+    Buffer.from(
+      zipSync({
+        'xl/sharedStrings.xml': strToU8('<sst><si><t>Æbler &amp; pærer</t></si></sst>'),
+        'xl/worksheets/sheet1.xml': strToU8(
+          '<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>42</v></c></row></sheetData></worksheet>',
+        ),
+      }),
+    ).toString('base64'),
+  )}), (char) => char.charCodeAt(0));
+  return new File([bytes], 'Indkøb.xlsx');`;
+
+test('a workbook\'s text is read in a worker of its own, which ends once it has answered', async () => {
+  const app = await startApp(shared.display);
+  try {
+    await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
+    await app.execute(WATCH_WORKERS);
+    const fileId = await attachToNewNote(app, DRAW_XLSX);
+    assert.deepEqual(await storedText(app, fileId), { text: 'Æbler & pærer 42', status: 'ok' });
+    const workers = await app.execute('return window.__workers.filter((worker) => worker.url.includes("zipText.worker"));');
+    assert.deepEqual(workers.map(({ ended, failed }) => ({ ended, failed })), [{ ended: true, failed: false }]);
   } finally {
     await app.stop({ removeData: true });
   }
