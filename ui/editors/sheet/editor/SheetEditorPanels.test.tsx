@@ -9,6 +9,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ATTACHMENT_DRAG_TYPE } from '../../../attachments/imageDropTargets';
 import type { ContentChange } from '../../editorProps';
 import { answerInput } from './AbcRow';
+import { drawnRange } from './SheetChartPanel';
 import SheetEditor from './SheetEditor';
 import { textCellFields } from './SheetCheckPanel';
 import { computeSheet } from '../computeSheet';
@@ -119,6 +120,21 @@ describe('charts', () => {
     fireEvent.blur(range);
     expect(range.value).toBe('A1:B2');
     expect(onChange.mock.calls.length).toBe(calls);
+  });
+
+  it('a range of empty cells draws the no-numbers text', () => {
+    open([['Måned', 'Salg'], ['Jan', '3']], { charts: [{ id: 'e', range: 'D5:E9', title: 'Tom', type: 'column' }] });
+    expect(chartSvgOf(screen.getByRole('article')).documentElement.textContent).toContain('Ingen tal i det valgte område');
+  });
+
+  it.each([
+    ['a range within the limit, past the stored cells too', 'A1:B10', 'A1:B10'],
+    ['a huge range, to the stored block', 'A1:ZZZ999999', 'A1:B3'],
+    ['a huge range beginning past the stored cells, to its first cell', 'D5:ZZ200000', 'D5:D5'],
+    ['a text that is no range, as it is', 'A1:', 'A1:'],
+  ])('draws %s', (_case, range, drawn) => {
+    const rows = [['Måned', 'Salg'], ['Jan', '3'], ['Feb', '5']];
+    expect(drawnRange(range, computeSheet(rows))).toBe(drawn);
   });
 
   it('a chart is one undo step', () => {
