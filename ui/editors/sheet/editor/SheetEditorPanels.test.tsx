@@ -192,6 +192,25 @@ describe('floating pictures', () => {
     expect(stored().images).toEqual(['b', 'a']);
   });
 
+  it('pictures chosen with the toolbar are uploaded one by one and placed at their default places; other files are left', async () => {
+    const uploads: string[] = [];
+    const onChange = vi.fn<(change: ContentChange) => void>();
+    const onUploadImage = vi.fn(async (file: { name: string }) => {
+      uploads.push(file.name);
+      return `id-${file.name}`;
+    });
+    render(<SheetEditor itemId="n" title="Ark" assignmentId={null} initialJson="" onChange={onChange} onUploadImage={onUploadImage} />);
+    const input = document.querySelector('input[type="file"]') as HTMLInputElement;
+    expect(input.accept).toBe('image/*,.heic,.heif,.tif,.tiff,.avif');
+    const file = (name: string, type: string) => new NodeFile([new Uint8Array([1])], name, { type }) as unknown as File;
+    fireEvent.change(input, { target: { files: [file('a.png', 'image/png'), file('noter.txt', 'text/plain'), file('b.heic', '')] } });
+    await vi.waitFor(() => expect(onChange.mock.calls.length).toBe(2));
+    expect(uploads).toEqual(['a.png', 'b.heic']);
+    const stored = JSON.parse(onChange.mock.lastCall![0].json) as Stored;
+    expect(stored.images).toEqual(['id-a.png', 'id-b.heic']);
+    expect(stored.imagePos).toEqual({ 'id-a.png': { x: 60, y: 40, w: 320 }, 'id-b.heic': { x: 90, y: 70, w: 320 } });
+  });
+
   it('takes no pictures while the note cannot store them', () => {
     const { onChange } = open([['1']], {}, false);
     dropAttachment('p', { x: 10, y: 10 });
