@@ -67,13 +67,27 @@ test('a note of several megabytes saved through the data layer is stored charact
      const year = await data.createYear(education, '1.g');
      const subject = await data.createSubject(year, 'Fag', 'mint', 'book');
      const id = await data.createNote(subject, null, 'sheet', 'Stort ark');
+     // Every worker the page starts from now on, and whether it failed.
+     const workers = [];
+     const Original = window.Worker;
+     window.Worker = class extends Original {
+       constructor(url, options) {
+         super(url, options);
+         const entry = { url: String(url), failed: false };
+         workers.push(entry);
+         this.addEventListener('error', () => (entry.failed = true));
+       }
+     };
      // Quotes, backslashes, line feeds and letters beyond ASCII, over a million characters.
      const text = 'Æble "ø" \\\\ 3,5 €\\n😀 '.repeat(args[0]);
      const json = JSON.stringify({ rows: [[text]] });
      await data.saveNoteContent(id, json, text);
      const [row] = await data.query('SELECT content_json AS json, content_text AS text FROM note WHERE id = ?', [id]);
-     return { json: row.json === json, text: row.text === text, length: row.text.length };`,
+     window.Worker = Original;
+     const bodyWorkers = workers.filter((worker) => worker.url.includes('batchBody.worker')).map(({ failed }) => ({ failed }));
+     return { json: row.json === json, text: row.text === text, length: row.text.length, bodyWorkers };`,
     100_000,
   );
-  assert.deepEqual(stored, { json: true, text: true, length: 2_000_000 });
+  // The body was made in the worker, not by the fallback on the page.
+  assert.deepEqual(stored, { json: true, text: true, length: 2_000_000, bodyWorkers: [{ failed: false }] });
 });
