@@ -4,6 +4,7 @@
 
 import { jsPDF } from 'jspdf';
 import type { ExportBlock, ExportDocument, ExportPicture, ExportRun } from './exportDocument';
+import { PdfPictures } from './pdfPictures';
 import { pdfSafe } from './pdfSafe';
 
 const PAGE_W = 595.28;
@@ -53,6 +54,7 @@ function styleOf(bold: boolean, italic: boolean): Style {
 
 class Layout {
   readonly pdf = new jsPDF({ unit: 'pt', format: 'a4', compress: true, putOnlyUsedFonts: true });
+  readonly drawn = new PdfPictures(this.pdf);
   y = MARGIN;
 
   constructor(private readonly pictures: Map<string, ExportPicture>) {}
@@ -252,9 +254,9 @@ class Layout {
     const h = picture.h * scale;
     this.room(h + 8);
     // Named by its attachment, a picture goes into the document once however
-    // often it is shown, and its file's bytes are let go as soon as the
-    // document holds it: a photo-heavy export keeps no second copy of them.
-    this.pdf.addImage(picture.bytes, picture.type, x, this.y, w, h, attachment, 'NONE');
+    // often it is shown, and the caller's copy of its bytes is let go as soon
+    // as the document holds it: a photo-heavy export keeps no second copy.
+    this.drawn.draw(attachment, picture, x, this.y, w, h);
     if (picture.bytes.length > 0) this.pictures.set(attachment, { ...picture, bytes: new Uint8Array(0) });
     this.y += h + 10;
   }
@@ -347,5 +349,5 @@ export function docToPdf(doc: ExportDocument, pictures: Map<string, ExportPictur
     pdf.setTextColor(120, 126, 134);
     pdf.text(String(page), PAGE_W / 2, PAGE_H - 30, { align: 'center' });
   }
-  return new Uint8Array(pdf.output('arraybuffer'));
+  return layout.drawn.output();
 }

@@ -4,8 +4,43 @@
 import { deflateSync } from 'node:zlib';
 import type { ExportDocument, ExportPicture } from './exportDocument';
 
-/** A valid RGB PNG of the given size, one colour. */
-export function pngOf(width: number, height: number): ExportPicture {
+export interface PngSpec {
+  /** PNG colour type: 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA. */
+  colourType: 0 | 2 | 3 | 4 | 6;
+  depth?: 1 | 2 | 4 | 8 | 16;
+  /** Rows of pixels, each pixel its samples (a palette index alone for type 3). */
+  rows: number[][][];
+  /** Each row's filter (0 none, 1 sub, 2 up, 3 average, 4 Paeth); none when left out. */
+  filters?: number[];
+  palette?: number[][];
+  transparency?: number[];
+  /** Stored in the seven passes of an interlaced file. */
+  interlaced?: boolean;
+}
+
+const ADAM7 = [
+  [0, 0, 8, 8],
+  [4, 0, 8, 8],
+  [0, 4, 4, 8],
+  [2, 0, 4, 4],
+  [0, 2, 2, 4],
+  [1, 0, 2, 2],
+  [0, 1, 1, 2],
+] as const;
+
+function paeth(a: number, b: number, c: number): number {
+  const p = a + b - c;
+  const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+/** A PNG file as an encoder writes it, from its pixels: filtered rows, deflated, in chunks. */
+export function pngFile(spec: PngSpec): Uint8Array {
+  const depth = spec.depth ?? 8;
+  const height = spec.rows.length;
+  const width = spec.rows[0].length;
+  const channels = spec.rows[0][0].length;
+  const bpp = Math.max(1, (channels * depth) / 8);
   const crcTable = Array.from({ length: 256 }, (_, n) => {
     let c = n;
     for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
@@ -25,19 +60,62 @@ export function pngOf(width: number, height: number): ExportPicture {
     view.setUint32(8 + data.length, crc(out.subarray(4, 8 + data.length)));
     return out;
   };
+  const packRow = (pixels: number[][]) => {
+    const bytes = new Uint8Array(Math.ceil((pixels.length * channels * depth) / 8));
+    let bit = 0;
+    for (const sample of pixels.flat()) {
+      if (depth === 16) bytes.set([sample >> 8, sample & 0xff], bit / 8);
+      else if (depth === 8) bytes[bit / 8] = sample;
+      else bytes[bit >> 3] |= sample << (8 - depth - (bit & 7));
+      bit += depth;
+    }
+    return bytes;
+  };
+  const filtered: number[] = [];
+  const image = (rows: number[][][]) => {
+    let prior: Uint8Array | undefined;
+    rows.forEach((pixels, y) => {
+      const row = packRow(pixels);
+      const filter = spec.filters?.[y] ?? 0;
+      filtered.push(filter);
+      row.forEach((value, i) => {
+        const a = i >= bpp ? row[i - bpp] : 0;
+        const b = prior ? prior[i] : 0;
+        const c = prior && i >= bpp ? prior[i - bpp] : 0;
+        const minus = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
+        filtered.push((value - minus) & 0xff);
+      });
+      prior = row;
+    });
+  };
+  if (spec.interlaced) {
+    for (const [x0, y0, dx, dy] of ADAM7) {
+      const rows: number[][][] = [];
+      for (let y = y0; y < height; y += dy) {
+        const row: number[][] = [];
+        for (let x = x0; x < width; x += dx) row.push(spec.rows[y][x]);
+        if (row.length) rows.push(row);
+      }
+      image(rows);
+    }
+  } else {
+    image(spec.rows);
+  }
   const header = new Uint8Array(13);
   const headerView = new DataView(header.buffer);
   headerView.setUint32(0, width);
   headerView.setUint32(4, height);
-  header.set([8, 2, 0, 0, 0], 8);
-  const row = new Uint8Array(1 + width * 3).fill(200);
-  row[0] = 0;
-  const raw = new Uint8Array(row.length * height);
-  for (let y = 0; y < height; y += 1) raw.set(row, y * row.length);
+  header.set([depth, spec.colourType, 0, 0, spec.interlaced ? 1 : 0], 8);
+  // Split in two pictures' chunks, as encoders do with long data.
+  const data = new Uint8Array(deflateSync(new Uint8Array(filtered)));
+  const half = Math.floor(data.length / 2);
   const parts = [
     new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
     chunk('IHDR', header),
-    chunk('IDAT', new Uint8Array(deflateSync(raw))),
+    ...(spec.palette ? [chunk('PLTE', new Uint8Array(spec.palette.flat()))] : []),
+    ...(spec.transparency ? [chunk('tRNS', new Uint8Array(spec.transparency))] : []),
+    chunk('IDAT', data.subarray(0, half)),
+    chunk('IDAT', data.subarray(half)),
     chunk('IEND', new Uint8Array()),
   ];
   const bytes = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
@@ -46,7 +124,13 @@ export function pngOf(width: number, height: number): ExportPicture {
     bytes.set(part, at);
     at += part.length;
   }
-  return { bytes, w: width, h: height, type: 'PNG' };
+  return bytes;
+}
+
+/** A valid RGB PNG of the given size, one colour. */
+export function pngOf(width: number, height: number): ExportPicture {
+  const rows = Array.from({ length: height }, () => Array.from({ length: width }, () => [200, 200, 200]));
+  return { bytes: pngFile({ colourType: 2, rows }), w: width, h: height, type: 'PNG' };
 }
 
 export const SAMPLE_DOCUMENT: ExportDocument = {

@@ -17,13 +17,8 @@ function u32(bytes: Uint8Array, at: number): number {
   return ((bytes[at] << 24) >>> 0) + (bytes[at + 1] << 16) + (bytes[at + 2] << 8) + bytes[at + 3];
 }
 
-/** A PNG's or JPEG's type and size from its header; null for any other file. */
-export function pictureHeader(bytes: Uint8Array): Omit<ExportPicture, 'bytes'> | null {
-  if (bytes.length >= 24 && PNG_SIGNATURE.every((byte, index) => bytes[index] === byte)) {
-    const w = u32(bytes, 16);
-    const h = u32(bytes, 20);
-    return w > 0 && h > 0 ? { type: 'PNG', w, h } : null;
-  }
+/** A JPEG's size and colour components from its first start-of-frame segment; null when there is none. */
+export function jpegFrame(bytes: Uint8Array): { w: number; h: number; components: number } | null {
   if (bytes.length < 4 || bytes[0] !== 0xff || bytes[1] !== 0xd8) return null;
   // Walk the segments to the first start-of-frame marker (C0-CF but C4, C8, CC).
   let at = 2;
@@ -37,11 +32,22 @@ export function pictureHeader(bytes: Uint8Array): Omit<ExportPicture, 'bytes'> |
     if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 && marker !== 0xcc) {
       const h = u16(bytes, at + 5);
       const w = u16(bytes, at + 7);
-      return w > 0 && h > 0 ? { type: 'JPEG', w, h } : null;
+      return w > 0 && h > 0 ? { w, h, components: bytes[at + 9] } : null;
     }
     at += 2 + u16(bytes, at + 2);
   }
   return null;
+}
+
+/** A PNG's or JPEG's type and size from its header; null for any other file. */
+export function pictureHeader(bytes: Uint8Array): Omit<ExportPicture, 'bytes'> | null {
+  if (bytes.length >= 24 && PNG_SIGNATURE.every((byte, index) => bytes[index] === byte)) {
+    const w = u32(bytes, 16);
+    const h = u32(bytes, 20);
+    return w > 0 && h > 0 ? { type: 'PNG', w, h } : null;
+  }
+  const frame = jpegFrame(bytes);
+  return frame ? { type: 'JPEG', w: frame.w, h: frame.h } : null;
 }
 
 async function redrawnAsPng(bytes: Uint8Array, mime: string): Promise<ExportPicture> {

@@ -6,7 +6,9 @@
 import { jsPDF } from 'jspdf';
 import type { ExportPicture } from '../../../export/exportDocument';
 import { loadExportImages } from '../../../export/loadExportImages';
+import { PdfPictures } from '../../../export/pdfPictures';
 import { pdfSafe } from '../../../export/pdfSafe';
+import { pictureHeader } from '../../../export/loadExportImages';
 import { imageIds } from '../model/deckContent';
 import { CANVAS_HEIGHT, CANVAS_WIDTH, type Deck, type ImageElement, type TextElement, THEMES, type Theme } from '../model/deckFormat';
 import { shapeFill, textColor, textLines } from '../model/elementLook';
@@ -25,6 +27,7 @@ const rgb = (colour: string): Rgb => [1, 3, 5].map((at) => parseInt(colour.slice
 class SlidePainter {
   constructor(
     readonly pdf: jsPDF,
+    readonly drawn: PdfPictures,
     readonly theme: Theme,
     readonly pictures: Map<string, ExportPicture>,
     readonly charts: ReadonlyMap<string, Uint8Array>,
@@ -44,7 +47,7 @@ class SlidePainter {
     pdf.discardPath();
     // Named by its attachment, a picture is stored once however many slides
     // show it; once stored, our copy of its bytes is let go.
-    pdf.addImage(picture.bytes, picture.type, at.x, at.y, at.w, at.h, element.attachment, 'NONE');
+    this.drawn.draw(element.attachment, picture, at.x, at.y, at.w, at.h);
     pdf.restoreGraphicsState();
     if (picture.bytes.length > 0) this.pictures.set(element.attachment, { ...picture, bytes: new Uint8Array(0) });
   }
@@ -91,8 +94,8 @@ class SlidePainter {
           break;
         case 'chart': {
           const png = this.charts.get(element.id);
-          // A chart is mostly flat colour: packed, its picture is a small part of the file.
-          if (png) pdf.addImage(png, 'PNG', element.x * PT, element.y * PT, element.w * PT, element.h * PT, `chart-${element.id}`, 'FAST');
+          const header = png && pictureHeader(png);
+          if (png && header) this.drawn.draw(`chart-${element.id}`, { ...header, bytes: png }, element.x * PT, element.y * PT, element.w * PT, element.h * PT);
           break;
         }
         case 'text':
@@ -110,12 +113,13 @@ class SlidePainter {
  */
 export function writeDeckPdf(deck: Deck, pictures: Map<string, ExportPicture>, charts: ReadonlyMap<string, Uint8Array>): Uint8Array {
   const pdf = new jsPDF({ orientation: 'landscape', unit: 'pt', format: PAGE, compress: true, putOnlyUsedFonts: true });
-  const painter = new SlidePainter(pdf, THEMES[deck.theme], pictures, charts);
+  const drawn = new PdfPictures(pdf);
+  const painter = new SlidePainter(pdf, drawn, THEMES[deck.theme], pictures, charts);
   deck.slides.forEach((slide, index) => {
     if (index > 0) pdf.addPage(PAGE, 'landscape');
     painter.slide(slide.elements);
   });
-  return new Uint8Array(pdf.output('arraybuffer'));
+  return drawn.output();
 }
 
 /** The deck as PDF bytes, its pictures read from the attachment store (an unreadable one is left out). */

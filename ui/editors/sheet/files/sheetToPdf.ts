@@ -7,6 +7,7 @@
 import type { jsPDF } from 'jspdf';
 import type { ExportPicture } from '../../../export/exportDocument';
 import { type Orientation, PAGE_MARGIN, pageSize, splitPages } from '../../../export/pages';
+import { PdfPictures } from '../../../export/pdfPictures';
 import { pdfSafe } from '../../../export/pdfSafe';
 import { alignFor, formatValue } from '../cellFormat';
 import { computeSheet } from '../computeSheet';
@@ -54,6 +55,7 @@ export function sheetToPdf(
   const page = pageSize(orientation);
   const pdf = pxDocument(orientation, [page.width, page.height]);
   pdf.setProperties({ title });
+  const drawn = new PdfPictures(pdf);
   const innerWidth = page.width - 2 * PAGE_MARGIN;
   const innerHeight = page.height - 2 * PAGE_MARGIN;
 
@@ -132,7 +134,7 @@ export function sheetToPdf(
         const across = picture.x < columnLeft[Math.min(c2, columnCount)] && picture.x + picture.w > columnLeft[c1];
         if (!inBand || !across) continue;
         const size = Math.min(scale, innerHeight / picture.h);
-        pdf.addImage(picture.picture.bytes, picture.picture.type, x0 + picture.x * scale, y0 + picture.y * scale, picture.w * size, picture.h * size, picture.id, 'NONE');
+        drawn.draw(picture.id, picture.picture, x0 + picture.x * scale, y0 + picture.y * scale, picture.w * size, picture.h * size);
       }
     }
   }
@@ -146,11 +148,11 @@ export function sheetToPdf(
     } else {
       y += CHART_GAP;
     }
-    // A chart is mostly flat colour: packed, it takes kilobytes where its raw pixels take megabytes.
-    pdf.addImage(chart.bytes, chart.type, PAGE_MARGIN, y, w, h, `chart-${index}`, 'FAST');
+    // A chart is mostly flat colour: its rows go in packed, kilobytes where its raw pixels take megabytes.
+    drawn.draw(`chart-${index}`, chart, PAGE_MARGIN, y, w, h);
     y += h;
   });
-  return new Uint8Array(pdf.output('arraybuffer'));
+  return drawn.output();
 }
 
 function drawPiece(

@@ -1,0 +1,223 @@
+// A picture as a PDF image object made from its own file: a JPEG goes in
+// byte for byte, a PNG's compressed rows go in as they are where the PDF can
+// read them (grey, colour, palette), and a PNG with an alpha channel is
+// unpacked once into its colours and a soft mask. Nothing here decodes a
+// photo into a string, and the object holds about the file's size.
+
+import { unzlibSync, zlibSync } from 'fflate';
+import type { ExportPicture } from './exportDocument';
+import { jpegFrame } from './loadExportImages';
+
+export interface ImageObject {
+  /** The dictionary's entries but /Length (and /SMask, which the writer numbers). */
+  dict: string;
+  stream: Uint8Array;
+  /** The alpha as a grey image, when any pixel is not fully opaque. */
+  smask?: ImageObject;
+}
+
+const PNG_SIGNATURE_LENGTH = 8;
+const COLOURS_OF_PNG_TYPE: Record<number, number> = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 };
+
+interface Png {
+  w: number;
+  h: number;
+  depth: number;
+  colourType: number;
+  interlaced: boolean;
+  palette?: Uint8Array;
+  transparency?: Uint8Array;
+  data: Uint8Array;
+}
+
+function u32(bytes: Uint8Array, at: number): number {
+  return ((bytes[at] << 24) >>> 0) + (bytes[at + 1] << 16) + (bytes[at + 2] << 8) + bytes[at + 3];
+}
+
+function readPng(bytes: Uint8Array): Png {
+  const chunks: Uint8Array[] = [];
+  let png: Omit<Png, 'data'> | undefined;
+  let palette: Uint8Array | undefined;
+  let transparency: Uint8Array | undefined;
+  let at = PNG_SIGNATURE_LENGTH;
+  while (at < bytes.length) {
+    if (at + 8 > bytes.length) throw new Error('the PNG file is cut short');
+    const length = u32(bytes, at);
+    const type = String.fromCharCode(bytes[at + 4], bytes[at + 5], bytes[at + 6], bytes[at + 7]);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (body.length !== length) throw new Error('the PNG file is cut short');
+    if (type === 'IHDR') {
+      png = { w: u32(body, 0), h: u32(body, 4), depth: body[8], colourType: body[9], interlaced: body[12] !== 0 };
+    } else if (type === 'PLTE') palette = body;
+    else if (type === 'tRNS') transparency = body;
+    else if (type === 'IDAT') chunks.push(body);
+    else if (type === 'IEND') break;
+    at += 12 + length;
+  }
+  if (!png || !(png.colourType in COLOURS_OF_PNG_TYPE) || chunks.length === 0) throw new Error('the PNG file has no picture the PDF can hold');
+  if (png.colourType === 3 && !palette) throw new Error('the PNG file has no palette');
+  const data = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+  let offset = 0;
+  for (const chunk of chunks) {
+    data.set(chunk, offset);
+    offset += chunk.length;
+  }
+  return { ...png, palette, transparency, data };
+}
+
+function predictor(colours: number, depth: number, w: number): string {
+  return `/DecodeParms << /Predictor 15 /Colors ${colours} /BitsPerComponent ${depth} /Columns ${w} >>`;
+}
+
+function imageDict(w: number, h: number, colourSpace: string, depth: number, rest = ''): string {
+  return `/Type /XObject /Subtype /Image /Width ${w} /Height ${h} /ColorSpace ${colourSpace} /BitsPerComponent ${depth}${rest}`;
+}
+
+function hex(bytes: Uint8Array): string {
+  return Array.from(bytes, (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+function paeth(a: number, b: number, c: number): number {
+  const p = a + b - c;
+  const pa = Math.abs(p - a);
+  const pb = Math.abs(p - b);
+  const pc = Math.abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+/** Undoes the rows' filters in place; each row keeps its filter byte in front. */
+function unfilter(raw: Uint8Array, rowBytes: number, bpp: number, h: number): void {
+  const stride = rowBytes + 1;
+  if (raw.length < stride * h) throw new Error('the PNG picture is cut short');
+  for (let y = 0; y < h; y += 1) {
+    const row = y * stride + 1;
+    const up = row - stride;
+    const filter = raw[row - 1];
+    for (let i = 0; i < rowBytes; i += 1) {
+      const a = i >= bpp ? raw[row + i - bpp] : 0;
+      const b = y > 0 ? raw[up + i] : 0;
+      const c = y > 0 && i >= bpp ? raw[up + i - bpp] : 0;
+      const add = filter === 0 ? 0 : filter === 1 ? a : filter === 2 ? b : filter === 3 ? (a + b) >> 1 : filter === 4 ? paeth(a, b, c) : -1;
+      if (add < 0) throw new Error('the PNG picture has an unknown row filter');
+      raw[row + i] = (raw[row + i] + add) & 0xff;
+    }
+  }
+}
+
+/** Plain rows filtered again as `filters` says, one filter byte before each. */
+function refilter(plain: Uint8Array, rowBytes: number, bpp: number, h: number, filters: Uint8Array): Uint8Array {
+  const out = new Uint8Array((rowBytes + 1) * h);
+  for (let y = 0; y < h; y += 1) {
+    const row = y * rowBytes;
+    const up = row - rowBytes;
+    const at = y * (rowBytes + 1);
+    const filter = filters[y];
+    out[at] = filter;
+    for (let i = 0; i < rowBytes; i += 1) {
+      const a = i >= bpp ? plain[row + i - bpp] : 0;
+      const b = y > 0 ? plain[up + i] : 0;
+      const c = y > 0 && i >= bpp ? plain[up + i - bpp] : 0;
+      const minus = filter === 1 ? a : filter === 2 ? b : filter === 3 ? (a + b) >> 1 : filter === 4 ? paeth(a, b, c) : 0;
+      out[at + 1 + i] = (plain[row + i] - minus) & 0xff;
+    }
+  }
+  return out;
+}
+
+function softMask(alpha: Uint8Array, w: number, h: number): ImageObject {
+  return { dict: imageDict(w, h, '/DeviceGray', 8, ' /Filter /FlateDecode'), stream: zlibSync(alpha) };
+}
+
+/** Grey or colour with alpha: colours and alpha apart, the colours filtered as the file had them. */
+function splitAlpha(png: Png): ImageObject {
+  const { w, h, depth } = png;
+  const colours = png.colourType === 6 ? 3 : 1;
+  const sample = depth / 8;
+  const bpp = (colours + 1) * sample;
+  const raw = unzlibSync(png.data);
+  unfilter(raw, w * bpp, bpp, png.h);
+  const colourBytes = colours * sample;
+  const plain = new Uint8Array(w * h * colourBytes);
+  const alpha = new Uint8Array(w * h);
+  const filters = new Uint8Array(h);
+  let opaque = true;
+  for (let y = 0; y < h; y += 1) {
+    filters[y] = raw[y * (w * bpp + 1)];
+    let from = y * (w * bpp + 1) + 1;
+    for (let x = 0; x < w; x += 1) {
+      const pixel = y * w + x;
+      plain.set(raw.subarray(from, from + colourBytes), pixel * colourBytes);
+      // The mask keeps the alpha's high byte: 256 steps of cover are more than a page can show.
+      alpha[pixel] = raw[from + colourBytes];
+      if (alpha[pixel] !== 255) opaque = false;
+      from += bpp;
+    }
+  }
+  const stream = zlibSync(refilter(plain, w * colourBytes, colourBytes, h, filters));
+  return {
+    dict: imageDict(w, h, colours === 3 ? '/DeviceRGB' : '/DeviceGray', depth, ` /Filter /FlateDecode ${predictor(colours, depth, w)}`),
+    stream,
+    smask: opaque ? undefined : softMask(alpha, w, h),
+  };
+}
+
+/** A palette picture's alpha from its tRNS entries, one byte per pixel. */
+function paletteAlpha(png: Png, transparency: Uint8Array): Uint8Array | undefined {
+  const { w, h, depth } = png;
+  const rowBytes = Math.ceil((w * depth) / 8);
+  const raw = unzlibSync(png.data);
+  unfilter(raw, rowBytes, 1, h);
+  const alpha = new Uint8Array(w * h);
+  const mask = (1 << depth) - 1;
+  let opaque = true;
+  for (let y = 0; y < h; y += 1) {
+    const row = y * (rowBytes + 1) + 1;
+    for (let x = 0; x < w; x += 1) {
+      const bit = x * depth;
+      const index = (raw[row + (bit >> 3)] >> (8 - depth - (bit & 7))) & mask;
+      const value = index < transparency.length ? transparency[index] : 255;
+      alpha[y * w + x] = value;
+      if (value !== 255) opaque = false;
+    }
+  }
+  return opaque ? undefined : alpha;
+}
+
+function pngObject(png: Png): ImageObject {
+  const { w, h, depth, colourType } = png;
+  if (colourType === 4 || colourType === 6) return splitAlpha(png);
+  const colours = COLOURS_OF_PNG_TYPE[colourType];
+  const filter = ` /Filter /FlateDecode ${predictor(colours, depth, w)}`;
+  if (colourType === 3) {
+    const palette = png.palette!;
+    const space = `[/Indexed /DeviceRGB ${palette.length / 3 - 1} <${hex(palette)}>]`;
+    const alpha = png.transparency ? paletteAlpha(png, png.transparency) : undefined;
+    return { dict: imageDict(w, h, space, depth, filter), stream: png.data, smask: alpha && softMask(alpha, w, h) };
+  }
+  // Grey or colour with one transparent colour: the PDF's colour-key mask says the same.
+  let mask = '';
+  if (png.transparency) {
+    const samples = Array.from({ length: colours }, (_, k) => (png.transparency![2 * k] << 8) | png.transparency![2 * k + 1]);
+    mask = ` /Mask [${samples.map((value) => `${value} ${value}`).join(' ')}]`;
+  }
+  return { dict: imageDict(w, h, colours === 3 ? '/DeviceRGB' : '/DeviceGray', depth, filter + mask), stream: png.data };
+}
+
+function jpegObject(bytes: Uint8Array): ImageObject {
+  const frame = jpegFrame(bytes);
+  if (!frame) throw new Error('the JPEG file has no frame header');
+  const space = frame.components === 1 ? '/DeviceGray' : frame.components === 4 ? '/DeviceCMYK' : '/DeviceRGB';
+  // Four-component JPEGs come from Adobe's tools with their inks inverted.
+  const decode = frame.components === 4 ? ' /Decode [1 0 1 0 1 0 1 0]' : '';
+  return { dict: imageDict(frame.w, frame.h, space, 8, ` /Filter /DCTDecode${decode}`), stream: bytes };
+}
+
+/**
+ * The picture's image object, or null for an interlaced PNG, whose rows the
+ * PDF cannot read as they stand (the caller hands those to jsPDF).
+ */
+export function imageObjectOf(picture: ExportPicture): ImageObject | null {
+  if (picture.type === 'JPEG') return jpegObject(picture.bytes);
+  const png = readPng(picture.bytes);
+  return png.interlaced ? null : pngObject(png);
+}

@@ -1,0 +1,230 @@
+// Pictures put into our PDFs as their own bytes, read back by poppler: a
+// JPEG is the very file (pdfimages -j gives it back), each kind of PNG
+// shows its colours and its transparency over what lies under it, and the
+// file's cross-reference table points at every object after the swap.
+
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { jsPDF } from 'jspdf';
+import { afterAll, describe, expect, it } from 'vitest';
+import type { ExportPicture } from './exportDocument';
+import { type PngSpec, pngFile } from './exportFixture';
+import { pictureHeader } from './loadExportImages';
+import { PdfPictures } from './pdfPictures';
+
+const folder = mkdtempSync(path.join(tmpdir(), 'tavrun-pdf-pictures-'));
+afterAll(() => rmSync(folder, { recursive: true, force: true }));
+
+let count = 0;
+const file = (name: string) => path.join(folder, `${(count += 1)}-${name}`);
+
+/** A poppler tool's output; anything it says on stderr (a repaired table, a bad stream) fails the test. */
+function poppler(tool: string, ...args: string[]): string {
+  const result = spawnSync(tool, args, { encoding: 'utf8' });
+  expect(result.stderr, `${tool} complained`).toBe('');
+  expect(result.status).toBe(0);
+  return result.stdout;
+}
+
+const GREEN = [0, 170, 17];
+const SQUARE = 100;
+
+/** One page, green where the picture's right half lies, the picture drawn at 100 pt a pixel from (50, 50). */
+function pageWith(pictures: Array<[string, ExportPicture]>, repeat = 1): string {
+  const pdf = new jsPDF({ unit: 'pt', format: [500, 500], compress: true });
+  pdf.setFillColor(GREEN[0], GREEN[1], GREEN[2]);
+  pdf.rect(150, 0, 350, 500, 'F');
+  const drawn = new PdfPictures(pdf);
+  for (let time = 0; time < repeat; time += 1) {
+    for (const [name, picture] of pictures) drawn.draw(name, picture, 50, 50, picture.w * SQUARE, picture.h * SQUARE);
+  }
+  const out = file('page.pdf');
+  writeFileSync(out, drawn.output());
+  return out;
+}
+
+/** The page drawn at one pixel per point: the channels at the middle of the picture's pixel (x, y). */
+function shown(pdf: string): (x: number, y: number) => number[] {
+  const out = file('render');
+  poppler('pdftoppm', '-r', '72', '-singlefile', pdf, out);
+  const bytes = readFileSync(`${out}.ppm`);
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.toString('latin1', 0, 32))!;
+  const width = Number(header[1]);
+  return (x, y) => {
+    const at = header[0].length + ((50 + SQUARE * y + SQUARE / 2) * width + 50 + SQUARE * x + SQUARE / 2) * 3;
+    return [bytes[at], bytes[at + 1], bytes[at + 2]];
+  };
+}
+
+function expectNear(actual: number[], expected: number[], slack = 3) {
+  const off = actual.some((value, index) => Math.abs(value - expected[index]) > slack);
+  expect(off ? actual : expected).toEqual(expected);
+}
+
+interface ListedImage {
+  type: string;
+  width: number;
+  height: number;
+  colour: string;
+  bpc: number;
+  enc: string;
+  object: number;
+}
+function listed(pdf: string): ListedImage[] {
+  return poppler('pdfimages', '-list', pdf)
+    .split('\n')
+    .slice(2)
+    .filter((line) => line.trim())
+    .map((line) => {
+      const [, , type, width, height, colour, , bpc, enc, , object] = line.trim().split(/\s+/);
+      return { type, width: Number(width), height: Number(height), colour, bpc: Number(bpc), enc, object: Number(object) };
+    });
+}
+
+const png = (spec: PngSpec): ExportPicture => ({ bytes: pngFile(spec), w: spec.rows[0].length, h: spec.rows.length, type: 'PNG' });
+
+describe('JPEG photos', () => {
+  // Made by poppler from a page of flat colour, so the files are real encoders' output.
+  function jpegFrom(option: '-jpeg' | '-jpegcmyk'): Uint8Array {
+    const source = file('source.pdf');
+    const pdf = new jsPDF({ orientation: 'landscape', unit: 'pt', format: [40, 30] });
+    pdf.setFillColor(30, 60, 200);
+    pdf.rect(0, 0, 40, 30, 'F');
+    writeFileSync(source, new Uint8Array(pdf.output('arraybuffer')));
+    const out = file('photo');
+    poppler('pdftoppm', option, '-r', '72', '-singlefile', source, out);
+    return new Uint8Array(readFileSync(`${out}.jpg`));
+  }
+
+  // Poppler's CMYK goes from and back to RGB without a colour profile, which greys the blue; read with
+  // its inks the wrong way round it would come out brown.
+  it.each([
+    ['colour', '-jpeg', 'rgb', [30, 60, 200]],
+    ['CMYK', '-jpegcmyk', 'cmyk', [81, 87, 151]],
+  ] as const)('a %s JPEG goes in as the very file, shown in its colours', (_kind, option, colour, rgb) => {
+    const bytes = jpegFrom(option);
+    const header = pictureHeader(bytes)!;
+    expect(header).toEqual({ type: 'JPEG', w: 40, h: 30 });
+    const pdf = pageWith([['photo', { ...header, bytes }]]);
+    expect(listed(pdf)).toEqual([expect.objectContaining({ type: 'image', width: 40, height: 30, colour, bpc: 8, enc: 'jpeg' })]);
+    const out = path.join(folder, `extracted-${count}`);
+    poppler('pdfimages', '-j', pdf, out);
+    const [extracted] = readdirSync(folder).filter((name) => name.startsWith(`extracted-${count}`));
+    expect(Buffer.compare(readFileSync(path.join(folder, extracted)), Buffer.from(bytes))).toBe(0);
+    expectNear(shown(pdf)(0, 0), rgb, 12);
+  });
+});
+
+const RED = [220, 20, 30];
+const BLUE = [20, 40, 210];
+const WHITE = [255, 255, 255];
+
+describe('PNG pictures', () => {
+  // 2 × 2 pictures; the right column lies over green, so what is transparent there shows green.
+  const cases: Array<[string, PngSpec, number[][], Array<Partial<ListedImage>>]> = [
+    [
+      'RGB with every row filter',
+      { colourType: 2, rows: [[RED, BLUE], [WHITE, RED]], filters: [1, 4] },
+      [RED, BLUE, WHITE, RED],
+      [{ type: 'image', colour: 'rgb', bpc: 8, enc: 'image' }],
+    ],
+    [
+      'RGB of 16 bits a sample',
+      { colourType: 2, depth: 16, rows: [[RED.map((v) => v * 257), BLUE.map((v) => v * 257)], [WHITE.map((v) => v * 257), [0, 0, 0]]], filters: [2, 3] },
+      [RED, BLUE, WHITE, [0, 0, 0]],
+      [{ type: 'image', colour: 'rgb', bpc: 16 }],
+    ],
+    [
+      'RGBA, clear and half clear over green',
+      { colourType: 6, rows: [[[...RED, 255], [...BLUE, 0]], [[...WHITE, 255], [...WHITE, 128]]], filters: [4, 3] },
+      [RED, GREEN, WHITE, [128, 212, 136]],
+      [{ type: 'image', colour: 'rgb', bpc: 8 }, { type: 'smask', colour: 'gray', bpc: 8 }],
+    ],
+    [
+      'RGBA all opaque, kept without a mask',
+      { colourType: 6, rows: [[[...RED, 255], [...BLUE, 255]], [[...WHITE, 255], [...RED, 255]]], filters: [1, 2] },
+      [RED, BLUE, WHITE, RED],
+      [{ type: 'image', colour: 'rgb', bpc: 8 }],
+    ],
+    [
+      'grey and alpha',
+      { colourType: 4, rows: [[[40, 255], [40, 0]], [[200, 255], [200, 255]]], filters: [0, 4] },
+      [[40, 40, 40], GREEN, [200, 200, 200], [200, 200, 200]],
+      [{ type: 'image', colour: 'gray', bpc: 8 }, { type: 'smask', colour: 'gray' }],
+    ],
+    [
+      'palette of 2 bits with a clear entry',
+      { colourType: 3, depth: 2, rows: [[[0], [1]], [[2], [1]]], palette: [RED, BLUE, WHITE], transparency: [255, 0] },
+      [RED, GREEN, WHITE, GREEN],
+      [{ type: 'image', colour: 'index', bpc: 2 }, { type: 'smask', colour: 'gray' }],
+    ],
+    [
+      'palette of 8 bits, opaque',
+      { colourType: 3, rows: [[[2], [0]], [[1], [2]]], palette: [RED, BLUE, WHITE], filters: [1, 2] },
+      [WHITE, RED, BLUE, WHITE],
+      [{ type: 'image', colour: 'index', bpc: 8 }],
+    ],
+    [
+      'RGB with one transparent colour',
+      { colourType: 2, rows: [[RED, WHITE], [BLUE, BLUE]], transparency: [0, 255, 0, 255, 0, 255] },
+      [RED, GREEN, BLUE, BLUE],
+      [{ type: 'image', colour: 'rgb', bpc: 8 }],
+    ],
+    [
+      'interlaced RGBA',
+      { colourType: 6, rows: [[[...RED, 255], [...BLUE, 0]], [[...WHITE, 255], [...BLUE, 255]]], interlaced: true },
+      [RED, GREEN, WHITE, BLUE],
+      [{ type: 'image', colour: 'rgb' }, { type: 'smask', colour: 'gray' }],
+    ],
+  ];
+
+  it.each(cases)('%s', (_name, spec, colours, images) => {
+    const pdf = pageWith([['picture', png(spec)]]);
+    const at = shown(pdf);
+    expectNear(at(0, 0), colours[0]);
+    expectNear(at(1, 0), colours[1]);
+    expectNear(at(0, 1), colours[2]);
+    expectNear(at(1, 1), colours[3]);
+    expect(listed(pdf)).toEqual(images.map((image) => expect.objectContaining({ width: 2, height: 2, ...image })));
+  });
+
+  it('a PNG the file cannot read is refused with its reason', () => {
+    const bytes = pngFile({ colourType: 2, rows: [[RED]] });
+    const cut = bytes.slice(0, 40);
+    const pdf = new PdfPictures(new jsPDF({ unit: 'pt' }));
+    expect(() => pdf.draw('cut', { type: 'PNG', w: 1, h: 1, bytes: cut }, 0, 0, 10, 10)).toThrow('the PNG file is cut short');
+  });
+});
+
+describe('the finished file', () => {
+  const red = png({ colourType: 2, rows: [[RED, RED], [RED, RED]] });
+  const clear = png({ colourType: 6, rows: [[[...BLUE, 0], [...BLUE, 90]], [[...BLUE, 255], [...BLUE, 255]]] });
+
+  it('keeps one object per picture however often it is drawn, with every offset on its object', () => {
+    const pdf = pageWith(
+      [
+        ['red', red],
+        ['clear', clear],
+      ],
+      3,
+    );
+    const images = listed(pdf);
+    expect(images.map((image) => image.type)).toEqual(['image', 'image', 'smask', 'image', 'image', 'smask', 'image', 'image', 'smask']);
+    // A soft mask is listed under the number of the picture it belongs to.
+    expect(new Set(images.map((image) => image.object)).size).toBe(2);
+    const bytes = readFileSync(pdf);
+    const text = bytes.toString('latin1');
+    const xref = Number(/startxref\n(\d+)\n%%EOF$/.exec(text)![1]);
+    const [, size] = /^xref\n0 (\d+)\n/.exec(text.slice(xref))!;
+    const entries = text.slice(xref).split('\n').slice(3, 2 + Number(size));
+    entries.forEach((entry, index) => {
+      const offset = Number(entry.slice(0, 10));
+      if (offset > 0) expect(text.slice(offset, offset + 12)).toMatch(new RegExp(`^${index + 1} 0 obj\\n`));
+    });
+    expect(text).toMatch(new RegExp(`/Size ${size}\\n`));
+    expect(text.match(/\/Subtype \/Image/g)).toHaveLength(3);
+    poppler('pdfinfo', pdf);
+  });
+});
