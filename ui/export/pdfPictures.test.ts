@@ -3,7 +3,7 @@
 // shows its colours and its transparency over what lies under it, and the
 // file's cross-reference table points at every object after the swap.
 
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -58,7 +58,7 @@ function shown(pdf: string): (x: number, y: number) => number[] {
   };
 }
 
-function expectNear(actual: number[], expected: number[], slack = 3) {
+function expectNear(actual: number[], expected: readonly number[], slack = 3) {
   const off = actual.some((value, index) => Math.abs(value - expected[index]) > slack);
   expect(off ? actual : expected).toEqual(expected);
 }
