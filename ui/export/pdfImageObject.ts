@@ -27,7 +27,49 @@ interface Png {
   interlaced: boolean;
   palette?: Uint8Array;
   transparency?: Uint8Array;
-  data: Uint8Array;
+  /** The IDAT chunks' bodies, which together are one zlib stream. */
+  chunks: Uint8Array[];
+}
+
+/**
+ * Working buffers for unpacking pictures, kept from one picture to the next:
+ * an export of many photos allocates them once, not once a photo, and the
+ * page's memory does not fill with their garbage before it is collected.
+ */
+export class Scratch {
+  private readonly buffers = new Map<string, Uint8Array>();
+
+  /** A buffer of `size` bytes under `name`; its contents are whatever was left there. */
+  get(name: 'joined' | 'rows' | 'alpha', size: number): Uint8Array {
+    let buffer = this.buffers.get(name);
+    if (!buffer || buffer.length < size) {
+      buffer = new Uint8Array(size);
+      this.buffers.set(name, buffer);
+    }
+    return buffer.subarray(0, size);
+  }
+}
+
+/** The chunks as one stream: the one chunk itself, or a copy into `into` (a new buffer without it). */
+function joined(chunks: readonly Uint8Array[], into?: Uint8Array): Uint8Array {
+  if (chunks.length === 1) return chunks[0];
+  const size = chunks.reduce((sum, chunk) => sum + chunk.length, 0);
+  const data = into ? into.subarray(0, size) : new Uint8Array(size);
+  let offset = 0;
+  for (const chunk of chunks) {
+    data.set(chunk, offset);
+    offset += chunk.length;
+  }
+  return data;
+}
+
+/** The picture's rows as they stand after inflation, each with its filter byte, in scratch. */
+function inflated(png: Png, rowBytes: number, scratch: Scratch): Uint8Array {
+  const size = (rowBytes + 1) * png.h;
+  const data = png.chunks.length === 1 ? png.chunks[0] : joined(png.chunks, scratch.get('joined', png.chunks.reduce((sum, chunk) => sum + chunk.length, 0)));
+  const rows = unzlibSync(data, { out: scratch.get('rows', size) });
+  if (rows.length < size) throw new Error('the PNG picture is cut short');
+  return rows;
 }
 
 function u32(bytes: Uint8Array, at: number): number {
@@ -36,7 +78,7 @@ function u32(bytes: Uint8Array, at: number): number {
 
 function readPng(bytes: Uint8Array): Png {
   const chunks: Uint8Array[] = [];
-  let png: Omit<Png, 'data'> | undefined;
+  let png: Omit<Png, 'chunks'> | undefined;
   let palette: Uint8Array | undefined;
   let transparency: Uint8Array | undefined;
   let at = PNG_SIGNATURE_LENGTH;
@@ -56,13 +98,7 @@ function readPng(bytes: Uint8Array): Png {
   }
   if (!png || !(png.colourType in COLOURS_OF_PNG_TYPE) || chunks.length === 0) throw new Error('the PNG file has no picture the PDF can hold');
   if (png.colourType === 3 && !palette) throw new Error('the PNG file has no palette');
-  const data = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
-  let offset = 0;
-  for (const chunk of chunks) {
-    data.set(chunk, offset);
-    offset += chunk.length;
-  }
-  return { ...png, palette, transparency, data };
+  return { ...png, palette, transparency, chunks };
 }
 
 function predictor(colours: number, depth: number, w: number): string {
@@ -88,7 +124,6 @@ function paeth(a: number, b: number, c: number): number {
 /** Undoes the rows' filters in place; each row keeps its filter byte in front. */
 function unfilter(raw: Uint8Array, rowBytes: number, bpp: number, h: number): void {
   const stride = rowBytes + 1;
-  if (raw.length < stride * h) throw new Error('the PNG picture is cut short');
   for (let y = 0; y < h; y += 1) {
     const row = y * stride + 1;
     const up = row - stride;
@@ -104,70 +139,64 @@ function unfilter(raw: Uint8Array, rowBytes: number, bpp: number, h: number): vo
   }
 }
 
-/** Plain rows filtered again as `filters` says, one filter byte before each. */
-function refilter(plain: Uint8Array, rowBytes: number, bpp: number, h: number, filters: Uint8Array): Uint8Array {
-  const out = new Uint8Array((rowBytes + 1) * h);
-  for (let y = 0; y < h; y += 1) {
-    const row = y * rowBytes;
-    const up = row - rowBytes;
-    const at = y * (rowBytes + 1);
-    const filter = filters[y];
-    out[at] = filter;
-    for (let i = 0; i < rowBytes; i += 1) {
-      const a = i >= bpp ? plain[row + i - bpp] : 0;
-      const b = y > 0 ? plain[up + i] : 0;
-      const c = y > 0 && i >= bpp ? plain[up + i - bpp] : 0;
-      const minus = filter === 1 ? a : filter === 2 ? b : filter === 3 ? (a + b) >> 1 : filter === 4 ? paeth(a, b, c) : 0;
-      out[at + 1 + i] = (plain[row + i] - minus) & 0xff;
-    }
-  }
-  return out;
-}
-
 function softMask(alpha: Uint8Array, w: number, h: number): ImageObject {
   return { dict: imageDict(w, h, '/DeviceGray', 8, ' /Filter /FlateDecode'), stream: zlibSync(alpha) };
 }
 
-/** Grey or colour with alpha: colours and alpha apart, the colours filtered as the file had them. */
-function splitAlpha(png: Png): ImageObject {
+/**
+ * Grey or colour with alpha: the colours and the alpha apart. The colour
+ * rows are written over the unpacked rows as they are read (each is shorter
+ * than its source) and filtered again with the filter the file chose for
+ * that row, so they pack about as well as the file did.
+ */
+function splitAlpha(png: Png, scratch: Scratch): ImageObject {
   const { w, h, depth } = png;
   const colours = png.colourType === 6 ? 3 : 1;
   const sample = depth / 8;
   const bpp = (colours + 1) * sample;
-  const raw = unzlibSync(png.data);
-  unfilter(raw, w * bpp, bpp, png.h);
   const colourBytes = colours * sample;
-  const plain = new Uint8Array(w * h * colourBytes);
-  const alpha = new Uint8Array(w * h);
-  const filters = new Uint8Array(h);
+  const rowBytes = w * colourBytes;
+  const raw = inflated(png, w * bpp, scratch);
+  unfilter(raw, w * bpp, bpp, h);
+  const alpha = scratch.get('alpha', w * h);
+  let previous = new Uint8Array(rowBytes);
+  let current = new Uint8Array(rowBytes);
   let opaque = true;
   for (let y = 0; y < h; y += 1) {
-    filters[y] = raw[y * (w * bpp + 1)];
-    let from = y * (w * bpp + 1) + 1;
-    for (let x = 0; x < w; x += 1) {
-      const pixel = y * w + x;
-      plain.set(raw.subarray(from, from + colourBytes), pixel * colourBytes);
+    const source = y * (w * bpp + 1);
+    const filter = raw[source];
+    for (let x = 0, from = source + 1; x < w; x += 1, from += bpp) {
+      for (let k = 0; k < colourBytes; k += 1) current[x * colourBytes + k] = raw[from + k];
       // The mask keeps the alpha's high byte: 256 steps of cover are more than a page can show.
-      alpha[pixel] = raw[from + colourBytes];
-      if (alpha[pixel] !== 255) opaque = false;
-      from += bpp;
+      const value = raw[from + colourBytes];
+      alpha[y * w + x] = value;
+      if (value !== 255) opaque = false;
     }
+    const target = y * (rowBytes + 1);
+    raw[target] = filter;
+    for (let i = 0; i < rowBytes; i += 1) {
+      const a = i >= colourBytes ? current[i - colourBytes] : 0;
+      const b = y > 0 ? previous[i] : 0;
+      const c = y > 0 && i >= colourBytes ? previous[i - colourBytes] : 0;
+      const minus = filter === 1 ? a : filter === 2 ? b : filter === 3 ? (a + b) >> 1 : filter === 4 ? paeth(a, b, c) : 0;
+      raw[target + 1 + i] = (current[i] - minus) & 0xff;
+    }
+    [previous, current] = [current, previous];
   }
-  const stream = zlibSync(refilter(plain, w * colourBytes, colourBytes, h, filters));
   return {
     dict: imageDict(w, h, colours === 3 ? '/DeviceRGB' : '/DeviceGray', depth, ` /Filter /FlateDecode ${predictor(colours, depth, w)}`),
-    stream,
+    stream: zlibSync(raw.subarray(0, (rowBytes + 1) * h)),
     smask: opaque ? undefined : softMask(alpha, w, h),
   };
 }
 
 /** A palette picture's alpha from its tRNS entries, one byte per pixel. */
-function paletteAlpha(png: Png, transparency: Uint8Array): Uint8Array | undefined {
+function paletteAlpha(png: Png, transparency: Uint8Array, scratch: Scratch): Uint8Array | undefined {
   const { w, h, depth } = png;
   const rowBytes = Math.ceil((w * depth) / 8);
-  const raw = unzlibSync(png.data);
+  const raw = inflated(png, rowBytes, scratch);
   unfilter(raw, rowBytes, 1, h);
-  const alpha = new Uint8Array(w * h);
+  const alpha = scratch.get('alpha', w * h);
   const mask = (1 << depth) - 1;
   let opaque = true;
   for (let y = 0; y < h; y += 1) {
@@ -183,16 +212,16 @@ function paletteAlpha(png: Png, transparency: Uint8Array): Uint8Array | undefine
   return opaque ? undefined : alpha;
 }
 
-function pngObject(png: Png): ImageObject {
+function pngObject(png: Png, scratch: Scratch): ImageObject {
   const { w, h, depth, colourType } = png;
-  if (colourType === 4 || colourType === 6) return splitAlpha(png);
+  if (colourType === 4 || colourType === 6) return splitAlpha(png, scratch);
   const colours = COLOURS_OF_PNG_TYPE[colourType];
   const filter = ` /Filter /FlateDecode ${predictor(colours, depth, w)}`;
   if (colourType === 3) {
     const palette = png.palette!;
     const space = `[/Indexed /DeviceRGB ${palette.length / 3 - 1} <${hex(palette)}>]`;
-    const alpha = png.transparency ? paletteAlpha(png, png.transparency) : undefined;
-    return { dict: imageDict(w, h, space, depth, filter), stream: png.data, smask: alpha && softMask(alpha, w, h) };
+    const alpha = png.transparency ? paletteAlpha(png, png.transparency, scratch) : undefined;
+    return { dict: imageDict(w, h, space, depth, filter), stream: joined(png.chunks), smask: alpha && softMask(alpha, w, h) };
   }
   // Grey or colour with one transparent colour: the PDF's colour-key mask says the same.
   let mask = '';
@@ -200,7 +229,7 @@ function pngObject(png: Png): ImageObject {
     const samples = Array.from({ length: colours }, (_, k) => (png.transparency![2 * k] << 8) | png.transparency![2 * k + 1]);
     mask = ` /Mask [${samples.map((value) => `${value} ${value}`).join(' ')}]`;
   }
-  return { dict: imageDict(w, h, colours === 3 ? '/DeviceRGB' : '/DeviceGray', depth, filter + mask), stream: png.data };
+  return { dict: imageDict(w, h, colours === 3 ? '/DeviceRGB' : '/DeviceGray', depth, filter + mask), stream: joined(png.chunks) };
 }
 
 function jpegObject(bytes: Uint8Array): ImageObject {
@@ -216,8 +245,8 @@ function jpegObject(bytes: Uint8Array): ImageObject {
  * The picture's image object, or null for an interlaced PNG, whose rows the
  * PDF cannot read as they stand (the caller hands those to jsPDF).
  */
-export function imageObjectOf(picture: ExportPicture): ImageObject | null {
+export function imageObjectOf(picture: ExportPicture, scratch: Scratch): ImageObject | null {
   if (picture.type === 'JPEG') return jpegObject(picture.bytes);
   const png = readPng(picture.bytes);
-  return png.interlaced ? null : pngObject(png);
+  return png.interlaced ? null : pngObject(png, scratch);
 }

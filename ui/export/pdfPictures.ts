@@ -8,7 +8,7 @@
 
 import type { jsPDF } from 'jspdf';
 import type { ExportPicture } from './exportDocument';
-import { type ImageObject, imageObjectOf } from './pdfImageObject';
+import { type ImageObject, imageObjectOf, Scratch } from './pdfImageObject';
 
 const latin1 = (bytes: Uint8Array) => String.fromCharCode(...bytes);
 const ascii = (text: string) => Uint8Array.from(text, (char) => char.charCodeAt(0));
@@ -119,13 +119,14 @@ export function replaceImageObjects(pdf: Uint8Array, replaced: ReadonlyMap<numbe
 /** The pictures of one jsPDF document, drawn by name and put in as their own bytes when the file is made. */
 export class PdfPictures {
   private readonly objects = new Map<string, ImageObject | null>();
+  private readonly scratch = new Scratch();
 
   constructor(private readonly pdf: jsPDF) {}
 
   /** Draws `picture` at (x, y) in w × h; the first draw of a name stores it, later ones show the same object. */
   draw(name: string, picture: ExportPicture, x: number, y: number, w: number, h: number): void {
     if (!this.objects.has(name)) {
-      const object = imageObjectOf(picture);
+      const object = imageObjectOf(picture, this.scratch);
       this.objects.set(name, object);
       if (!object) {
         this.pdf.addImage(picture.bytes, picture.type, x, y, w, h, name, 'FAST');
