@@ -148,7 +148,6 @@ export function sheetToPdf(
     } else {
       y += CHART_GAP;
     }
-    // A chart is mostly flat colour: its rows go in packed, kilobytes where its raw pixels take megabytes.
     drawn.draw(`chart-${index}`, chart, PAGE_MARGIN, y, w, h);
     y += h;
   });
