@@ -294,11 +294,13 @@ describe('the Abc+ row', () => {
     expect(onChange).not.toHaveBeenCalled();
   });
 
-  it('turns exponents into superscript while typing', () => {
+  it('turns exponents into superscript while typing, the caret kept where it was in the text', () => {
     open();
     openAbc();
     fireEvent.change(abcInput(), { target: { value: 'a^2', selectionStart: 3 } });
     expect(abcInput().value).toBe('a²');
+    fireEvent.change(abcInput(), { target: { value: 'a²+b^3c', selectionStart: 6, selectionEnd: 6 } });
+    expect([abcInput().value, abcInput().selectionStart]).toEqual(['a²+b³c', 5]);
   });
 
   it('Escape closes the row and gives the keys back to the grid', () => {
