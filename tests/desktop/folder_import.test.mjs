@@ -36,6 +36,15 @@ const clickButton = (app, text) =>
     { what: `the button ${text}`, timeout: 15000 },
   );
 
+/** A school year to import into, and the import dialog open on the subjects page. */
+async function openImportDialog(app) {
+  await withData(app, `
+    const education = await data.createEducation('Gymnasium');
+    await data.createYear(education, '1.g');`);
+  await app.execute(`location.hash = '#/subjects';`);
+  await clickButton(app, 'Importér mapper');
+}
+
 test('a folder chosen in the host dialog becomes subjects, notes and files with the original bytes, originals untouched', async () => {
   const dataHome = await makeDataHome();
   const skole = path.join(shared.scratch, 'Skole');
@@ -54,11 +63,7 @@ test('a folder chosen in the host dialog becomes subjects, notes and files with 
 
   const app = await startApp(shared.display, { dataHome, args: [`--test-open-folder=${skole}`] });
   try {
-    await withData(app, `
-      const education = await data.createEducation('Gymnasium');
-      await data.createYear(education, '1.g');`);
-    await app.execute(`location.hash = '#/subjects';`);
-    await clickButton(app, 'Importér mapper');
+    await openImportDialog(app);
     await clickButton(app, 'Vælg mappe');
     await waitFor(() => app.execute(`return document.body.textContent.includes('Hver mappe inde i den er et fag');`), {
       what: 'the preview',
@@ -109,11 +114,7 @@ test('a zip file chosen in the window is read in pieces and imported as one subj
   await writeFile(zip, zipSync({ 'Fysik/Ohm.txt': strToU8('U = R · I'), 'Fysik/Forsøg/rapport.pdf': pdf, '__MACOSX/._Ohm.txt': strToU8('x') }));
   const app = await startApp(shared.display);
   try {
-    await withData(app, `
-      const education = await data.createEducation('Gymnasium');
-      await data.createYear(education, '1.g');`);
-    await app.execute(`location.hash = '#/subjects';`);
-    await clickButton(app, 'Importér mapper');
+    await openImportDialog(app);
     const input = await waitFor(() => app.session.findElement('[data-testid=import-zip-input]').catch(() => null), { what: 'the zip input' });
     await app.session.sendKeys(input, zip);
     await waitFor(() => app.execute(`return document.querySelector('[role=dialog] input[maxlength]')?.value === 'Fysik';`), { what: 'the preview', timeout: 15000 });
