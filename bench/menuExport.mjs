@@ -13,9 +13,11 @@ const MB = 1024 * 1024;
 const seconds = (value) => `${(value / 1000).toFixed(2)} s`;
 const mb = (value) => `${(value / MB).toFixed(1)} MB`;
 
-// Page code defining `noisePng(width, height)`, a PNG blob of random pixels:
-// noise does not compress, so each PNG is about its pixels' size, as photos are.
-export const NOISE_PNG = `
+// Page code defining `addNoisePhotos(note, count, width, height)`, which
+// attaches `count` PNGs of random pixels to the note and answers their rows
+// and their total size: noise does not compress, so each PNG is about its
+// pixels' size, as photos are.
+export const NOISE_PHOTOS = `
   async function noisePng(width, height) {
     const canvas = document.createElement('canvas');
     canvas.width = width;
@@ -25,6 +27,16 @@ export const NOISE_PNG = `
     for (let p = 0; p < pixels.data.length; p += 1) pixels.data[p] = (p & 3) === 3 ? 255 : Math.random() * 256;
     context.putImageData(pixels, 0, 0);
     return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+  }
+  async function addNoisePhotos(note, count, width, height) {
+    const rows = [];
+    let total = 0;
+    for (let i = 0; i < count; i += 1) {
+      const blob = await noisePng(width, height);
+      total += blob.size;
+      rows.push(await data.addAttachment('note', note, new File([blob], 'foto' + i + '.png', { type: 'image/png' })));
+    }
+    return { rows, total };
   }`;
 
 /**

@@ -51,3 +51,22 @@ export async function inWindowsAsked(
     if (wanted.length === 0 ? byDefault.includes(name) : wanted.includes(name)) await WINDOWS[name](measure, viewport);
   }
 }
+
+/**
+ * A page script for `run` that makes the active school year with one
+ * subject named `subject`, then runs `body` (page code that sees `data`,
+ * `year` and `subject`) and calls back with what it returns, or with
+ * `{ error }` when it throws.
+ */
+export function seedScript(subject, body) {
+  return `
+  const done = arguments[arguments.length - 1];
+  (async () => {
+    const data = await window.__TAVRUN_AUTOMATION__.loadData();
+    const education = await data.createEducation('Bench');
+    const year = await data.createYear(education, '1.g');
+    await data.setActiveYear(year);
+    const subject = await data.createSubject(year, ${JSON.stringify(subject)}, 'mint', 'book');
+${body}
+  })().then(done, (error) => done({ error: String(error && error.stack || error) }));`;
+}

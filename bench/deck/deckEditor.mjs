@@ -13,7 +13,7 @@
 //
 // Usage: node bench/deck/deckEditor.mjs [desktop|chromium]...   (default: desktop)
 //   TAVRUN_BINARY (desktop build), TAVRUN_DIST (preview build) as for the tests.
-import { inWindowsAsked } from '../pageWindows.mjs';
+import { inWindowsAsked, seedScript } from '../pageWindows.mjs';
 import { percentile, printRow } from '../stats.mjs';
 
 const OPENS = 5;
@@ -22,14 +22,7 @@ const FRAME_GOAL_MS = 16.7;
 const OPEN_GOAL_MS = 1000;
 
 /** Runs in the page: the three decks (40 slides with 20 pictures, 100 slides, one slide); answers their ids. */
-const SEED = `
-  const done = arguments[arguments.length - 1];
-  (async () => {
-    const data = await window.__TAVRUN_AUTOMATION__.loadData();
-    const education = await data.createEducation('Bench');
-    const year = await data.createYear(education, '1.g');
-    await data.setActiveYear(year);
-    const subject = await data.createSubject(year, 'Geografi', 'mint', 'book');
+const SEED = seedScript('Geografi', `
     const picture = async (owner, n) => {
       const canvas = document.createElement('canvas');
       canvas.width = 800;
@@ -61,8 +54,7 @@ const SEED = `
       await data.saveNoteContent(id, JSON.stringify({ v: 1, theme: 'light', slides }), '');
       return id;
     };
-    return { pictures: await deck('Stor', 40, 20), hundred: await deck('Hundrede', 100, 0), single: await deck('En', 1, 1) };
-  })().then(done, (error) => done({ error: String(error && error.stack || error) }));`;
+    return { pictures: await deck('Stor', 40, 20), hundred: await deck('Hundrede', 100, 0), single: await deck('En', 1, 1) };`);
 
 /** Runs in the page: opens a note and answers the ms until its canvas and all its thumbnails are painted. */
 const OPEN = `

@@ -8,7 +8,7 @@
 // Usage: node bench/deck/deckExport.mjs [runs]   (TAVRUN_BINARY picks the app)
 import { waitFor } from '../../tests/desktop/harness.mjs';
 import { withData } from '../../tests/desktop/seed.mjs';
-import { benchExports, inExportWindow, NOISE_PNG } from '../menuExport.mjs';
+import { benchExports, inExportWindow, NOISE_PHOTOS } from '../menuExport.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const SLIDES = 30;
@@ -18,19 +18,13 @@ const CHARTS = 5;
 await inExportWindow('deck', async (window) => {
   const { app } = window;
   const made = await withData(app, `
-    ${NOISE_PNG}
+    ${NOISE_PHOTOS}
     const education = await data.createEducation('Bench');
     const year = await data.createYear(education, '1');
     const subject = await data.createSubject(year, 'Biologi', 'sky', 'book');
     const note = await data.createNote(subject, null, 'presentation', 'Fremlæggelse');
     // 1000 × 1000 photos, about 3 MB each.
-    const photos = [];
-    let total = 0;
-    for (let i = 0; i < ${PHOTOS}; i += 1) {
-      const blob = await noisePng(1000, 1000);
-      total += blob.size;
-      photos.push(await data.addAttachment('note', note, new File([blob], 'foto' + i + '.png', { type: 'image/png' })));
-    }
+    const { rows: photos, total } = await addNoisePhotos(note, ${PHOTOS}, 1000, 1000);
     const slides = [];
     for (let i = 0; i < ${SLIDES}; i += 1) {
       const elements = [

@@ -7,7 +7,7 @@
 // Usage: node bench/export/export.mjs [runs]   (TAVRUN_BINARY picks the app)
 import { waitFor } from '../../tests/desktop/harness.mjs';
 import { withData } from '../../tests/desktop/seed.mjs';
-import { benchExports, inExportWindow, NOISE_PNG } from '../menuExport.mjs';
+import { benchExports, inExportWindow, NOISE_PHOTOS } from '../menuExport.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const PICTURES = 20;
@@ -16,19 +16,13 @@ const PARAGRAPHS = 1000; // about ten a page
 await inExportWindow('export', async (window) => {
   const { app } = window;
   const made = await withData(app, `
-    ${NOISE_PNG}
+    ${NOISE_PHOTOS}
     const education = await data.createEducation('Bench');
     const year = await data.createYear(education, '1');
     const subject = await data.createSubject(year, 'Biologi', 'sky', 'book');
     const note = await data.createNote(subject, null, 'document', 'Speciale');
-    const ids = [];
-    let total = 0;
-    for (let i = 0; i < ${PICTURES}; i += 1) {
-      const blob = await noisePng(1000, 750);
-      total += blob.size;
-      const row = await data.addAttachment('note', note, new File([blob], 'foto' + i + '.png', { type: 'image/png' }));
-      ids.push(row.id);
-    }
+    const { rows, total } = await addNoisePhotos(note, ${PICTURES}, 1000, 750);
+    const ids = rows.map((row) => row.id);
     const words = 'Cellen er den mindste enhed i levende organismer og består af cytoplasma omgivet af en membran'.split(' ');
     const content = [];
     for (let i = 0; i < ${PARAGRAPHS}; i += 1) {

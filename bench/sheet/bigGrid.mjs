@@ -10,21 +10,14 @@
 //
 // Usage: node bench/sheet/bigGrid.mjs [chromium|desktop]...
 //   TAVRUN_DIST (preview build), TAVRUN_BINARY (desktop build) as for the tests.
-import { inWindowsAsked } from '../pageWindows.mjs';
+import { inWindowsAsked, seedScript } from '../pageWindows.mjs';
 import { percentile } from '../stats.mjs';
 
 const OPENS = 5;
 const SCROLL_STEPS = 80;
 
 /** Runs in the page: the big sheet and an empty one; answers both ids. */
-const SEED = `
-  const done = arguments[arguments.length - 1];
-  (async () => {
-    const data = await window.__TAVRUN_AUTOMATION__.loadData();
-    const education = await data.createEducation('Bench');
-    const year = await data.createYear(education, '1.g');
-    await data.setActiveYear(year);
-    const subject = await data.createSubject(year, 'Matematik', 'mint', 'book');
+const SEED = seedScript('Matematik', `
     const rows = [];
     for (let r = 0; r < 5000; r += 1) {
       const row = ['række ' + (r + 1)];
@@ -35,8 +28,7 @@ const SEED = `
     const big = await data.createNote(subject, null, 'sheet', 'Stort ark');
     await data.saveNoteContent(big, json, '');
     const empty = await data.createNote(subject, null, 'sheet', 'Tomt ark');
-    return { big, empty, bytes: json.length };
-  })().then(done, (error) => done({ error: String(error) }));`;
+    return { big, empty, bytes: json.length };`);
 
 /** Runs in the page: navigates to a note and answers the milliseconds until its grid is painted. */
 const OPEN = `

@@ -14,21 +14,14 @@
 //
 // Usage: node bench/sheet/commitLatency.mjs [chromium|desktop]...
 //   TAVRUN_DIST (preview build), TAVRUN_BINARY (desktop build) as for the tests.
-import { inWindowsAsked } from '../pageWindows.mjs';
+import { inWindowsAsked, seedScript } from '../pageWindows.mjs';
 import { percentile } from '../stats.mjs';
 
 const COMMITS = 40;
 const SAVES = 3;
 
 /** Runs in the page: the formula sheet, an empty one and the wide one; answers their ids. */
-const SEED = `
-  const done = arguments[arguments.length - 1];
-  (async () => {
-    const data = await window.__TAVRUN_AUTOMATION__.loadData();
-    const education = await data.createEducation('Bench');
-    const year = await data.createYear(education, '1.g');
-    await data.setActiveYear(year);
-    const subject = await data.createSubject(year, 'Matematik', 'mint', 'book');
+const SEED = seedScript('Matematik', `
     // A holds the row number; B doubles it, each further column adds A to the one before: J = 10 × A.
     const formulas = [];
     for (let r = 1; r <= 5000; r += 1) {
@@ -49,8 +42,7 @@ const SEED = `
     };
     // Narrow columns, so that J is in view and its repaint is part of the figure.
     const narrow = Object.fromEntries([...'0123456789'].map((c) => [c, 80]));
-    return { formulas: await note('Formler', formulas, narrow), empty: await note('Tomt', []), wide: await note('Bredt', wide), wideBytes: JSON.stringify({ rows: wide }).length };
-  })().then(done, (error) => done({ error: String(error) }));`;
+    return { formulas: await note('Formler', formulas, narrow), empty: await note('Tomt', []), wide: await note('Bredt', wide), wideBytes: JSON.stringify({ rows: wide }).length };`);
 
 /** Runs in the page: opens a note and answers once its grid is drawn and its save status rests. */
 const OPEN = `
