@@ -41,6 +41,7 @@ const PURE: ReadonlyArray<readonly [place: string, why: string]> = [
   ['editors/sheet/', 'the sheet engine: the sheet editor, its writers, the workbook import, the chart picker and the folder import compute sheets'],
   ['editors/deck/model/', 'the deck model: the presentation editor, its PDF and PowerPoint writers, the cue-card tab and presenter mode read decks'],
   ['editors/abc/superscript.ts', 'superscript exponents, which the formulas read and the cell inputs keep'],
+  ['editors/undoStacks.ts', 'undo and redo over whole values, which the sheet history and the deck history keep'],
 ];
 /** Places inside a pure place that are not pure themselves, each with the reason. */
 const IMPURE_INSIDE: ReadonlyArray<readonly [place: string, why: string]> = [

@@ -2,6 +2,7 @@
 // keeps the deck it started from as its live snapshot and becomes one step
 // when it ends; every other change is a step of its own.
 
+import { pushedWithin, stepThrough } from '../../undoStacks';
 import type { Deck } from './deckFormat';
 
 export const HISTORY_LIMIT = 100;
@@ -15,10 +16,7 @@ export interface DeckHistory {
 
 export const EMPTY_HISTORY: DeckHistory = { past: [], future: [], live: null };
 
-const pushed = (past: readonly Deck[], deck: Deck) => {
-  const next = [...past, deck];
-  return next.length > HISTORY_LIMIT ? next.slice(next.length - HISTORY_LIMIT) : next;
-};
+const pushed = (past: readonly Deck[], deck: Deck) => pushedWithin(past, deck, HISTORY_LIMIT);
 
 /** The history after `current` was replaced by a committed change. */
 export function committed(history: DeckHistory, current: Deck): DeckHistory {
@@ -38,11 +36,6 @@ export function gestureEnded(history: DeckHistory, current: Deck): DeckHistory {
 
 /** The deck after undo or redo with the history then; undefined when there is nothing to step to. */
 export function stepped(history: DeckHistory, current: Deck, direction: 'undo' | 'redo'): { deck: Deck; history: DeckHistory } | undefined {
-  const from = direction === 'undo' ? history.past : history.future;
-  if (from.length === 0) return undefined;
-  const deck = from[from.length - 1];
-  const rest = from.slice(0, -1);
-  return direction === 'undo'
-    ? { deck, history: { past: rest, future: [...history.future, current], live: null } }
-    : { deck, history: { past: [...history.past, current], future: rest, live: null } };
+  const step = stepThrough(history, current, direction);
+  return step && { deck: step.value, history: { ...step.stacks, live: null } };
 }
