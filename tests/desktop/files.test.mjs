@@ -145,7 +145,12 @@ test('a picture chosen in the dialog from the editor\'s picture button is copied
       () => app.execute(`const image = document.querySelector('.ProseMirror img');
         return image && image.complete && image.naturalWidth > 0 ? image.src : false;`),
       { what: 'the picture in the text', timeout: 15000 },
-    );
+    ).catch(async (error) => {
+      // What the page holds instead tells a lost click from a picture that did not load.
+      const text = await app.execute(`return document.querySelector('.ProseMirror')?.outerHTML.slice(0, 600) ?? 'no editor';`);
+      const toasts = await app.execute(`return [...document.querySelectorAll('.toast')].map((toast) => toast.textContent);`);
+      throw new Error(`${error.message}; the text: ${text}; toasts: ${JSON.stringify(toasts)}; screenshot: ${await app.screenshot('picture-button-failed')}`);
+    });
     assert.match(drawn, /^tavrun:\/\/localhost\/attachment\/[0-9a-f-]{36}-Tavle_fra_timen\.png$/);
     const stored = (await readdir(path.join(app.dataDir, 'attachments'))).filter((name) => !name.startsWith('.'));
     assert.equal(stored.length, 1);
