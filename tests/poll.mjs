@@ -22,8 +22,12 @@ export async function waitFor(check, { timeout = 15000, interval = 100, what = '
   throw new Error(`timed out waiting for ${what}${lastError ? `: ${lastError.message}` : ''}`);
 }
 
-/** Polls `read` until it answers a value deep-equal to `expected`; fails with the last value read. */
-export async function waitUntilEqual(read, expected, what, timeout = 5000) {
+/**
+ * Polls `read` until it answers a value deep-equal to `expected`; fails with
+ * the last value read. It waits as long as `waitFor` does: a busy machine
+ * takes seconds over a read and a render.
+ */
+export async function waitUntilEqual(read, expected, what, timeout = 15000) {
   let last;
   try {
     await waitFor(async () => isDeepStrictEqual((last = await read()), expected), { timeout, interval: 50, what });

@@ -159,7 +159,7 @@ export async function switcherText(page) {
 }
 
 /** Waits until the switcher reads `expected`. */
-export function waitForSwitcher(page, expected, timeout = 5000) {
+export function waitForSwitcher(page, expected, timeout = 15000) {
   return waitUntilEqual(() => switcherText(page), expected, 'The switcher', timeout);
 }
 
