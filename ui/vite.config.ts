@@ -74,6 +74,7 @@ export default defineConfig(({ command }) => ({
     include: ['**/*.test.{ts,tsx}'],
     environment: 'node',
     restoreMocks: true,
+    setupFiles: ['testSetup.ts'],
     // Node 20 lacks what pdf.js's browser build expects; its legacy build is the same reader.
     alias: [{ find: /^pdfjs-dist$/, replacement: 'pdfjs-dist/legacy/build/pdf.mjs' }],
   },
