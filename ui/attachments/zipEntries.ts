@@ -7,6 +7,7 @@
 // fails after producing at most that much.
 
 import { Inflate, zipSync } from 'fflate';
+import { joinBytes } from '../export/joinBytes';
 
 /** Most bytes all entries of one archive may declare; far above any real document's text. */
 export const ZIP_MAX_UNCOMPRESSED = 256 * 1024 * 1024;
@@ -315,11 +316,5 @@ async function sourceEntryBytes(
   }
   if (!ended) fail(`${entry.name} kan ikke pakkes ud`);
   produced.total += length;
-  const out = new Uint8Array(length);
-  let offset = 0;
-  for (const chunk of chunks) {
-    out.set(chunk, offset);
-    offset += chunk.length;
-  }
-  return out;
+  return joinBytes(chunks);
 }

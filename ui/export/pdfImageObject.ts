@@ -6,6 +6,7 @@
 
 import { unzlibSync, zlibSync } from 'fflate';
 import type { ExportPicture } from './exportDocument';
+import { joinBytes } from './joinBytes';
 import { jpegFrame } from './loadExportImages';
 
 export interface ImageObject {
@@ -52,15 +53,7 @@ export class Scratch {
 
 /** The chunks as one stream: the one chunk itself, or a copy into `into` (a new buffer without it). */
 function joined(chunks: readonly Uint8Array[], into?: Uint8Array): Uint8Array {
-  if (chunks.length === 1) return chunks[0];
-  const size = chunks.reduce((sum, chunk) => sum + chunk.length, 0);
-  const data = into ? into.subarray(0, size) : new Uint8Array(size);
-  let offset = 0;
-  for (const chunk of chunks) {
-    data.set(chunk, offset);
-    offset += chunk.length;
-  }
-  return data;
+  return chunks.length === 1 ? chunks[0] : joinBytes(chunks, into);
 }
 
 /** The picture's rows as they stand after inflation, each with its filter byte, in scratch. */

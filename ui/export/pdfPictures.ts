@@ -8,6 +8,7 @@
 
 import type { jsPDF } from 'jspdf';
 import type { ExportPicture } from './exportDocument';
+import { joinBytes } from './joinBytes';
 import { type ImageObject, imageObjectOf, Scratch } from './pdfImageObject';
 
 const latin1 = (bytes: Uint8Array) => String.fromCharCode(...bytes);
@@ -107,13 +108,7 @@ export function replaceImageObjects(pdf: Uint8Array, replaced: ReadonlyMap<numbe
   const entries = newOffsets.map((offset, id) => (id === 0 ? '0000000000 65535 f \n' : `${String(offset).padStart(10, '0')} 00000 n \n`));
   push(ascii(`xref\n0 ${nextId}\n${entries.join('')}${trailer.replace(/\/Size \d+/, `/Size ${nextId}`)}startxref\n${newXref}\n%%EOF`));
 
-  const out = new Uint8Array(written);
-  let at = 0;
-  for (const part of parts) {
-    out.set(part, at);
-    at += part.length;
-  }
-  return out;
+  return joinBytes(parts);
 }
 
 /** The pictures of one jsPDF document, drawn by name and put in as their own bytes when the file is made. */
