@@ -845,7 +845,14 @@ export default function SheetEditor({ initialJson, onChange, title, onUploadImag
         />
       </div>
       {layout ? (
-        <SheetPages layout={layout} zoom={zoom} focus={focus} scrollRef={scrollRef} page={(band) => grid(band)}>
+        <SheetPages
+          layout={layout}
+          zoom={zoom}
+          focus={focus}
+          rowHeight={(r) => heights.of(sheet.rows[r], widths)}
+          scrollRef={scrollRef}
+          page={(band) => grid(band)}
+        >
           <ImageList images={images} onRemove={removeImage} />
         </SheetPages>
       ) : (

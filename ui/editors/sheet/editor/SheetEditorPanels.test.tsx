@@ -399,6 +399,32 @@ describe('the page views', () => {
     expect(shown('C2')).toBe('7');
   });
 
+  it('keeps the focus cell in a window lower than a page, rather than showing the page\'s end', () => {
+    // A window 558 px high over A4 pages of 1123 px; rows of 30 px start 48 + 32 px down the page.
+    const height = vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockImplementation(function (this: HTMLElement) {
+      return this.classList.contains('sheet-pages') ? 558 : 0;
+    });
+    try {
+      window.localStorage.setItem('tavrun.sheetView', 'portrait');
+      open([['1']]);
+      const scroller = document.querySelector('.sheet-pages') as HTMLElement;
+      const steps: Array<[string, number]> = [
+        ['A3', 0],
+        // Row 20 ends 80 + 20 × 30 = 680 px down: 122 px past the window.
+        ['A20', 122],
+        ['A3', 122],
+      ];
+      const seen = [scroller.scrollTop];
+      for (const [name] of steps) {
+        press(name);
+        seen.push(scroller.scrollTop);
+      }
+      expect(seen).toEqual([0, ...steps.map(([, top]) => top)]);
+    } finally {
+      height.mockRestore();
+    }
+  });
+
   it('lists the pictures under the pages instead of floating them', () => {
     window.localStorage.setItem('tavrun.sheetView', 'landscape');
     const { stored } = open([['1']], { images: ['a'] });

@@ -6,7 +6,7 @@
 import { type ReactNode, type RefObject, useEffect, useLayoutEffect, useState } from 'react';
 import { PAGE_MARGIN } from '../../../export/pages';
 import type { Cell, Rect } from '../selection';
-import type { PageLayout } from './sheetPages';
+import { PAGE_HEADER_HEIGHT, type PageLayout } from './sheetPages';
 
 const GAP = 24;
 const UNMEASURED_HEIGHT = 1600;
@@ -15,6 +15,7 @@ interface Props {
   layout: PageLayout;
   zoom: number;
   focus: Cell;
+  rowHeight: (row: number) => number;
   scrollRef: RefObject<HTMLDivElement>;
   page: (band: Rect) => ReactNode;
   /** Shown under the pages. */
@@ -23,7 +24,7 @@ interface Props {
 
 const holds = (band: Rect, cell: Cell) => cell.r >= band.top && cell.r <= band.bottom && cell.c >= band.left && cell.c <= band.right;
 
-export function SheetPages({ layout, zoom, focus, scrollRef, page, children }: Props) {
+export function SheetPages({ layout, zoom, focus, rowHeight, scrollRef, page, children }: Props) {
   const scale = zoom / 100;
   const step = (layout.height + GAP) * scale;
   const [view, setView] = useState({ top: 0, height: UNMEASURED_HEIGHT });
@@ -33,14 +34,18 @@ export function SheetPages({ layout, zoom, focus, scrollRef, page, children }: P
   };
   useLayoutEffect(measure, []);
 
-  // The page holding the focus cell is scrolled into view.
+  // The focus cell's row is scrolled into view, not its whole page: a page is
+  // taller than most windows, and showing its end would hide a cell near its top.
   useEffect(() => {
     const element = scrollRef.current;
     const index = layout.pages.findIndex((band) => holds(band, focus));
     if (!element || index < 0 || !element.clientHeight) return;
-    const top = index * step;
+    let above = PAGE_MARGIN + PAGE_HEADER_HEIGHT;
+    for (let r = layout.pages[index].top; r < focus.r; r++) above += rowHeight(r);
+    const top = index * step + above * scale;
+    const bottom = top + rowHeight(focus.r) * scale;
     if (top < element.scrollTop) element.scrollTop = top;
-    else if (top + layout.height * scale > element.scrollTop + element.clientHeight) element.scrollTop = top + layout.height * scale - element.clientHeight;
+    else if (bottom > element.scrollTop + element.clientHeight) element.scrollTop = bottom - element.clientHeight;
   }, [focus.r, focus.c]);
 
   const count = layout.pages.length;
