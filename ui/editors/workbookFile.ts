@@ -4,6 +4,7 @@
 // window; on the page's own thread otherwise (and in Node's tests), with
 // pauses between rows.
 
+import { inOwnWorker } from '../attachments/oneShotWorker';
 import { openZipEntries } from '../attachments/zipEntries';
 import { serializeSheet } from './sheet/sheetContent';
 import { type Pause, pauseEvery, readWorkbook } from './sheet/workbook/readWorkbook';
@@ -19,9 +20,6 @@ export interface WorkbookFile {
   cellsOutside: number;
 }
 
-/** What the worker answers. */
-export type WorkbookAnswer = { ok: true; file: WorkbookFile } | { ok: false; error: string };
-
 /** Reads the workbook on this thread; throws for anything that is not a readable workbook. */
 export async function readWorkbookFile(bytes: Uint8Array, pause: Pause = pauseEvery(50)): Promise<WorkbookFile> {
   const workbook = await readWorkbook(openZipEntries(bytes), pause);
@@ -31,25 +29,12 @@ export async function readWorkbookFile(bytes: Uint8Array, pause: Pause = pauseEv
   };
 }
 
-function inWorker(bytes: Uint8Array): Promise<WorkbookFile> {
-  return new Promise((resolve, reject) => {
-    const worker = new Worker(new URL('./workbookFile.worker.ts', import.meta.url), { type: 'module' });
-    worker.addEventListener('message', (event: MessageEvent<WorkbookAnswer>) => {
-      worker.terminate();
-      if (event.data.ok) resolve(event.data.file);
-      else reject(new Error(event.data.error));
-    });
-    worker.addEventListener('error', (event) => {
-      // A worker that cannot start leaves the work to this thread.
-      console.error('workbook worker failed', event.message);
-      worker.terminate();
-      readWorkbookFile(bytes).then(resolve, reject);
-    });
-    worker.postMessage(bytes);
-  });
-}
-
 /** Reads the workbook without holding the window; throws as `readWorkbookFile` does. */
 export function readWorkbookInBackground(bytes: Uint8Array): Promise<WorkbookFile> {
-  return typeof Worker === 'undefined' ? readWorkbookFile(bytes) : inWorker(bytes);
+  return inOwnWorker(
+    () => new Worker(new URL('./workbookFile.worker.ts', import.meta.url), { type: 'module' }),
+    bytes,
+    () => readWorkbookFile(bytes),
+    'workbook worker',
+  );
 }
