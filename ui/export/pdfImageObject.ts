@@ -117,17 +117,31 @@ function paeth(a: number, b: number, c: number): number {
 /** Undoes the rows' filters in place; each row keeps its filter byte in front. */
 function unfilter(raw: Uint8Array, rowBytes: number, bpp: number, h: number): void {
   const stride = rowBytes + 1;
+  // One loop per filter: a photo has millions of bytes, and a test per byte costs a third of the time.
   for (let y = 0; y < h; y += 1) {
     const row = y * stride + 1;
     const up = row - stride;
     const filter = raw[row - 1];
-    for (let i = 0; i < rowBytes; i += 1) {
-      const a = i >= bpp ? raw[row + i - bpp] : 0;
-      const b = y > 0 ? raw[up + i] : 0;
-      const c = y > 0 && i >= bpp ? raw[up + i - bpp] : 0;
-      const add = filter === 0 ? 0 : filter === 1 ? a : filter === 2 ? b : filter === 3 ? (a + b) >> 1 : filter === 4 ? paeth(a, b, c) : -1;
-      if (add < 0) throw new Error('the PNG picture has an unknown row filter');
-      raw[row + i] = (raw[row + i] + add) & 0xff;
+    if (filter === 0) continue;
+    if (filter === 1) {
+      for (let i = bpp; i < rowBytes; i += 1) raw[row + i] = (raw[row + i] + raw[row + i - bpp]) & 0xff;
+    } else if (filter === 2) {
+      if (y > 0) for (let i = 0; i < rowBytes; i += 1) raw[row + i] = (raw[row + i] + raw[up + i]) & 0xff;
+    } else if (filter === 3) {
+      for (let i = 0; i < rowBytes; i += 1) {
+        const a = i >= bpp ? raw[row + i - bpp] : 0;
+        const b = y > 0 ? raw[up + i] : 0;
+        raw[row + i] = (raw[row + i] + ((a + b) >> 1)) & 0xff;
+      }
+    } else if (filter === 4) {
+      for (let i = 0; i < rowBytes; i += 1) {
+        const a = i >= bpp ? raw[row + i - bpp] : 0;
+        const b = y > 0 ? raw[up + i] : 0;
+        const c = y > 0 && i >= bpp ? raw[up + i - bpp] : 0;
+        raw[row + i] = (raw[row + i] + paeth(a, b, c)) & 0xff;
+      }
+    } else {
+      throw new Error('the PNG picture has an unknown row filter');
     }
   }
 }
