@@ -79,11 +79,15 @@ class Layout {
     for (const run of runs) {
       const font = run.code ? 'courier' : 'helvetica';
       const style = styleOf(forceBold || !!run.bold, !!run.italic);
-      const base = { font, style, size, underline: !!run.underline || !!run.link, strike: !!run.strike, link: run.link } as const;
+      const underline = !!run.underline || !!run.link;
+      const strike = !!run.strike;
+      // Each token written out whole: a spread of a shared base made every word's token a slow
+      // object, and 100 pages of text left some 160 MB of them for the collector.
+      const token = (kind: Token['kind'], text: string, width: number): Token => ({ kind, text, font, style, size, width, underline, strike, link: run.link });
       for (const piece of pdfSafe(run.text).match(/\n|[ \t]+|[^\n \t]+/g) ?? []) {
-        if (piece === '\n') out.push({ ...base, kind: 'break', text: '', width: 0 });
-        else if (/^[ \t]/.test(piece)) out.push({ ...base, kind: 'space', text: ' ', width: this.measure(' ', font, style, size) });
-        else out.push({ ...base, kind: 'word', text: piece, width: this.measure(piece, font, style, size) });
+        if (piece === '\n') out.push(token('break', '', 0));
+        else if (/^[ \t]/.test(piece)) out.push(token('space', ' ', this.measure(' ', font, style, size)));
+        else out.push(token('word', piece, this.measure(piece, font, style, size)));
       }
     }
     return out;
