@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { focusAppWindow, makeDataHome, quitWithCtrlQ, startApp, waitFor, waitForCloseGuard, xdotool } from './harness.mjs';
+import { pressButton } from './elements.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
 
@@ -42,8 +43,6 @@ async function screenPoint(app, selector, fx = 0.5, fy = 0.5) {
   return [Math.round(rect.x + at[0]), Math.round(rect.y + at[1])];
 }
 
-const clickButton = (app, name) =>
-  app.execute(`[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0]).click();`, name);
 const field = (app, name) => app.execute(`return document.querySelector('input[aria-label="${name}"]')?.value ?? null;`);
 
 test('a text box typed into and dragged, and a chart from a sheet, are there after a new start', async () => {
@@ -56,7 +55,7 @@ test('a text box typed into and dragged, and a chart from a sheet, are there aft
     await waitForCloseGuard(first);
     await focusAppWindow(shared.display);
 
-    await clickButton(first, 'Tekstfelt');
+    await pressButton(first, 'Tekstfelt');
     await waitFor(async () => (await field(first, 'X')) === '560', { what: 'the new text box selected' });
     const newId = await first.execute('return [...document.querySelectorAll(".deck-hit")].at(-1).dataset.hitId;');
     const [tx, ty] = await screenPoint(first, `.deck-hit[data-hit-id="${newId}"]`);
@@ -79,7 +78,7 @@ test('a text box typed into and dragged, and a chart from a sheet, are there aft
     assert.ok(Math.abs(y - 720) <= 3, `y ${y}`);
     await first.screenshot('deck-editor-after-drag');
 
-    await clickButton(first, 'Diagram');
+    await pressButton(first, 'Diagram');
     await waitFor(() => first.execute('return !!document.querySelector(".deck-chart-choice");'), { what: 'the sheet chart in the picker' });
     assert.equal(await first.execute('return document.querySelector(".deck-chart-choice").textContent;'), 'Nedbør i mm · A1:B4');
     await first.execute('document.querySelector(".deck-chart-choice").click();');

@@ -65,3 +65,17 @@ export async function pickMenuEntry(app, label) {
     { what: `the entry ${label}` },
   );
 }
+
+/** Clicks the enabled button whose trimmed text is `text`, once there is one (a button still disabled is waited for). */
+export async function pressButton(app, text) {
+  await waitFor(
+    () =>
+      app.execute(
+        `const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0] && !b.disabled);
+        if (button) button.click();
+        return Boolean(button);`,
+        text,
+      ),
+    { what: `the button ${text}`, timeout: 15000 },
+  );
+}

@@ -12,6 +12,7 @@ import { test } from 'node:test';
 import { strToU8, zipSync } from 'fflate';
 
 import { IDENTIFIER, makeDataHome, startApp, waitFor } from './harness.mjs';
+import { pressButton } from './elements.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 import { withData } from './seed.mjs';
 
@@ -29,12 +30,6 @@ async function snapshot(folder, seen = {}, prefix = '') {
   return seen;
 }
 
-const clickButton = (app, text) =>
-  waitFor(
-    () => app.execute(`const b = [...document.querySelectorAll('button')].find((x) => x.textContent.trim() === arguments[0] && !x.disabled);
-      if (b) b.click(); return Boolean(b);`, text),
-    { what: `the button ${text}`, timeout: 15000 },
-  );
 
 /** A school year to import into, and the import dialog open on the subjects page. */
 async function openImportDialog(app) {
@@ -42,7 +37,7 @@ async function openImportDialog(app) {
     const education = await data.createEducation('Gymnasium');
     await data.createYear(education, '1.g');`);
   await app.execute(`location.hash = '#/subjects';`);
-  await clickButton(app, 'Importér mapper');
+  await pressButton(app, 'Importér mapper');
 }
 
 test('a folder chosen in the host dialog becomes subjects, notes and files with the original bytes, originals untouched', async () => {
@@ -64,13 +59,13 @@ test('a folder chosen in the host dialog becomes subjects, notes and files with 
   const app = await startApp(shared.display, { dataHome, args: [`--test-open-folder=${skole}`] });
   try {
     await openImportDialog(app);
-    await clickButton(app, 'Vælg mappe');
+    await pressButton(app, 'Vælg mappe');
     await waitFor(() => app.execute(`return document.body.textContent.includes('Hver mappe inde i den er et fag');`), {
       what: 'the preview',
       timeout: 15000,
     });
     await app.execute(`[...document.querySelectorAll('label.import-mode')][1].querySelector('input').click();`);
-    await clickButton(app, 'Importér 5 filer');
+    await pressButton(app, 'Importér 5 filer');
     const result = await waitFor(
       () => app.execute(`return document.querySelector('[data-testid=import-result-text]')?.textContent ?? null;`),
       { what: 'the result', timeout: 30000 },
@@ -82,7 +77,7 @@ test('a folder chosen in the host dialog becomes subjects, notes and files with 
       'Matematik/genvej.txt: er en genvej til et andet sted og er ikke taget med.',
     ]);
 
-    await clickButton(app, 'Se mine noter');
+    await pressButton(app, 'Se mine noter');
     const sidebar = await waitFor(
       () => app.execute(`const names = [...document.querySelectorAll('.sidebar-subject')].map((a) => a.textContent.trim());
         return names.length === 2 ? names : null;`),
@@ -118,7 +113,7 @@ test('a zip file chosen in the window is read in pieces and imported as one subj
     const input = await waitFor(() => app.session.findElement('[data-testid=import-zip-input]').catch(() => null), { what: 'the zip input' });
     await app.session.sendKeys(input, zip);
     await waitFor(() => app.execute(`return document.querySelector('[role=dialog] input[maxlength]')?.value === 'Fysik';`), { what: 'the preview', timeout: 15000 });
-    await clickButton(app, 'Importér 2 filer');
+    await pressButton(app, 'Importér 2 filer');
     const result = await waitFor(
       () => app.execute(`return document.querySelector('[data-testid=import-result-text]')?.textContent ?? null;`),
       { what: 'the result', timeout: 30000 },

@@ -9,18 +9,11 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { startApp, TEST_TOOLS, waitFor } from './harness.mjs';
+import { pressButton } from './elements.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 
 const shared = sharedDisplay();
 
-const clickButton = (app, label) =>
-  app.execute(
-    `const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0]);
-     if (!button) return false;
-     button.click();
-     return true;`,
-    label,
-  );
 
 async function openSettings(app) {
   await app.execute('location.hash = "#/settings";');
@@ -70,7 +63,7 @@ test('the settings page shows the real database file, and its backup section tak
     assert.equal(await app.execute('return document.body.textContent.includes("Vis datamappen");'), true);
 
     const before = await readdir(path.join(app.dataDir, 'backups')).catch(() => []);
-    assert.ok(await clickButton(app, 'Tag en nu'));
+    await pressButton(app, 'Tag en nu');
     await waitFor(() => app.execute('return document.body.textContent.includes("Sikkerhedskopi taget");'), {
       what: 'the snapshot toast',
     });
@@ -93,13 +86,13 @@ test('"Følg systemet" turns dark when the desktop says dark, and follows its ch
     await openSettings(app);
     // The stored choice is light: the desktop's word changes nothing yet.
     assert.equal(await isDark(), false);
-    assert.ok(await clickButton(app, 'Følg systemet'));
+    await pressButton(app, 'Følg systemet');
     await waitDark(true);
     portal.change('light');
     await waitDark(false);
     portal.change('dark');
     await waitDark(true);
-    assert.ok(await clickButton(app, 'Lyst'));
+    await pressButton(app, 'Lyst');
     await waitDark(false);
     portal.change('dark');
     await waitDark(false);
