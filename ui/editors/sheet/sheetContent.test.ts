@@ -37,8 +37,8 @@ describe('parseSheet', () => {
         '0:2': 'bold',
       },
       charts: [{ id: 7, range: 'A1:B2', title: 5, type: 'donut' }, { range: 3 }, 'chart', { id: 'k', range: 'x', title: 'T', type: 'pie' }],
-      images: ['a', 3, 'b'],
-      imagePos: { a: { x: 1, y: 2, w: 300 }, b: { x: 'far', y: 0, w: 10 }, c: null },
+      images: ['a', 3, 'b', 'd'],
+      imagePos: { a: { x: 1, y: 2, w: 300 }, b: { x: 'far', y: 0, w: 10 }, c: null, d: { x: 1e300, y: -5, w: 1e9 } },
     };
     expect(parseSheet(JSON.stringify(stored))).toEqual({
       rows: [['1']],
@@ -48,8 +48,9 @@ describe('parseSheet', () => {
         { id: '7', range: 'A1:B2', title: '', type: 'column' },
         { id: 'k', range: 'x', title: 'T', type: 'pie' },
       ],
-      images: ['a', 'b'],
-      imagePos: { a: { x: 1, y: 2, w: 300 } },
+      images: ['a', 'b', 'd'],
+      // A picture placed or sized past any reach is held within bounds: the writers lay out up to it.
+      imagePos: { a: { x: 1, y: 2, w: 300 }, d: { x: 1_000_000, y: 0, w: 10_000 } },
     });
   });
 

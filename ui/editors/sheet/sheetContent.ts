@@ -22,6 +22,13 @@ export const CHART_TYPES: ReadonlyArray<{ id: ChartType; name: string }> = [
 
 /** The width of a floating image without a stored position. */
 export const DEFAULT_IMAGE_WIDTH = 320;
+/**
+ * Bounds on a stored picture's place and width, far beyond what a student
+ * drags to: a picture a billion pixels out or wide would have every writer
+ * lay out a grid or a page run up to it.
+ */
+export const MAX_IMAGE_OFFSET = 1_000_000;
+export const MAX_IMAGE_WIDTH = 10_000;
 /** A column without a stored width. */
 export const DEFAULT_COLUMN_WIDTH = 150;
 
@@ -141,7 +148,10 @@ export function parseSheet(json: unknown): Sheet {
     for (const [id, pos] of Object.entries(data.imagePos)) {
       if (id === '__proto__' || !isObject(pos)) continue;
       const { x, y, w } = pos;
-      if ([x, y, w].every((n) => typeof n === 'number' && Number.isFinite(n))) positions[id] = { x: x as number, y: y as number, w: w as number };
+      if ([x, y, w].every((n) => typeof n === 'number' && Number.isFinite(n))) {
+        const within = (n: number, most: number, least = 0) => Math.min(most, Math.max(least, n));
+        positions[id] = { x: within(x as number, MAX_IMAGE_OFFSET), y: within(y as number, MAX_IMAGE_OFFSET), w: within(w as number, MAX_IMAGE_WIDTH, 1) };
+      }
     }
     sheet.imagePos = positions;
   }

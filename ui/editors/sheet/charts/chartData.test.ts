@@ -1,5 +1,5 @@
 // Reading chart data from computed values: header rows and label columns,
-// ranges that give nothing, values that are no numbers, and the scatter
+// ranges that give nothing, a huge range, values that are no numbers, and the scatter
 // chart's x column; then categories read as x values.
 import { describe, expect, it } from 'vitest';
 import { computeSheet } from '../computeSheet';
@@ -89,6 +89,12 @@ describe('chart data from a range', () => {
     ['an empty range text', [['1']], ''],
   ])('gives nothing for %s', (_case, rows, range) => {
     expect(chartDataFromRange(computeSheet(rows), range)).toBeUndefined();
+  });
+
+  // Read cell by cell, such a range froze the window and every export that drew its chart.
+  it('reads a range of billions of cells only over the stored cells', () => {
+    const values = computeSheet([['', 'Salg'], ['Jan', '3'], ['Feb', '4']]);
+    expect(chartDataFromRange(values, 'A1:ZZZ999999')).toEqual(chartDataFromRange(values, 'A1:B3'));
   });
 });
 

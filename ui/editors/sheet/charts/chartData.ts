@@ -5,8 +5,9 @@
 
 import { formatValue } from '../cellFormat';
 import type { CellValue } from '../cellValue';
-import { parseRange } from '../cells';
+import { cellName, parseRange } from '../cells';
 import type { SheetValues } from '../computeSheet';
+import { widestRow } from '../selection';
 import type { ChartType } from '../sheetContent';
 
 export interface ChartSeries {
@@ -29,8 +30,23 @@ const isLabel = (value: CellValue) => !isEmpty(value) && !isNumber(value);
  * The chart data of `range` in `values`, or undefined when the range cannot
  * be read or leaves no data row or no data column.
  */
-export function chartDataFromRange(values: SheetValues, range: string, type: ChartType = 'column'): ChartData | undefined {
+/** More cells than any chart can show: a range this big is read only as far as the stored cells reach. */
+const DRAWN_CELLS_LIMIT = 100_000;
+
+/**
+ * The range, or for a huge one its part over the stored cells: A1:ZZZ999999
+ * read cell by cell would freeze the window, and every export that draws it.
+ */
+export function drawnRange(range: string, values: SheetValues): string {
   const area = parseRange(range);
+  if (!area || (area.r2 - area.r1 + 1) * (area.c2 - area.c1 + 1) <= DRAWN_CELLS_LIMIT) return range;
+  const r2 = Math.min(area.r2, Math.max(area.r1, values.length - 1));
+  const c2 = Math.min(area.c2, Math.max(area.c1, widestRow(values) - 1));
+  return `${cellName(area.r1, area.c1)}:${cellName(r2, c2)}`;
+}
+
+export function chartDataFromRange(values: SheetValues, range: string, type: ChartType = 'column'): ChartData | undefined {
+  const area = parseRange(drawnRange(range, values));
   if (!area) return undefined;
   const { r1, c1, r2, c2 } = area;
   const at = (r: number, c: number): CellValue => values[r]?.[c] ?? null;

@@ -6,29 +6,16 @@ import { type RefObject, useEffect, useRef, useState } from 'react';
 import { savedWhere, saveBytes } from '../../../export/saveBytes';
 import { useToast } from '../../../shell/kit/toast';
 import { chartPng, dataUrlBytes } from '../../chartPng';
-import { cellName, parseRange } from '../cells';
+import { parseRange } from '../cells';
 import { chartDataFromRange } from '../charts/chartData';
 import { chartSvg } from '../charts/chartSvg';
 import type { SheetValues } from '../computeSheet';
-import { widestRow } from '../selection';
 import { CHART_TYPES, type SheetChart } from '../sheetContent';
 
 /** The picture saved by "Gem som billede (PNG)". */
 export const PNG_SIZE = { width: 1200, height: 744 } as const;
 export const SAVE_FAILED = 'Kunne ikke gemme filen';
 const UNMEASURED_WIDTH = 480;
-/** More cells than any chart can show: a range this big is read only as far as the stored cells reach. */
-const DRAWN_CELLS_LIMIT = 100_000;
-
-/** The range, or for a huge one (A1:ZZZ999999 would be read cell by cell and freeze the window) its part over the stored cells. */
-export function drawnRange(range: string, values: SheetValues): string {
-  const area = parseRange(range);
-  if (!area || (area.r2 - area.r1 + 1) * (area.c2 - area.c1 + 1) <= DRAWN_CELLS_LIMIT) return range;
-  const r2 = Math.min(area.r2, Math.max(area.r1, values.length - 1));
-  const c2 = Math.min(area.c2, Math.max(area.c1, widestRow(values) - 1));
-  return `${cellName(area.r1, area.c1)}:${cellName(r2, c2)}`;
-}
-
 interface Props {
   charts: readonly SheetChart[];
   values: SheetValues;
@@ -79,7 +66,7 @@ function ChartCard({ chart, values, onChange, onDelete }: {
   useEffect(() => setTitle(chart.title), [chart.title]);
   useEffect(() => setRange(chart.range), [chart.range]);
   const rangeValid = parseRange(range) !== undefined;
-  const data = chartDataFromRange(values, drawnRange(chart.range, values), chart.type);
+  const data = chartDataFromRange(values, chart.range, chart.type);
   const height = Math.round(width * 0.62);
   const svg = data ? chartSvg(chart.type, data, { width, height, title: chart.title }) : '';
 

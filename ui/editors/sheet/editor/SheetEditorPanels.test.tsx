@@ -9,7 +9,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ATTACHMENT_DRAG_TYPE } from '../../../attachments/imageDropTargets';
 import type { ContentChange } from '../../editorProps';
 import { answerInput } from './AbcRow';
-import { drawnRange } from './SheetChartPanel';
+import { drawnRange } from '../charts/chartData';
 import SheetEditor from './SheetEditor';
 import { textCellFields } from './SheetCheckPanel';
 import { computeSheet } from '../computeSheet';

@@ -1,6 +1,7 @@
 // The sheet PDF as poppler reads it: page sizes for both orientations, the
 // title, shown values with decimal commas, column bands at half scale, a row
-// taller than a page continued, pictures and the chart pages, the empty sheet.
+// taller than a page continued, pictures and the chart pages, the empty sheet,
+// and no empty pages up to a picture placed far out.
 
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -112,6 +113,19 @@ describe('pictures and charts', () => {
     // Two charts of 698 × 419 px fit one page with 24 px between them; the third goes on.
     expect(drawn.slice(1).map((image) => image.page)).toEqual([3, 3, 4]);
     expect(size).toEqual({ w: 698, h: 419 });
+  });
+
+  it.each([
+    // One across and down from the only cell: two pages, not the grid of empty ones between.
+    [{ x: 3000, y: 3000 }, 2],
+    // A million px out each way gave a million empty pages, and the writer ran out of memory.
+    [{ x: 1_000_000, y: 1_000_000 }, 2],
+  ])('prints only the pages that hold something when a picture lies far out (%o)', (at, pages) => {
+    const sheet = sheetOf([['1']], { images: ['foto'], imagePos: { foto: { ...at, w: 200 } } });
+    const file = pdfFile(sheet, 'portrait', new Map([['foto', pngOf(400, 200)]]));
+    expect(pageCount(file)).toBe(pages);
+    expect(pageText(file, 1)).toContain('1');
+    expect(images(file).map((image) => image.page)).toEqual([2]);
   });
 
   it('ends a band before the row of a picture that would be cut at its end', () => {

@@ -123,8 +123,44 @@ export function sheetToPdf(
     if (pages > 0) pdf.addPage([page.width, page.height], orientation);
     pages += 1;
   };
-  for (const [c1, c2] of columnBands) {
-    for (const [p1, p2] of rowBands) {
+  // Only pages that hold something are printed: a picture placed far out
+  // would otherwise bring a grid of empty pages up to it (a million of them
+  // for one at 1,000,000 px across and down).
+  const bandOfPiece: number[] = [];
+  rowBands.forEach(([p1, p2], band) => {
+    for (let p = p1; p < p2; p += 1) bandOfPiece[p] = band;
+  });
+  const piecesOfRow = new Map<number, number[]>();
+  pieces.forEach((piece, p) => piecesOfRow.set(piece.row, [...(piecesOfRow.get(piece.row) ?? []), p]));
+  const bandOfColumn: number[] = [];
+  columnBands.forEach(([c1, c2], band) => {
+    for (let c = c1; c < c2; c += 1) bandOfColumn[c] = band;
+  });
+  const filled = new Set<string>();
+  const mark = (rowBand: number | undefined, columnBand: number | undefined) => {
+    if (rowBand !== undefined && columnBand !== undefined) filled.add(`${rowBand}:${columnBand}`);
+  };
+  const markCell = (r: number, c: number) => {
+    for (const p of piecesOfRow.get(r) ?? []) mark(bandOfPiece[p], bandOfColumn[c]);
+  };
+  for (const key of lines.keys()) markCell(...(key.split(':').map(Number) as [number, number]));
+  for (const [key, format] of Object.entries(sheet.fmt)) {
+    if (format.fill) markCell(...(key.split(':').map(Number) as [number, number]));
+  }
+  rowBands.forEach(([p1, p2], rowBand) => {
+    columnBands.forEach(([c1, c2], columnBand) => {
+      const onPage = placed.some(
+        (picture) =>
+          picture.y >= pieceTop(p1) && picture.y < pieceTop(p2) && picture.x < columnLeft[Math.min(c2, columnCount)] && picture.x + picture.w > columnLeft[c1],
+      );
+      if (onPage) mark(rowBand, columnBand);
+    });
+  });
+  if (filled.size === 0) mark(0, 0);
+
+  columnBands.forEach(([c1, c2], columnBand) => {
+    rowBands.forEach(([p1, p2], rowBand) => {
+      if (!filled.has(`${rowBand}:${columnBand}`)) return;
       newPage();
       const x0 = PAGE_MARGIN - columnLeft[c1] * scale;
       const y0 = PAGE_MARGIN - pieceTop(p1) * scale;
@@ -136,8 +172,8 @@ export function sheetToPdf(
         const size = Math.min(scale, innerHeight / picture.h);
         drawn.draw(picture.id, picture.picture, x0 + picture.x * scale, y0 + picture.y * scale, picture.w * size, picture.h * size);
       }
-    }
-  }
+    });
+  });
 
   let y = 0;
   charts.forEach((chart, index) => {
