@@ -7,7 +7,7 @@
 // the photos' size.
 // Usage: node bench/deck/deckExport.mjs [runs]   (TAVRUN_BINARY picks the app)
 import { waitFor } from '../../tests/desktop/harness.mjs';
-import { withData } from '../../tests/desktop/seed.mjs';
+import { seedNote, withData } from '../../tests/desktop/seed.mjs';
 import { benchExports, inExportWindow, NOISE_PHOTOS } from '../menuExport.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
@@ -19,10 +19,7 @@ await inExportWindow('deck', async (window) => {
   const { app } = window;
   const made = await withData(app, `
     ${NOISE_PHOTOS}
-    const education = await data.createEducation('Bench');
-    const year = await data.createYear(education, '1');
-    const subject = await data.createSubject(year, 'Biologi', 'sky', 'book');
-    const note = await data.createNote(subject, null, 'presentation', 'Fremlæggelse');
+    const note = args[0];
     // 1000 × 1000 photos, about 3 MB each.
     const { rows: photos, total } = await addNoisePhotos(note, ${PHOTOS}, 1000, 1000);
     const slides = [];
@@ -40,7 +37,7 @@ await inExportWindow('deck', async (window) => {
       await data.createCueCard({ deckId: note, slideId: 's' + i }, 'Husk at sige noget om slide ' + (i + 1));
     }
     await data.saveNoteContent(note, JSON.stringify({ v: 1, theme: 'light', slides }), '');
-    return { note, total, paths: photos.map((row) => row.storage_path) };`);
+    return { note, total, paths: photos.map((row) => row.storage_path) };`, await seedNote(app, 'presentation', 'Fremlæggelse'));
   await app.execute(`location.hash = '#/notes/${made.note}';`);
   await waitFor(
     () => app.execute('return !!document.querySelector("[data-testid=deck-canvas] .slide-view");'),

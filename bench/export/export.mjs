@@ -6,7 +6,7 @@
 // web process growing by at most 3× the pictures' size.
 // Usage: node bench/export/export.mjs [runs]   (TAVRUN_BINARY picks the app)
 import { waitFor } from '../../tests/desktop/harness.mjs';
-import { withData } from '../../tests/desktop/seed.mjs';
+import { seedNote, withData } from '../../tests/desktop/seed.mjs';
 import { benchExports, inExportWindow, NOISE_PHOTOS } from '../menuExport.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
@@ -17,10 +17,7 @@ await inExportWindow('export', async (window) => {
   const { app } = window;
   const made = await withData(app, `
     ${NOISE_PHOTOS}
-    const education = await data.createEducation('Bench');
-    const year = await data.createYear(education, '1');
-    const subject = await data.createSubject(year, 'Biologi', 'sky', 'book');
-    const note = await data.createNote(subject, null, 'document', 'Speciale');
+    const note = args[0];
     const { rows, total } = await addNoisePhotos(note, ${PICTURES}, 1000, 750);
     const ids = rows.map((row) => row.id);
     const words = 'Cellen er den mindste enhed i levende organismer og består af cytoplasma omgivet af en membran'.split(' ');
@@ -33,7 +30,7 @@ await inExportWindow('export', async (window) => {
     }
     const json = JSON.stringify({ type: 'doc', content });
     await data.saveNoteContent(note, json, '');
-    return { note, total };`);
+    return { note, total };`, await seedNote(app, 'document', 'Speciale'));
   await app.execute(`location.hash = '#/notes/${made.note}';`);
   // The export starts on a settled page: its menu there and every picture drawn.
   await waitFor(
