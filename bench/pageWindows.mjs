@@ -55,8 +55,8 @@ export async function inWindowsAsked(
 /**
  * A page script for `run` that makes the active school year with one
  * subject named `subject`, then runs `body` (page code that sees `data`,
- * `year` and `subject`) and calls back with what it returns, or with
- * `{ error }` when it throws.
+ * `year`, `subject` and the script's `arguments`, the callback last) and
+ * calls back with what it returns, or with `{ error }` when it throws.
  */
 export function seedScript(subject, body) {
   return `

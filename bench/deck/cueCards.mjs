@@ -12,6 +12,7 @@
 //
 // Usage: node bench/deck/cueCards.mjs   (TAVRUN_BINARY as for the desktop tests)
 import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
+import { seedScript } from '../pageWindows.mjs';
 import { percentile } from '../stats.mjs';
 
 const GROUPS = 40;
@@ -23,14 +24,8 @@ const HEADINGS = ['Indledning', 'Analyse', 'Diskussion', 'Konklusion'];
 const PER_HEADING = 10;
 
 /** Runs in the page: the assignment, its text, its presentation and 200 cards; answers the assignment's id. */
-const SEED = `
-  const [slides, perSlide, headings, perHeading, done] = arguments;
-  (async () => {
-    const data = await window.__TAVRUN_AUTOMATION__.loadData();
-    const education = await data.createEducation('Bench');
-    const year = await data.createYear(education, '3.g');
-    await data.setActiveYear(year);
-    const subject = await data.createSubject(year, 'Samfundsfag', 'mint', 'book');
+const SEED = seedScript('Samfundsfag', `
+    const [slides, perSlide, headings, perHeading] = arguments;
     const assignment = await data.createAssignment({ subjectId: subject, title: 'Mundtlig eksamen' });
     const main = (await data.getAssignment(assignment)).main_note_id;
     const doc = { type: 'doc', content: headings.flatMap((text) => [
@@ -50,8 +45,7 @@ const SEED = `
     for (const anchor of headings) {
       for (let c = 0; c < perHeading; c += 1) await data.createCueCard({ assignmentId: assignment, anchor }, words + ' ' + anchor + ' ' + c);
     }
-    return assignment;
-  })().then(done, (error) => done({ error: String(error) }));`;
+    return assignment;`);
 
 /** Runs in the page: times keystrokes into a card in the middle of the tab and into the floor's text area. */
 const MEASURE = `

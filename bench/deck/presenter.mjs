@@ -12,6 +12,7 @@
 // Usage: node bench/deck/presenter.mjs
 //   TAVRUN_BINARY (desktop build) as for the tests.
 import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
+import { seedScript } from '../pageWindows.mjs';
 import { percentile } from '../stats.mjs';
 
 const SLIDES = 20;
@@ -19,14 +20,8 @@ const PRESSES = 60;
 const GOAL_MS = 50;
 
 /** Runs in the page: a presentation note with photos made in the page; answers its id. */
-const SEED = `
-  const [slides, done] = arguments;
-  (async () => {
-    const data = await window.__TAVRUN_AUTOMATION__.loadData();
-    const education = await data.createEducation('Bench');
-    const year = await data.createYear(education, '1.g');
-    await data.setActiveYear(year);
-    const subject = await data.createSubject(year, 'Historie', 'mint', 'book');
+const SEED = seedScript('Historie', `
+    const [slides] = arguments;
     const note = await data.createNote(subject, null, 'presentation', 'Foredrag');
     // Photos: noise that compresses badly, as a camera's pictures do.
     const photo = async (n) => {
@@ -63,8 +58,7 @@ const SEED = `
     }
     for (let n = 0; n < slides; n += 1) await data.createCueCard({ deckId: note, slideId: 'slide-' + n }, 'Husk at sige noget om slide ' + (n + 1));
     await data.saveNoteContent(note, JSON.stringify(deck), '');
-    return note;
-  })().then(done, (error) => done({ error: String(error) }));`;
+    return note;`);
 
 /**
  * Runs in the page with the presenter open: times key presses, the moving key
