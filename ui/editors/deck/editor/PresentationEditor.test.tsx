@@ -6,7 +6,7 @@
 // stored state; export from its menu.
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createCueCard, saveCueCardContent } from '../../../data/cueCards';
+import { createCueCard, listDeckCards, saveCueCardContent } from '../../../data/cueCards';
 import { createNote, deleteNote, saveNoteContent } from '../../../data/notes';
 import { useTestDatabase } from '../../../data/testing';
 import { makeTree } from '../../../data/testTree';
@@ -485,6 +485,19 @@ describe('the cue card pane', () => {
     await waitFor(() => expect(screen.getAllByTitle('2 talekort')).toHaveLength(2));
   });
 
+
+  // A new presentation's slide gets a new id at every reading until the deck is stored.
+  it('stores a new presentation before its first card, so the card keeps its slide after reopening', async () => {
+    const { subjectId } = await makeTree();
+    const deckId = await createNote(subjectId, null, 'presentation', 'Fremlæggelse');
+    const { onChange, stored } = open('', deckId);
+    const pane = () => screen.getByRole('region', { name: 'Talekort' });
+    fireEvent.click(within(pane()).getByRole('button', { name: 'Tilføj talekort' }));
+    await waitFor(() => expect(within(pane()).getAllByTestId('cue-card')).toHaveLength(1));
+    expect(onChange).toHaveBeenCalledTimes(1);
+    const [card] = await listDeckCards(deckId);
+    expect(card.slide_id).toBe(stored().slides[0].id);
+  });
 
   it('shows a card with the words typed into it after going to another slide and back', async () => {
     const { subjectId } = await makeTree();

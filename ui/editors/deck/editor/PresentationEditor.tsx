@@ -145,7 +145,21 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
     editingRef.current = id;
     setEditingIdState(id);
   };
-  const report = (next: Deck) => latest.current.onChange(serializeDeck(next));
+  // What the note holds now, as this editor last wrote it.
+  const storedJson = useRef(initialJson ?? '');
+  const report = (next: Deck) => {
+    const written = serializeDeck(next);
+    storedJson.current = written.json;
+    latest.current.onChange(written);
+  };
+  // A deck not stored yet (a new presentation) reads with new slide ids each
+  // time: it is stored before a card is tied to one of its slides, or the
+  // card would point at a slide that never comes back.
+  const storeBeforeCard = async () => {
+    const { deck: shown } = docRef.current;
+    if (serializeDeck(shown).json !== storedJson.current) report(shown);
+    await flushAllAutosaves();
+  };
 
   // The history's four moves; each reports the deck it leaves.
   const commit = (next: Deck) => {
@@ -581,6 +595,7 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
                 numberFrom={1 + deck.slides.slice(0, index).reduce((sum, s) => sum + (cardCounts[s.id] ?? 0), 0)}
                 compact
                 emptyText="Skriv stikord til det, du vil sige på denne slide. Kortene følger sliden, også hvis du flytter den."
+                beforeAdd={storeBeforeCard}
               />
             </section>
           )}
