@@ -13,9 +13,7 @@
 //
 // Usage: node bench/editor/keystroke.mjs [chromium|desktop]...
 //   TAVRUN_DIST (preview build), TAVRUN_BINARY (desktop build) as for the tests.
-import { launchBrowser, DIST, waitForShell } from '../../tests/browser/harness.mjs';
-import { serveDirectory } from '../../tests/browser/server.mjs';
-import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
+import { inWindowsAsked, seedScript } from '../pageWindows.mjs';
 import { percentile } from '../stats.mjs';
 import { bigDocument } from './bigDocument.mjs';
 
@@ -24,14 +22,8 @@ const PER_GROUP = 20;
 const GOAL_MS = 5;
 
 /** Runs in the page: makes the notes, the big one last; answers its id. */
-const SEED = `
-  const [docJson, done] = arguments;
-  (async () => {
-    const data = await window.__TAVRUN_AUTOMATION__.loadData();
-    const education = await data.createEducation('Bench');
-    const year = await data.createYear(education, '1.g');
-    await data.setActiveYear(year);
-    const subject = await data.createSubject(year, 'Biologi', 'mint', 'book');
+const SEED = seedScript('Biologi', `
+    const [docJson] = arguments;
     const targets = [];
     for (let i = 0; i < 20; i += 1) targets.push({ id: await data.createNote(subject, null, 'note', 'Mål ' + (i + 1)), title: 'Mål ' + (i + 1) });
     const big = await data.createNote(subject, null, 'document', 'Stort dokument');
@@ -41,8 +33,19 @@ const SEED = `
     const visit = (node) => { if (node.type === 'noteLink') node.attrs = { note: targets[n].id, label: targets[n++].title }; (node.content ?? []).forEach(visit); };
     visit(withIds);
     await data.saveNoteContent(big, JSON.stringify(withIds), '');
-    return big;
-  })().then(done, (error) => done({ error: String(error) }));`;
+    return big;`);
+
+/** Runs in the page: opens the note; answers true once its editor is there, else after 20 s what the page shows. */
+const OPEN = `
+  const [id, done] = arguments;
+  location.hash = '#/notes/' + id;
+  const started = performance.now();
+  const look = () => {
+    if (document.querySelector('.ProseMirror')?.editor) done(true);
+    else if (performance.now() - started > 20000) done(location.hash + ': ' + document.body.innerText.slice(0, 300));
+    else setTimeout(look, 50);
+  };
+  look();`;
 
 /** Runs in the page: times keystrokes in the middle of the document. */
 const MEASURE = `
@@ -90,59 +93,16 @@ function report(where, result) {
   console.log(`ratio as built / floor at p95: ${(builtP95 / floorP95).toFixed(2)}; goal p95 <= ${GOAL_MS} ms: ${builtP95 <= GOAL_MS ? 'met' : 'MISSED'}`);
 }
 
-async function inChromium(docJson) {
-  const server = await serveDirectory(DIST);
-  const browser = await launchBrowser();
-  try {
-    const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
-    page.on('pageerror', (error) => console.error('[page error]', error.message));
-    await page.goto(server.url);
-    // The ready frame, as the browser tests wait for it: the data are seeded
-    // into a page that has finished starting.
-    await waitForShell(page);
-    await page.waitForFunction(() => !!window.__TAVRUN_AUTOMATION__);
-    const id = await page.evaluate(
-      ([script, json]) => new Promise((resolve) => new Function(script).call(null, json, resolve)),
-      [SEED, docJson],
-    );
-    if (typeof id !== 'string') throw new Error(JSON.stringify(id));
-    await page.evaluate((note) => (location.hash = `#/notes/${note}`), id);
-    try {
-      await page.waitForFunction(() => document.querySelector('.ProseMirror')?.editor, null, { timeout: 30000 });
-    } catch (error) {
-      const shown = await page.evaluate(() => `${location.hash}: ${document.body.innerText.slice(0, 300)}`);
-      throw new Error(`The editor did not open (${shown})`, { cause: error });
-    }
-    const result = await page.evaluate(
-      ([script, groups, perGroup]) => new Promise((resolve) => new Function(script).call(null, groups, perGroup, resolve)),
-      [MEASURE, GROUPS, PER_GROUP],
-    );
-    report('chromium (browser preview)', result);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-}
-
-async function inDesktop(docJson) {
-  const display = await startDisplay();
-  const app = await startApp(display);
-  try {
-    await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
-    const id = await app.executeAsync(SEED, docJson);
-    if (typeof id !== 'string') throw new Error(JSON.stringify(id));
-    await app.execute(`location.hash = '#/notes/${id}';`);
-    await waitFor(() => app.execute('return !!document.querySelector(".ProseMirror")?.editor;'), { what: 'the editor', timeout: 30000 });
-    report('desktop window (WebKitGTK)', await app.executeAsync(MEASURE, GROUPS, PER_GROUP));
-  } finally {
-    await app.stop({ removeData: true });
-    await display.stop();
-  }
+// The notes seeded, the big one opened, then its keystrokes timed.
+async function measure(where, run) {
+  const id = await run(SEED, docJson);
+  if (typeof id !== 'string') throw new Error(JSON.stringify(id));
+  const opened = await run(OPEN, id);
+  if (opened !== true) throw new Error(`The editor did not open (${opened})`);
+  report(where, await run(MEASURE, GROUPS, PER_GROUP));
 }
 
 const targets = Array.from({ length: 20 }, (_, i) => ({ id: `TARGET-${i}`, title: `Mål ${i + 1}` }));
 const { doc } = bigDocument(targets);
 const docJson = JSON.stringify(doc);
-const wanted = process.argv.slice(2);
-if (wanted.length === 0 || wanted.includes('chromium')) await inChromium(docJson);
-if (wanted.length === 0 || wanted.includes('desktop')) await inDesktop(docJson);
+await inWindowsAsked(measure);
