@@ -31,21 +31,21 @@ function poppler(tool: string, ...args: string[]): string {
 const GREEN = [0, 170, 17];
 const SQUARE = 100;
 
-/** One page, green where the picture's right half lies, the picture drawn at 100 pt a pixel from (50, 50). */
+/** One page, green where the picture's right half lies, the picture drawn 200 × 200 pt from (50, 50). */
 function pageWith(pictures: Array<[string, ExportPicture]>, repeat = 1): string {
   const pdf = new jsPDF({ unit: 'pt', format: [500, 500], compress: true });
   pdf.setFillColor(GREEN[0], GREEN[1], GREEN[2]);
   pdf.rect(150, 0, 350, 500, 'F');
   const drawn = new PdfPictures(pdf);
   for (let time = 0; time < repeat; time += 1) {
-    for (const [name, picture] of pictures) drawn.draw(name, picture, 50, 50, picture.w * SQUARE, picture.h * SQUARE);
+    for (const [name, picture] of pictures) drawn.draw(name, picture, 50, 50, 2 * SQUARE, 2 * SQUARE);
   }
   const out = file('page.pdf');
   writeFileSync(out, drawn.output());
   return out;
 }
 
-/** The page drawn at one pixel per point: the channels at the middle of the picture's pixel (x, y). */
+/** The page drawn at one pixel per point: the channels at the middle of the picture's quarter (x, y), a pixel of a 2 × 2 one. */
 function shown(pdf: string): (x: number, y: number) => number[] {
   const out = file('render');
   poppler('pdftoppm', '-r', '72', '-singlefile', pdf, out);
@@ -122,7 +122,7 @@ const BLUE = [20, 40, 210];
 const WHITE = [255, 255, 255];
 
 describe('PNG pictures', () => {
-  // 2 × 2 pictures; the right column lies over green, so what is transparent there shows green.
+  // Mostly 2 × 2 pictures; the right half lies over green, so what is transparent there shows green.
   const cases: Array<[string, PngSpec, number[][], Array<Partial<ListedImage>>]> = [
     [
       'RGB with every row filter',
@@ -147,6 +147,16 @@ describe('PNG pictures', () => {
       { colourType: 6, rows: [[[...RED, 255], [...BLUE, 255]], [[...WHITE, 255], [...RED, 255]]], filters: [1, 2] },
       [RED, BLUE, WHITE, RED],
       [{ type: 'image', colour: 'rgb', bpc: 8 }],
+    ],
+    [
+      'RGBA that packs well, clear on the right',
+      {
+        colourType: 6,
+        rows: Array.from({ length: 40 }, () => Array.from({ length: 40 }, (_, x) => (x < 20 ? [...RED, 255] : [...BLUE, 0]))),
+        filters: Array.from({ length: 40 }, (_, y) => y % 5),
+      },
+      [RED, GREEN, RED, GREEN],
+      [{ type: 'image', colour: 'rgb', bpc: 8 }, { type: 'smask', colour: 'gray', bpc: 8 }],
     ],
     [
       'grey and alpha',
@@ -187,7 +197,7 @@ describe('PNG pictures', () => {
     expectNear(at(1, 0), colours[1]);
     expectNear(at(0, 1), colours[2]);
     expectNear(at(1, 1), colours[3]);
-    expect(listed(pdf)).toEqual(images.map((image) => expect.objectContaining({ width: 2, height: 2, ...image })));
+    expect(listed(pdf)).toEqual(images.map((image) => expect.objectContaining({ width: spec.rows[0].length, height: spec.rows.length, ...image })));
   });
 
   it('a PNG the file cannot read is refused with its reason', () => {
