@@ -18,7 +18,7 @@ export interface ImageObject {
 }
 
 const PNG_SIGNATURE_LENGTH = 8;
-/** A file packed to less than this share of its rows packs again; above it, its rows are stored. */
+/** A file packed to less than this share of its colour rows packs again; above it, its rows are stored. */
 const PACKS_BELOW = 0.9;
 const COLOURS_OF_PNG_TYPE: Record<number, number> = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 };
 
@@ -192,13 +192,14 @@ function splitAlpha(png: Png, scratch: Scratch): ImageObject {
     }
     [previous, current] = [current, previous];
   }
-  // Where the file's own encoder could not pack the rows (noise, grainy photos), packing them again
-  // only costs time: they are stored as they are.
+  // Where the file, alpha and all, is about as large as its colour rows alone (noise, grainy photos),
+  // packing them again only costs time: they are stored as they are.
+  const colourRows = raw.subarray(0, (rowBytes + 1) * h);
   const packed = png.chunks.reduce((sum, chunk) => sum + chunk.length, 0);
-  const level = packed < PACKS_BELOW * raw.length ? 6 : 0;
+  const level = packed < PACKS_BELOW * colourRows.length ? 6 : 0;
   return {
     dict: imageDict(w, h, colours === 3 ? '/DeviceRGB' : '/DeviceGray', depth, ` /Filter /FlateDecode ${predictor(colours, depth, w)}`),
-    stream: zlibSync(raw.subarray(0, (rowBytes + 1) * h), { level }),
+    stream: zlibSync(colourRows, { level }),
     smask: opaque ? undefined : softMask(alpha, w, h),
   };
 }
