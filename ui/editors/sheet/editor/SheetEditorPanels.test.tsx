@@ -400,7 +400,7 @@ describe('the page views', () => {
   });
 
   it('keeps the focus cell in a window lower than a page, rather than showing the page\'s end', () => {
-    // A window 558 px high over A4 pages of 1123 px; rows of 30 px start 48 + 32 px down the page.
+    // A window 558 px high over A4 pages of 1123 px; rows of 30 px start 48 + 28 px down the page.
     const height = vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockImplementation(function (this: HTMLElement) {
       return this.classList.contains('sheet-pages') ? 558 : 0;
     });
@@ -410,9 +410,9 @@ describe('the page views', () => {
       const scroller = document.querySelector('.sheet-pages') as HTMLElement;
       const steps: Array<[string, number]> = [
         ['A3', 0],
-        // Row 20 ends 80 + 20 × 30 = 680 px down: 122 px past the window.
-        ['A20', 122],
-        ['A3', 122],
+        // Row 20 ends 76 + 20 × 30 = 676 px down: 118 px past the window.
+        ['A20', 118],
+        ['A3', 118],
       ];
       const seen = [scroller.scrollTop];
       for (const [name] of steps) {

@@ -3,10 +3,11 @@
 // Only the pages near the view are drawn, so a big sheet's hundreds of pages
 // cost no more than a few.
 
-import { type ReactNode, type RefObject, useEffect, useLayoutEffect, useState } from 'react';
+import { type ReactNode, type RefObject, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { PAGE_MARGIN } from '../../../export/pages';
 import type { Cell, Rect } from '../selection';
-import { PAGE_HEADER_HEIGHT, type PageLayout } from './sheetPages';
+import { COLUMN_HEADER_HEIGHT } from '../gridGeometry';
+import type { PageLayout } from './sheetPages';
 
 const GAP = 24;
 const UNMEASURED_HEIGHT = 1600;
@@ -28,6 +29,7 @@ export function SheetPages({ layout, zoom, focus, rowHeight, scrollRef, page, ch
   const scale = zoom / 100;
   const step = (layout.height + GAP) * scale;
   const [view, setView] = useState({ top: 0, height: UNMEASURED_HEIGHT });
+  const space = useRef<HTMLDivElement>(null);
   const measure = () => {
     const element = scrollRef.current;
     if (element) setView({ top: element.scrollTop, height: element.clientHeight || UNMEASURED_HEIGHT });
@@ -40,9 +42,11 @@ export function SheetPages({ layout, zoom, focus, rowHeight, scrollRef, page, ch
     const element = scrollRef.current;
     const index = layout.pages.findIndex((band) => holds(band, focus));
     if (!element || index < 0 || !element.clientHeight) return;
-    let above = PAGE_MARGIN + PAGE_HEADER_HEIGHT;
+    let above = PAGE_MARGIN + COLUMN_HEADER_HEIGHT;
     for (let r = layout.pages[index].top; r < focus.r; r++) above += rowHeight(r);
-    const top = index * step + above * scale;
+    // The pages start below the space's own margin, which the style sheet sets.
+    const start = (space.current?.getBoundingClientRect().top ?? 0) - element.getBoundingClientRect().top + element.scrollTop;
+    const top = start + index * step + above * scale;
     const bottom = top + rowHeight(focus.r) * scale;
     if (top < element.scrollTop) element.scrollTop = top;
     else if (bottom > element.scrollTop + element.clientHeight) element.scrollTop = bottom - element.clientHeight;
@@ -75,7 +79,7 @@ export function SheetPages({ layout, zoom, focus, rowHeight, scrollRef, page, ch
 
   return (
     <div className="sheet-scroll sheet-pages" ref={scrollRef} onScroll={measure}>
-      <div className="sheet-pages-space" style={{ width: layout.width * scale, height: count * step - GAP * scale }}>
+      <div ref={space} className="sheet-pages-space" style={{ width: layout.width * scale, height: count * step - GAP * scale }}>
         {drawn}
       </div>
       {children}
