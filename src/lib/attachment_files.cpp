@@ -2,7 +2,7 @@
 
 #include "backup/durable_files.h"
 #include "backup/file_names.h"
-#include "lib/chosen_folder_files.h"
+#include "lib/chosen_folder_walk.h"
 #include "shell/window/mime.h"
 
 namespace tavrun::lib {
@@ -25,16 +25,17 @@ shell::Result<ImportedFile> import_chosen_file(const fs::path& data_dir, const s
                                                const std::string& source, std::string_view name) {
   using shell::Failure;
   using shell::FailureCode;
-  if (auto taken = chosen_source_file(data_dir, chosen, source); !taken.ok()) return taken.failure();
+  // Opened once: the checks and the copy act on this same file.
+  auto opened = open_chosen_file(data_dir, chosen, source);
+  if (!opened.ok()) return opened.failure();
   if (!backup::is_safe_file_name(name)) {
     return Failure{FailureCode::bad_request, "not a stored file name: " + std::string(name)};
   }
-  std::error_code error;
-  const auto size = fs::file_size(source, error);
-  if (error) return shell::system_failure(error.value(), "cannot read the size of " + source);
+  const std::uint64_t size = opened.value().size;
   if (size > kMaxAttachmentBytes) {
     return Failure{FailureCode::attachment_too_large, source + " has " + std::to_string(size) + " bytes"};
   }
+  std::error_code error;
   const fs::path folder = data_dir / "attachments";
   fs::create_directories(folder, error);
   if (error) return shell::system_failure(error.value(), "cannot create " + folder.string());
@@ -42,17 +43,13 @@ shell::Result<ImportedFile> import_chosen_file(const fs::path& data_dir, const s
   if (fs::exists(fs::symlink_status(target, error))) {
     return Failure{FailureCode::exists, "already stored: " + target.string()};
   }
-  if (auto copied = backup::copy_file_durably(source, target); !copied.ok()) return copied.failure();
-  // What was copied, which a file still being written may have made larger.
-  const auto stored = fs::file_size(target, error);
-  if (error || stored > kMaxAttachmentBytes) {
-    Failure failure = error ? shell::system_failure(error.value(), "cannot read the size of " + target.string())
-                            : Failure{FailureCode::attachment_too_large,
-                                      source + " grew to " + std::to_string(stored) + " bytes while it was copied"};
-    fs::remove(target, error);
-    return failure;
+  auto copied = backup::copy_open_file_durably(opened.value().fd.get(), target, kMaxAttachmentBytes);
+  if (!copied.ok()) {
+    // A file still being written may have grown past the limit meanwhile.
+    if (copied.failure().code != FailureCode::too_large) return copied.failure();
+    return Failure{FailureCode::attachment_too_large, source + " grew past the limit while it was copied"};
   }
-  return ImportedFile{stored, shell::mime_type_guessed(name)};
+  return ImportedFile{copied.value(), shell::mime_type_guessed(name)};
 }
 
 }  // namespace tavrun::lib

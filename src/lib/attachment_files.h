@@ -35,10 +35,10 @@ struct ImportedFile {
 };
 
 // Copies `source`, which must be a path the open dialog answered in this run
-// or a file below a folder the folder dialog answered (chosen_source_file),
+// or a file below a folder the folder dialog answered (open_chosen_file),
 // to data folder / attachments / `name` (a new safe file name), complete or
 // not at all. Answers the stored size and a MIME type guessed from the name,
-// or the failure: those of chosen_source_file,
+// or the failure: those of open_chosen_file,
 // `bad-request` for an unsafe name (the page names it), `not-a-file`,
 // `attachment-too-large` (also for a file that grew past the limit while it
 // was copied), `exists` for a name already taken, else the system's; a

@@ -33,16 +33,9 @@ inline constexpr std::uint64_t kMaxPieceBytes = 16ull * 1024 * 1024;
 shell::Result<shell::Json> list_chosen_folder(const std::filesystem::path& data_dir, const shell::ChosenPaths& chosen,
                                               const std::string& folder);
 
-// The file `path` names when it is one the open dialog answered, or a plain
-// file below a chosen folder reached through real folders only; never a file
-// inside the data folder. Fails with `not-chosen` (also for a link on the
-// way), `not-allowed` (the data folder), `not-a-file`, else the system's.
-shell::Result<std::filesystem::path> chosen_source_file(const std::filesystem::path& data_dir,
-                                                        const shell::ChosenPaths& chosen, const std::string& path);
-
-// Up to `length` bytes (at most kMaxPieceBytes) of a file chosen_source_file
+// Up to `length` bytes (at most kMaxPieceBytes) of a file open_chosen_file
 // takes, from `offset`; fewer at the file's end, none past it. Fails as
-// chosen_source_file does, with `bad-request` for a piece too large.
+// open_chosen_file does, with `bad-request` for a piece too large.
 shell::Result<std::vector<std::uint8_t>> read_chosen_piece(const std::filesystem::path& data_dir,
                                                            const shell::ChosenPaths& chosen, const std::string& path,
                                                            std::uint64_t offset, std::uint64_t length);

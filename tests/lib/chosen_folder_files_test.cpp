@@ -3,12 +3,18 @@
 // left out, refused unless the folder dialog answered it or when it is the
 // data folder); pieces read (below the folder or of a file the open dialog
 // answered; never through a link, "..", or into the data folder); the store's
-// copy of a file below the folder, under the same rules.
+// copy of a file below the folder, under the same rules, its bytes exact; a
+// part swapped for a link after the listing, refused by the open itself; a
+// pipe refused without waiting on it.
 #include "lib/chosen_folder_files.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 
 #include "chosen_paths_table.h"
 
@@ -48,6 +54,11 @@ class ChosenFolderFiles : public testing::ChosenPathsTable {
 
   fs::path folder = root.path() / "Skole";
 };
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST_F(ChosenFolderFiles, ListsFilesWithSizesAndNamesLinksWithoutFollowingThem) {
   auto result = run("import_folder_list", {{"folder", folder.string()}});
@@ -128,6 +139,60 @@ TEST_F(ChosenFolderFiles, StoresACopyOfAFileBelowTheFolderButNotOfALink) {
   EXPECT_EQ(through.value()["code"], "not-chosen");
   EXPECT_FALSE(fs::exists(data / "attachments" / "id2-ude.txt"));
   EXPECT_FALSE(fs::exists(data / "attachments" / "id3-x.db"));
+}
+
+TEST_F(ChosenFolderFiles, APartSwappedForALinkAfterTheListingIsRefused) {
+  write_file(folder / "Tysk" / "b.pdf", "tysk");
+  ASSERT_TRUE(run("import_folder_list", {{"folder", folder.string()}}).ok());
+  write_file(root.path() / "Andet" / "a.pdf", "fremmed");
+  write_file(data / "b.pdf", "data");
+  // The file itself, a folder on the way to elsewhere, a folder on the way
+  // into the data folder.
+  fs::remove(folder / "Dansk" / "Noter.txt");
+  fs::create_symlink(root.path() / "ude.txt", folder / "Dansk" / "Noter.txt");
+  fs::rename(folder / "Matematik", root.path() / "Matematik-før");
+  fs::create_symlink(root.path() / "Andet", folder / "Matematik");
+  fs::remove_all(folder / "Tysk");
+  fs::create_symlink(data, folder / "Tysk");
+  int n = 0;
+  for (const fs::path& path : {folder / "Dansk" / "Noter.txt", folder / "Matematik" / "a.pdf", folder / "Tysk" / "b.pdf"}) {
+    EXPECT_EQ(piece(path, 0, 4), "failed: not-chosen") << path;
+    const std::string name = "id" + std::to_string(++n) + "-x.pdf";
+    auto copied = run("attachment_import", {{"path", path.string()}, {"name", name}});
+    EXPECT_EQ(copied.value()["code"], "not-chosen") << path;
+    EXPECT_FALSE(fs::exists(data / "attachments" / name)) << path;
+  }
+}
+
+TEST_F(ChosenFolderFiles, APipeIsNotAFileAndIsNeverOpened) {
+  // Opening a pipe for reading would wait for a writer that never comes.
+  ASSERT_EQ(::mkfifo((folder / "rør").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((root.path() / "valgt-rør").c_str(), 0600), 0);
+  chosen.remember((root.path() / "valgt-rør").string(), shell::ChosenFor::reading);
+  for (const fs::path& path : {folder / "rør", root.path() / "valgt-rør"}) {
+    EXPECT_EQ(piece(path, 0, 4), "failed: not-a-file") << path;
+    EXPECT_EQ(run("attachment_import", {{"path", path.string()}, {"name", "id-rør"}}).value()["code"], "not-a-file");
+  }
+  auto listed = run("import_folder_list", {{"folder", folder.string()}});
+  ASSERT_TRUE(listed.ok());
+  EXPECT_EQ(sorted(listed.value()["files"], true), (std::vector<std::string>{"Dansk/Noter.txt:11", "Matematik/a.pdf:4"}));
+}
+
+TEST_F(ChosenFolderFiles, StoresTheFilesBytesExactly) {
+  // Every byte value, line ends of both kinds and more than one copy buffer.
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  bytes += "\r\n\n\r";
+  while (bytes.size() < (2u << 20) + 5) bytes += bytes.substr(0, 997);
+  const fs::path source = folder / "Matematik" / "billede.png";
+  write_file(source, bytes);
+  const auto before = fs::last_write_time(source);
+  auto copied = run("attachment_import", {{"path", source.string()}, {"name", "id9-billede.png"}});
+  ASSERT_TRUE(copied.ok()) << copied.value().dump();
+  EXPECT_EQ(copied.value(), (Json{{"size", bytes.size()}, {"mime", "image/png"}}));
+  EXPECT_TRUE(read(data / "attachments" / "id9-billede.png") == bytes);
+  EXPECT_TRUE(read(source) == bytes);
+  EXPECT_EQ(fs::last_write_time(source), before);
 }
 
 }  // namespace

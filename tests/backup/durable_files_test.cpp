@@ -1,0 +1,71 @@
+// The durable copy from an open file: the bytes exactly, across the copy's
+// own buffer size, and a source past the limit leaving nothing behind.
+#include "backup/durable_files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "../shell/test_app.h"
+
+namespace tavrun::backup {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CopyOpenFile : public ::testing::Test {
+ protected:
+  // Copies `bytes`, written to a source file, with the limit `most`.
+  shell::Result<std::uint64_t> copy(const std::string& bytes, std::uint64_t most) {
+    std::ofstream(source, std::ios::binary) << bytes;
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    auto result = copy_open_file_durably(fd, target, most);
+    ::close(fd);
+    return result;
+  }
+  std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(store), {})); }
+
+  testing::TempDir root;
+  fs::path source = root.path() / "kilde.bin";
+  fs::path store = (fs::create_directories(root.path() / "store"), root.path() / "store");
+  fs::path target = store / "kopi.bin";
+};
+
+TEST_F(CopyOpenFile, CopiesEveryByteAcrossBufferBoundaries) {
+  struct Case {
+    std::size_t size;
+  };
+  for (const Case c : {Case{0}, Case{1}, Case{(1u << 20) - 1}, Case{1u << 20}, Case{(3u << 20) + 17}}) {
+    std::string bytes(c.size, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
+    fs::remove(target);
+    auto copied = copy(bytes, 4u << 20);
+    ASSERT_TRUE(copied.ok()) << copied.failure().detail;
+    EXPECT_EQ(copied.value(), c.size);
+    EXPECT_TRUE(read(target) == bytes) << c.size;
+    EXPECT_EQ(entries(), 1u) << c.size;
+  }
+}
+
+TEST_F(CopyOpenFile, ASourcePastTheLimitLeavesNothing) {
+  ASSERT_TRUE(copy("0123456789", 10).ok());
+  EXPECT_EQ(read(target), "0123456789");
+  auto over = copy("0123456789A", 10);
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.failure().code, shell::FailureCode::too_large);
+  // The earlier copy stays as it was, and no temporary file is left.
+  EXPECT_EQ(read(target), "0123456789");
+  EXPECT_EQ(entries(), 1u);
+}
+
+}  // namespace
+}  // namespace tavrun::backup
