@@ -17,6 +17,14 @@ async function newSheet(page, title) {
 
 const cell = (page, name) => page.locator(`[data-cell="${name}"]`);
 
+/** The sheet picture's place from the grid's corner and its width, both read at the same moment. */
+const placeInGrid = (page) =>
+  page.evaluate(() => {
+    const grid = document.querySelector('.sheet-layer').getBoundingClientRect();
+    const picture = document.querySelector('figure.sheet-image').getBoundingClientRect();
+    return { x: Math.round(picture.x - grid.x), y: Math.round(picture.y - grid.y), width: Math.round(picture.width) };
+  });
+
 describeInBrowser('a sheet note', (app) => {
   it('computes =2,5*4 as 10 and keeps it through a reload', async () => {
     const page = await startWithSubject(app, 'Fysik');
@@ -61,21 +69,22 @@ describeInBrowser('a picture in a sheet', (app) => {
     const figure = page.getByRole('figure', { name: 'Billede i arket' });
     const picture = figure.getByRole('img', { name: 'Billede i arket' });
     await page.waitForFunction(() => document.querySelector('.sheet-image img')?.naturalWidth === 40);
-    // Measured again together: the page above the grid may have moved since the drop.
-    const [now, placed] = [await page.locator('.sheet-layer').boundingBox(), await figure.boundingBox()];
-    assert.deepEqual([Math.round(placed.x - now.x), Math.round(placed.y - now.y), Math.round(placed.width)], [300, 200, 320]);
+    // Measured again, both in one turn of the page: the note's file list above the grid gets the
+    // new picture about now and moves the grid down, which two separate reads may straddle.
+    const placed = await placeInGrid(page);
+    assert.deepEqual([placed.x, placed.y, placed.width], [300, 200, 320]);
     assert.equal(Math.round((await picture.boundingBox()).height), 160);
 
-    await page.mouse.move(placed.x + 100, placed.y + 50);
+    const start = await figure.boundingBox();
+    await page.mouse.move(start.x + 100, start.y + 50);
     await page.mouse.down();
-    await page.mouse.move(placed.x + 150, placed.y + 80, { steps: 4 });
+    await page.mouse.move(start.x + 150, start.y + 80, { steps: 4 });
     await page.mouse.up();
     await page.getByRole('status').filter({ hasText: 'Gemt lokalt' }).waitFor();
 
     await page.reload();
     await page.waitForFunction(() => document.querySelector('.sheet-image img')?.naturalWidth === 40);
-    const again = await page.locator('.sheet-layer').boundingBox();
-    const kept = await page.getByRole('figure', { name: 'Billede i arket' }).boundingBox();
-    assert.deepEqual([Math.round(kept.x - again.x), Math.round(kept.y - again.y)], [350, 230]);
+    const kept = await placeInGrid(page);
+    assert.deepEqual([kept.x, kept.y], [350, 230]);
   });
 });
