@@ -3,6 +3,8 @@
 // (too short, digits, all capitals, parts of abbreviations, names in
 // mid-sentence, the never-flag list) is asked for. Suggestions are not
 // fetched here: the panel asks for them when it shows a finding.
+// A word before a full stop is asked for with the stop too: the dictionary
+// knows abbreviations such as "kr." and "osv." only with theirs.
 
 import type { Finding } from './findings';
 import { isSentenceStart } from './sentences';
@@ -44,6 +46,10 @@ function skipped(text: string, form: string, from: number, to: number): boolean 
   return NEVER_FLAGGED.has(form.toLowerCase());
 }
 
+function known(speller: Speller, form: string, beforeStop: boolean): boolean {
+  return speller.spell(form) || (beforeStop && speller.spell(`${form}.`));
+}
+
 /** Spelling findings of `text`, each with an empty suggestion list that marks it as a dictionary finding. */
 export function spellCheck(text: string, speller: Speller): Finding[] {
   const masked = maskAddresses(text);
@@ -52,7 +58,7 @@ export function spellCheck(text: string, speller: Speller): Finding[] {
     const from = m.index!;
     const to = from + m[0].length;
     const form = comparedForm(m[0]);
-    if (skipped(masked, form, from, to) || speller.spell(form)) continue;
+    if (skipped(masked, form, from, to) || known(speller, form, masked[to] === '.')) continue;
     out.push({ from, to, kind: 'spelling', message: SPELLING_MESSAGE, suggestions: [] });
   }
   return out;

@@ -115,6 +115,27 @@ describe('fields of sheets and slides', () => {
   });
 });
 
+describe('abbreviations the dictionary knows with their full stop', () => {
+  /** [kind, found] of a sheet cell holding `value`, grammar and spelling together. */
+  const cell = (value: string) =>
+    checkFields([{ id: 'a3', where: 'A3', text: value }], dictionary).map((f) => [f.kind, f.found]);
+
+  it.each<[string, string, string[][]]>([
+    ['an amount in kroner', '62,25 kr.', []],
+    ['kroner in mid-sentence', 'Det koster 62,25 kr. i alt.', []],
+    ['fx with its stop', 'fx. en bog', []],
+    ['bl.a. before a word', 'bl.a. hunde', []],
+    ['several in one text', 'Se nr. 5, ca. 3 kr. og evt. mere, dvs. osv.', []],
+    ['a capital word after kr. opens a sentence', 'Det er 5 kr. Og så', []],
+    ['so a misspelt capital word there is flagged, not passed as a name', 'Det er 5 kr. Ogg så', [['spelling', 'Ogg']]],
+    ['a misspelling before a full stop', 'en bgo.', [['spelling', 'bgo']]],
+    ['kr without its stop', 'Det er 5 kr, tak.', [['spelling', 'kr']]],
+    ['a known word\'s stop still ends the sentence', 'Et hus. nu', [['punctuation', 'n']]],
+  ])('%s: %s', (_, value, expected) => {
+    expect(cell(value)).toEqual(expected);
+  });
+});
+
 describe('the shared load', () => {
   it('shares one start between callers and forgets a failed one', async () => {
     let starts = 0;
