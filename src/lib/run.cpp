@@ -22,6 +22,7 @@
 #include "shell/process/command_line.h"
 #include "shell/process/data_dir.h"
 #include "shell/plugins/dialog_plugin.h"
+#include "shell/plugins/file_drops.h"
 #include "shell/process/exit_requests.h"
 #include "shell/plugins/fs_plugin.h"
 #include "shell/channel/invoke_key.h"
@@ -143,6 +144,7 @@ void run(int argc, char** argv) {
   if (!built.app) die(build_failed(built.error));
   shell::Application& app = *built.app;
   save_dialog.attach(app);
+  shell::take_file_drops(app, chosen_paths);
 
   std::string listen_error;
   if (!shell::listen_for_later_starts(data_dir, [&app] { app.present(); }, listen_error)) {
