@@ -11,6 +11,7 @@ import { autoBackup } from './backup/autoBackup';
 import { setBeforeMigration } from './data/driver';
 import { exposeForAutomation } from './automationHooks';
 import { startCloseGuard } from './shell/closeGuard';
+import { startHostFileDrops } from './shell/hostFileDrops';
 import { applyTheme, followSystemTheme, readTheme } from './shell/theme';
 import { startRead } from './startRead';
 
@@ -29,6 +30,8 @@ startRead().catch(() => undefined);
 // Before rendering and not awaited: a quit during start-up still finds the
 // guard, and a guard that cannot be installed never holds up the interface.
 startCloseGuard();
+// Files dropped from another program reach the page through the host alone.
+void startHostFileDrops();
 // Only under WebDriver: the desktop tests reach the autosave through it.
 exposeForAutomation();
 

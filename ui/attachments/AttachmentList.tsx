@@ -13,6 +13,8 @@ import { useDialogs } from '../shell/kit/dialogs';
 import { classNames, formatBytes } from '../shell/kit/format';
 import { LoadError } from '../shell/kit/LoadError';
 import { useAction } from '../shell/kit/useAction';
+import { useToast } from '../shell/kit/toast';
+import { useHostDrop } from '../shell/hostFileDrops';
 import { attachFiles } from './attachFiles';
 import { chooseInHostDialog, choosesInHostDialog } from './chooseFiles';
 import { AttachmentViewer } from './AttachmentViewer';
@@ -20,6 +22,14 @@ import { fileIcon, isImageMime } from './fileIcon';
 import './attachments.css';
 
 const carriesFiles = (event: DragEvent) => Array.from(event.dataTransfer?.types ?? []).includes('Files');
+
+const folderName = (path: string) => path.slice(path.lastIndexOf('/') + 1);
+
+/** A folder is not a file to attach: its files are, one by one. */
+export function folderRefusedMessage(folders: readonly string[]): string {
+  const names = folders.map((path) => `“${folderName(path)}”`).join(', ');
+  return `${folders.length === 1 ? 'Mappen' : 'Mapperne'} ${names} kan ikke vedhæftes: vedhæft filerne i ${folders.length === 1 ? 'den' : 'dem'}.`;
+}
 
 export interface AttachmentListProps {
   ownerType: AttachmentOwnerType;
@@ -31,6 +41,7 @@ export interface AttachmentListProps {
 
 export function AttachmentList({ ownerType, ownerId, hint, viewerActions }: AttachmentListProps) {
   const action = useAction();
+  const toast = useToast();
   const { confirm } = useDialogs();
   const input = useRef<HTMLInputElement>(null);
   const [busy, setBusy] = useState(false);
@@ -44,6 +55,13 @@ export function AttachmentList({ ownerType, ownerId, hint, viewerActions }: Atta
     await action(attachFiles, 'Fil vedhæftet')(ownerType, ownerId, files);
     setBusy(false);
   };
+
+  // Files dropped from another program on the desktop, as the host names them.
+  const hostDrop = useHostDrop(({ files, folders }) => {
+    if (folders.length > 0) toast(folderRefusedMessage(folders), 'error');
+    void store(files);
+    return true;
+  });
 
   const choose = async () => {
     if (!choosesInHostDialog()) return input.current?.click();
@@ -63,6 +81,7 @@ export function AttachmentList({ ownerType, ownerId, hint, viewerActions }: Atta
 
   return (
     <section
+      ref={hostDrop}
       className={classNames('attachment-list', over && 'attachment-list-over')}
       aria-label="Vedhæftede filer"
       onDragOver={(event) => {

@@ -5,6 +5,7 @@
 // stops the rest; drops that carry nothing of ours, or were taken, are left.
 
 import { describe, expect, it } from 'vitest';
+import { deliverHostDrop } from '../shell/hostFileDrops';
 import { ATTACHMENT_DRAG_TYPE, currentImageTarget, placeImageFiles, pushImageDropTarget, type ImageDropTarget } from './imageDropTargets';
 
 function recorder(failOn?: string) {
@@ -81,5 +82,28 @@ describe('image drop targets', () => {
     const { log, target } = recorder('b.png');
     await placeImageFiles(target, [png('a.png'), png('b.png'), png('c.png')]);
     expect(log).toEqual(['upload a.png', 'place id-a.png a.png']);
+  });
+
+  it('takes the pictures of a host drop no element took, as the host names them, and leaves a taken one', async () => {
+    const { log, target } = recorder();
+    const away = pushImageDropTarget({ current: target });
+    // The page has no layout here: every point is over the page's body.
+    document.elementFromPoint = () => document.body;
+    const files = [
+      { path: '/home/elev/Skitse 1.png', name: 'Skitse 1.png' },
+      { path: '/home/elev/Noter.pdf', name: 'Noter.pdf' },
+    ];
+    expect(deliverHostDrop({ files, folders: ['/home/elev/Skole'], x: 40, y: 70 })).toBe(true);
+    await settle();
+    expect(log).toEqual(['upload Skitse 1.png', 'place id-Skitse 1.png Skitse 1.png @40,70']);
+
+    const takeFirst = (event: Event) => event.preventDefault();
+    document.addEventListener('tavrun-host-drop', takeFirst);
+    deliverHostDrop({ files, folders: [], x: 1, y: 1 });
+    document.removeEventListener('tavrun-host-drop', takeFirst);
+    await settle();
+    expect(log).toHaveLength(2);
+    away();
+    expect(deliverHostDrop({ files, folders: [], x: 1, y: 1 })).toBe(false);
   });
 });

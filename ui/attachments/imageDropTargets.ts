@@ -1,9 +1,11 @@
 // The stack of image drop targets: every editor that takes pictures pushes
 // one while it is mounted, and only the newest receives pictures dropped
 // anywhere in the window, attachments dragged from a list, and the list's
-// insert requests. The window listeners exist only while a target does.
+// insert requests, and the host's drops of files from other programs that
+// no element took. The window listeners exist only while a target does.
 
 import type { PickedFile } from '../data/attachments';
+import { HOST_DROP_EVENT, type HostDrop } from '../shell/hostFileDrops';
 import { isImageFile } from './imageFiles';
 
 /** Drag data of an attachment chip: the JSON text of {id, name}. */
@@ -55,12 +57,22 @@ function onDrop(event: DragEvent): void {
   void placeImageFiles(target, files, point);
 }
 
+// Files from another program, handed over by the host, that no element took.
+function onHostDrop(event: Event): void {
+  const { files, x, y } = (event as CustomEvent<HostDrop>).detail;
+  const target = currentImageTarget();
+  if (event.defaultPrevented || !target || files.length === 0) return;
+  event.preventDefault();
+  void placeImageFiles(target, files, { x, y });
+}
+
 /** Pushes the target; answers the function that takes it away again. The holder keeps the latest target. */
 export function pushImageDropTarget(holder: Holder): () => void {
   stack.push(holder);
   if (stack.length === 1) {
     window.addEventListener('dragover', onDragOver);
     window.addEventListener('drop', onDrop);
+    window.addEventListener(HOST_DROP_EVENT, onHostDrop);
   }
   return () => {
     const index = stack.lastIndexOf(holder);
@@ -68,6 +80,7 @@ export function pushImageDropTarget(holder: Holder): () => void {
     if (stack.length === 0) {
       window.removeEventListener('dragover', onDragOver);
       window.removeEventListener('drop', onDrop);
+      window.removeEventListener(HOST_DROP_EVENT, onHostDrop);
     }
   };
 }

@@ -17,6 +17,7 @@ import { createEducation } from '../data/educations';
 import { ActiveContextProvider } from '../shell/ActiveContext';
 import { ToastProvider } from '../shell/kit/toast';
 import { ImportDialog, type ImportDialogProps } from './ImportDialog';
+import { pickedSources } from './importSources';
 
 useTestDatabase();
 useMemoryAttachmentStore();
@@ -105,7 +106,7 @@ describe('a chosen folder', () => {
 describe('a folder dropped on a subject', () => {
   it('lands as a folder inside that subject, with the subject field', async () => {
     const { yearId, subjectId } = await makeTree('Gymnasium', '1.g', 'Dansk');
-    open({ initial: [{ file: picked('Uge 3/digt.pdf'), path: 'Uge 3/digt.pdf' }], into: 'Dansk' });
+    open({ initial: pickedSources([{ file: picked('Uge 3/digt.pdf'), path: 'Uge 3/digt.pdf' }]), into: 'Dansk' });
     expect(((await screen.findByLabelText('Fag')) as HTMLInputElement).value).toBe('Dansk');
     expect(screen.queryByText('Mappen er ét fag (fx “Dansk”)')).toBeNull();
     fireEvent.click(screen.getByRole('button', { name: 'Importér 1 fil' }));

@@ -4,7 +4,7 @@
 // from a subject's workspace with the folder dropped on it.
 //
 //   <ImportDialog onClose={close} />
-//   <ImportDialog onClose={close} initial={droppedFiles} into={subject.name} />
+//   <ImportDialog onClose={close} initial={droppedSources} into={subject.name} />
 
 import { useMemo, useRef, useState, type ChangeEvent } from 'react';
 import { useNavigate } from 'react-router-dom';
@@ -19,7 +19,7 @@ import { Button } from '../shell/kit/Button';
 import { Field, Select, TextInput } from '../shell/kit/inputs';
 import { Modal } from '../shell/kit/Modal';
 import { useToast } from '../shell/kit/toast';
-import { fileZipSource, pickedFile, readPickedFiles, readZipFile, type PickedImportFile } from './importSources';
+import { fileZipSource, pickedFile, pickedSources, readZipFile, type PickedImportFile } from './importSources';
 import { folderPathsOf, planIntoTarget, planSubjects, treeInto, type ImportMode, type ImportPlan, type ImportTarget } from './importPlan';
 import { chooseHostFolder } from './hostFolder';
 import { listImportTargets } from './importTargets';
@@ -35,13 +35,13 @@ import {
   RUN_STOPPED_MESSAGE,
   type ImportReport,
 } from './importTexts';
-import { buildImportTree, type ImportTree } from './importTree';
+import { buildImportTree, type ImportTree, type SourceFile } from './importTree';
 import './import.css';
 
 export interface ImportDialogProps {
   onClose: () => void;
   /** Files of a folder dropped on a subject, each with its path below the drop (the dropped folder's name first). */
-  initial?: readonly PickedImportFile[];
+  initial?: readonly SourceFile[];
   /** The name of the subject the files were dropped on: the dropped folder lands as a folder inside it. */
   into?: string;
 }
@@ -63,7 +63,7 @@ export function ImportDialog({ onClose, initial, into }: ImportDialogProps) {
   const toast = useToast();
   const navigate = useNavigate();
   const { data: targets } = useLiveQuery(() => (year ? listImportTargets(year.id) : Promise.resolve([])), [year?.id]);
-  const [view, setView] = useState<View>(() => (initial ? loadPicked(initial) ?? { kind: 'start' } : { kind: 'start' }));
+  const [view, setView] = useState<View>(() => (initial ? loadSources(initial) ?? { kind: 'start' } : { kind: 'start' }));
   const [mode, setMode] = useState<ImportMode>('one');
   const [name, setName] = useState(() => (view.kind === 'preview' ? view.tree.rootName : ''));
   const [target, setTarget] = useState(into ? NEW_SUBJECT : AUTOMATIC);
@@ -72,8 +72,12 @@ export function ImportDialog({ onClose, initial, into }: ImportDialogProps) {
   const zipInput = useRef<HTMLInputElement>(null);
 
   function loadPicked(files: readonly PickedImportFile[]): View | null {
+    return loadSources(pickedSources(files));
+  }
+
+  function loadSources(sources: readonly SourceFile[]): View | null {
     try {
-      return shown(readPickedFiles(files));
+      return shown(buildImportTree(sources, FALLBACK_ROOT));
     } catch (error) {
       failedToRead(error);
       return null;

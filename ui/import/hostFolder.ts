@@ -29,10 +29,8 @@ async function readFromHost(path: string, name: string, limit: number): Promise<
 
 const baseName = (path: string) => path.slice(path.lastIndexOf('/') + 1);
 
-/** The chosen folder's files, each path beginning with the folder's own name; null when the dialog was cancelled. */
-export async function chooseHostFolder(limit: number): Promise<SourceFile[] | null> {
-  const folder = await invoke<string | null>('plugin:dialog|open', { title: 'Vælg mappe', directory: true });
-  if (!folder) return null;
+/** The files below a folder the host remembers as chosen, each path beginning with the folder's own name. */
+export async function listHostFolder(folder: string, limit: number): Promise<SourceFile[]> {
   const listing = await invoke<HostListing>('import_folder_list', { folder });
   const root = baseName(folder);
   const files: SourceFile[] = listing.files.map(({ path, size }) => {
@@ -46,4 +44,16 @@ export async function chooseHostFolder(limit: number): Promise<SourceFile[] | nu
     read: () => Promise.reject(new Error(`a link is not read: ${path}`)),
   }));
   return [...files, ...links];
+}
+
+/** A file the host remembers as chosen to be read, by its name; its size is known once it is read. */
+export function hostFileSource(path: string, limit: number): SourceFile {
+  const name = baseName(path);
+  return { path: name, size: 0, hostPath: path, read: () => readFromHost(path, name, limit) };
+}
+
+/** The chosen folder's files, each path beginning with the folder's own name; null when the dialog was cancelled. */
+export async function chooseHostFolder(limit: number): Promise<SourceFile[] | null> {
+  const folder = await invoke<string | null>('plugin:dialog|open', { title: 'Vælg mappe', directory: true });
+  return folder ? listHostFolder(folder, limit) : null;
 }

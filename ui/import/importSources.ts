@@ -32,9 +32,13 @@ export function pickedFile(file: File): PickedImportFile {
   return { file, path: file.webkitRelativePath || file.name };
 }
 
+/** The picked files as an import lists its sources. */
+export function pickedSources(files: readonly PickedImportFile[]): SourceFile[] {
+  return files.map(({ file, path }) => ({ path, size: file.size, read: async () => typedFile(file) }));
+}
+
 export function readPickedFiles(files: readonly PickedImportFile[]): ImportTree {
-  const sources: SourceFile[] = files.map(({ file, path }) => ({ path, size: file.size, read: async () => typedFile(file) }));
-  return buildImportTree(sources, FALLBACK_ROOT);
+  return buildImportTree(pickedSources(files), FALLBACK_ROOT);
 }
 
 // The letters of the DOS code page 865 that Danish names hold; every other

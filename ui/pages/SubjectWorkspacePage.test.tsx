@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 // The workspace's drops on a real database. Groups: a folder dropped on its
 // own tile or into its own subtree; files from the system dropped on a tile
-// go to the viewed place; a not-found subject; the assignments only at the top.
+// go to the viewed place; files and folders from another program through the
+// host; a not-found subject; the assignments only at the top.
 
 import 'fake-indexeddb/auto';
 import { IDBFactory } from 'fake-indexeddb';
@@ -9,13 +10,16 @@ import { File as NodeFile } from 'node:buffer';
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { MemoryRouter, Route, Routes } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { installTestBridge, removeTestBridge } from '../shell/ipc/testBridge';
+import { deliverHostDrop } from '../shell/hostFileDrops';
 import { createAssignment } from '../data/assignments';
 import { listAttachments } from '../data/attachments';
 import { previewAttachmentStore, setAttachmentStoreForTesting } from '../data/attachmentStore';
-import { createFolder, getFolder } from '../data/folders';
+import { createFolder, getFolder, listFolders } from '../data/folders';
 import { closePreviewStoreForTesting } from '../data/previewStore';
 import { useTestDatabase } from '../data/testing';
 import { makeTree } from '../data/testTree';
+import { ActiveContextProvider } from '../shell/ActiveContext';
 import { CreateDialogsProvider } from '../shell/kit/createDialogs';
 import { DialogProvider } from '../shell/kit/dialogs';
 import { ToastProvider } from '../shell/kit/toast';
@@ -36,15 +40,17 @@ afterEach(async () => {
 function openAt(path: string) {
   render(
     <ToastProvider>
-      <DialogProvider>
-        <MemoryRouter initialEntries={[path]}>
-          <CreateDialogsProvider>
-            <Routes>
-              <Route path="/subjects/:id" element={<SubjectWorkspacePage />} />
-            </Routes>
-          </CreateDialogsProvider>
-        </MemoryRouter>
-      </DialogProvider>
+      <ActiveContextProvider>
+        <DialogProvider>
+          <MemoryRouter initialEntries={[path]}>
+            <CreateDialogsProvider>
+              <Routes>
+                <Route path="/subjects/:id" element={<SubjectWorkspacePage />} />
+              </Routes>
+            </CreateDialogsProvider>
+          </MemoryRouter>
+        </DialogProvider>
+      </ActiveContextProvider>
     </ToastProvider>,
   );
 }
@@ -93,6 +99,64 @@ describe('drops in the workspace', () => {
     await waitFor(() => expect(toasts()).toEqual(['Fil gemt lokalt']));
     expect((await listAttachments('subject', subjectId)).map((row) => row.file_name)).toEqual(['Tavle.txt']);
     expect(await listAttachments('folder', folder)).toEqual([]);
+  });
+});
+
+describe('drops from another program, handed over by the host', () => {
+  let copied: string[] = [];
+  beforeEach(() => {
+    copied = [];
+    // The host copies a chosen file into the store; here the preview's store keeps three bytes for it.
+    setAttachmentStoreForTesting({
+      ...previewAttachmentStore,
+      copyChosen: async (path, storagePath) => {
+        copied.push(path);
+        await previewAttachmentStore.write(storagePath, new Uint8Array([1, 2, 3]));
+        return { size: 3, mime: 'application/pdf' };
+      },
+    });
+  });
+  afterEach(removeTestBridge);
+
+  const dropOnCard = async (drop: { files?: string[]; folders?: string[] }) => {
+    const card = await screen.findByTestId('workspace-card');
+    document.elementFromPoint = () => card;
+    const files = (drop.files ?? []).map((path) => ({ path, name: path.slice(path.lastIndexOf('/') + 1) }));
+    return deliverHostDrop({ files, folders: drop.folders ?? [], x: 10, y: 10 });
+  };
+
+  it('stores dropped files in the viewed place by their host paths', async () => {
+    const { subjectId } = await makeTree();
+    openAt(`/subjects/${subjectId}`);
+    expect(await dropOnCard({ files: ['/home/elev/Noter om æbler.pdf'] })).toBe(true);
+    await waitFor(() => expect(toasts()).toEqual(['Fil gemt lokalt']));
+    expect(copied).toEqual(['/home/elev/Noter om æbler.pdf']);
+    expect((await listAttachments('subject', subjectId)).map((row) => row.file_name)).toEqual(['Noter om æbler.pdf']);
+  });
+
+  it('imports a dropped folder into the subject through the host listing of it', async () => {
+    const { subjectId } = await makeTree('Gymnasium', '1.g', 'Dansk');
+    const invoke = installTestBridge({ import_folder_list: { files: [{ path: 'Uge 3/digt.pdf', size: 3 }], links: [] } });
+    openAt(`/subjects/${subjectId}`);
+    await dropOnCard({ folders: ['/home/elev/Skole'] });
+    fireEvent.click(await screen.findByRole('button', { name: 'Importér 1 fil' }));
+    expect(await screen.findByText('Færdig: 1 fil er lagt ind.')).toBeTruthy();
+    expect(invoke).toHaveBeenCalledWith('import_folder_list', { folder: '/home/elev/Skole' });
+    expect(copied).toEqual(['/home/elev/Skole/Uge 3/digt.pdf']);
+    expect((await listFolders(subjectId)).map((folder) => folder.name).sort()).toEqual(['Skole', 'Uge 3']);
+  });
+
+  it('says so when the host cannot list a dropped folder', async () => {
+    const { subjectId } = await makeTree();
+    installTestBridge({
+      import_folder_list: () => {
+        throw new Error('not a chosen folder');
+      },
+    });
+    openAt(`/subjects/${subjectId}`);
+    await dropOnCard({ folders: ['/home/elev/Skole'] });
+    await waitFor(() => expect(toasts()).toEqual(['Mappen kunne ikke læses']));
+    expect(screen.queryByRole('dialog')).toBeNull();
   });
 });
 

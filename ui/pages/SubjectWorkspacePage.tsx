@@ -9,7 +9,7 @@ import {
   Archive, ArrowLeft, CornerLeftUp, FilePlus, Folder, FolderInput, FolderPlus, MoreHorizontal, Paperclip, PenLine,
   Trash2,
 } from 'lucide-react';
-import { deleteAttachment, listLooseFiles, moveAttachment, type PickedFile } from '../data/attachments';
+import { deleteAttachment, listLooseFiles, MAX_ATTACHMENT_BYTES, moveAttachment, type PickedFile } from '../data/attachments';
 import { listAssignments } from '../data/assignments';
 import { countFolderContents, createFolder, deleteFolder, folderPath, listFolders, moveFolder, renameFolder, type FolderRow } from '../data/folders';
 import { NOTE_KIND_LIST, NOTE_KINDS } from '../data/noteKinds';
@@ -30,6 +30,7 @@ import { KindIcon, NOTE_KIND_ICONS } from '../shell/kit/noteKindIcons';
 import { Card, EmptyState, PageContainer, PageSpinner, SectionHeader } from '../shell/kit/page';
 import { SubjectBadge, tintClass } from '../shell/kit/subjects';
 import { useToast } from '../shell/kit/toast';
+import { useHostDrop, type HostDrop } from '../shell/hostFileDrops';
 import { useAction } from '../shell/kit/useAction';
 import { AssignmentRow } from './AssignmentRow';
 import { Breadcrumbs, MoveDialog } from './FolderPicker';
@@ -38,7 +39,9 @@ import { deleteFolderBody } from './SubjectWorkspaceTexts';
 import { ConvertFilesButton, ViewerWithConversions } from './convertFiles';
 import { dropEntries, dropHoldsFolder, walkDropEntries } from '../import/droppedEntries';
 import { ImportDialog } from '../import/ImportDialog';
-import type { PickedImportFile } from '../import/importSources';
+import { pickedSources } from '../import/importSources';
+import { hostFileSource, listHostFolder } from '../import/hostFolder';
+import type { SourceFile } from '../import/importTree';
 import { FOLDER_UNREADABLE_MESSAGE } from '../import/importTexts';
 import '../shell/rows.css';
 import './pages.css';
@@ -83,7 +86,10 @@ export default function SubjectWorkspacePage() {
   const [viewing, setViewing] = useState<AttachmentRow | null>(null);
   const [editing, setEditing] = useState(false);
   const [highlight, setHighlight] = useState<string | null>(null);
-  const [droppedFolder, setDroppedFolder] = useState<PickedImportFile[] | null>(null);
+  const [droppedFolder, setDroppedFolder] = useState<SourceFile[] | null>(null);
+  // Set once the subject is loaded: what a drop from another program does here.
+  const takeHostDrop = useRef<(drop: HostDrop) => boolean>(() => false);
+  const hostDrop = useHostDrop((drop) => takeHostDrop.current(drop));
   const { data, error, reload } = useLiveQuery(() => loadWorkspace(id, folderId), [id, folderId]);
 
   if (error && !data) return <LoadError title="Faget kunne ikke indlæses" error={error} onRetry={reload} />;
@@ -237,7 +243,7 @@ export default function SubjectWorkspacePage() {
       // Dropped folders go through the folder import, into this subject.
       if (event.dataTransfer.items && dropHoldsFolder(event.dataTransfer.items)) {
         const entries = dropEntries(event.dataTransfer.items);
-        void walkDropEntries(entries).then(setDroppedFolder, (error: unknown) => {
+        void walkDropEntries(entries).then((walked) => setDroppedFolder(pickedSources(walked)), (error: unknown) => {
           console.error('Dropped folder not read', error);
           toast(FOLDER_UNREADABLE_MESSAGE, 'error');
         });
@@ -245,6 +251,23 @@ export default function SubjectWorkspacePage() {
       }
       void addFiles([...event.dataTransfer.files]);
     },
+  };
+
+  // The same from the host: dropped folders (with any files beside them)
+  // through the folder import, files alone into this place.
+  takeHostDrop.current = ({ files, folders }) => {
+    if (folders.length === 0) {
+      void addFiles(files);
+      return true;
+    }
+    void Promise.all(folders.map((folder) => listHostFolder(folder, MAX_ATTACHMENT_BYTES))).then(
+      (listed) => setDroppedFolder([...listed.flat(), ...files.map((file) => hostFileSource(file.path, MAX_ATTACHMENT_BYTES))]),
+      (error: unknown) => {
+        console.error('Dropped folder not listed', error);
+        toast(FOLDER_UNREADABLE_MESSAGE, 'error');
+      },
+    );
+    return true;
   };
 
   return (
@@ -344,7 +367,7 @@ export default function SubjectWorkspacePage() {
         ))}
       </nav>
 
-      <Card className="workspace-card" data-testid="workspace-card" {...dropFromSystem}>
+      <Card ref={hostDrop} className="workspace-card" data-testid="workspace-card" {...dropFromSystem}>
         {folderId && (
           <button
             type="button"

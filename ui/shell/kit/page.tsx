@@ -1,7 +1,7 @@
 // Page furniture: the page column, its header, cards, section headers,
 // spinners and the empty state.
 
-import type { HTMLAttributes, ReactNode } from 'react';
+import { forwardRef, type HTMLAttributes, type ReactNode } from 'react';
 import { Mascot, type MascotMood } from './brand';
 import { classNames } from './format';
 
@@ -29,9 +29,9 @@ export function PageHeader({ eyebrow, title, subtitle, actions }: PageHeaderProp
   );
 }
 
-export function Card({ className, ...rest }: HTMLAttributes<HTMLDivElement>) {
-  return <div className={classNames('card', className)} {...rest} />;
-}
+export const Card = forwardRef<HTMLDivElement, HTMLAttributes<HTMLDivElement>>(function Card({ className, ...rest }, ref) {
+  return <div ref={ref} className={classNames('card', className)} {...rest} />;
+});
 
 export function SectionHeader({ children, action }: { children: ReactNode; action?: ReactNode }) {
   return (
