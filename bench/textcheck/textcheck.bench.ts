@@ -17,8 +17,7 @@ import { richSchema } from '../../ui/editors/rich/richDocument';
 import type { Dictionary } from '../../ui/editors/check/dictionary';
 import { createHunspell } from '../../ui/editors/check/hunspell';
 import { blockCheckText, checkRichText, checkRichTextWithin } from '../../ui/editors/check/textCheck';
-import { cachedSpeller, spellCheck } from '../../ui/editors/check/spelling';
-import type { Finding } from '../../ui/editors/check/findings';
+import { cachedSpeller, spellingOfText, type TextSpelling } from '../../ui/editors/check/spelling';
 import { median, seededRandom, timeSync } from '../stats.mjs';
 
 const WORDS = 20_000;
@@ -73,17 +72,17 @@ console.log(`${words} words in ${paragraphs.length} paragraphs, ${NAMES} unknown
 const distinct = [...new Set(texts.flatMap((t) => t.match(/\p{L}+/gu) ?? []))];
 const lookupFloor = timeSync(() => distinct.forEach((w) => hunspell.spell(w)));
 const speller = cachedSpeller((w) => hunspell.spell(w));
-const results = new Map<string, Finding[]>();
-const first = timeSync(() => texts.forEach((t) => results.set(t, spellCheck(t, speller))));
-const flagged = [...results.values()].reduce((n, f) => n + f.length, 0);
+const results = new Map<string, TextSpelling>();
+const first = timeSync(() => texts.forEach((t) => results.set(t, spellingOfText(t, speller))));
+const flagged = [...results.values()].reduce((n, s) => n + s.findings.length, 0);
 line(`worker, first full check (${flagged} findings)`, first, lookupFloor, 2000);
 
 const edited = `${texts[400]} og`;
 const knowsAll = { spell: () => true };
 line(
   'worker, one block after a keystroke',
-  medianMs(50, () => spellCheck(edited, speller)),
-  medianMs(50, () => spellCheck(edited, knowsAll)),
+  medianMs(50, () => spellingOfText(edited, speller)),
+  medianMs(50, () => spellingOfText(edited, knowsAll)),
   20,
 );
 

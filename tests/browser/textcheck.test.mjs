@@ -1,5 +1,6 @@
 // The text check and Abc+ in the preview's note editor. Groups: a misspelt
-// word found by the spelling worker and ignored everywhere at once; the
+// word found by the spelling worker and ignored everywhere at once, while
+// abbreviations it knows with their stop (stk., kr.) are let be; the
 // grammar rules going on when the dictionary cannot be fetched; exponents
 // turning into superscript in an Abc+ line and on Enter in a paragraph.
 import assert from 'node:assert/strict';
@@ -21,9 +22,9 @@ const switchOn = (page) => page.getByRole('button', { name: 'Tjek teksten for fe
 const foundWords = (page) => panel(page).locator('.check-finding mark').allInnerTexts();
 
 describeInBrowser('text check', (app) => {
-  it('finds a misspelt word with the dictionary, and "Ignorer" hides every occurrence', async () => {
+  it('finds a misspelt word with the dictionary but no abbreviation, and "Ignorer" hides every occurrence', async () => {
     const page = await openNote(app);
-    await page.keyboard.type('Jeg skrev en stavefjel. Det var en stavefjel igen. Jeg kan spiser.');
+    await page.keyboard.type('Jeg skrev en stavefjel. Det var en stavefjel igen. Jeg kan spiser. Køb 3 stk. æbler til 62,25 kr.');
     await switchOn(page);
     await panel(page).getByText('Kører kun på din computer. Fanger ikke alle fejl.').waitFor({ timeout: 20_000 });
     await waitUntilEqual(() => foundWords(page), ['stavefjel', 'stavefjel', 'spiser'], 'The findings', 10_000);
@@ -33,7 +34,7 @@ describeInBrowser('text check', (app) => {
     await waitUntilEqual(() => foundWords(page), ['spiser'], 'The findings after ignoring');
     assert.equal(await panel(page).locator('.check-panel-count').innerText(), '1 fund');
     await panel(page).getByRole('button', { name: 'Ret' }).click();
-    await waitUntilEqual(() => page.locator('.ProseMirror').innerText(), 'Jeg skrev en stavefjel. Det var en stavefjel igen. Jeg kan spise.', 'The text');
+    await waitUntilEqual(() => page.locator('.ProseMirror').innerText(), 'Jeg skrev en stavefjel. Det var en stavefjel igen. Jeg kan spise. Køb 3 stk. æbler til 62,25 kr.', 'The text');
     assert.equal(await page.evaluate(() => localStorage.getItem('tavrun.tjek')), '1');
   });
 

@@ -22,10 +22,12 @@ afterEach(cleanup);
 /** A dictionary that knows every word but the ones given, and suggests "hus". */
 function dictionaryWithout(...unknown: string[]): Dictionary {
   return {
-    spellingOf: (text) =>
-      [...text.matchAll(/\p{L}+/gu)]
+    spellingOf: (text) => ({
+      findings: [...text.matchAll(/\p{L}+/gu)]
         .filter((m) => unknown.includes(m[0]))
         .map((m) => ({ from: m.index!, to: m.index! + m[0].length, kind: 'spelling' as const, message: 'Ordet findes ikke i ordlisten.', suggestions: [] })),
+      abbreviationStops: [],
+    }),
     suggest: async () => ['hus'],
     subscribe: () => () => {},
   };

@@ -4,14 +4,13 @@
 // never waits: a text not yet checked answers null and is sent to the
 // worker, whose answer is announced to the listeners.
 
-import type { Finding } from './findings';
 import type { HunspellDictionary } from './hunspell';
-import { spellCheck } from './spelling';
+import { spellingOfText, type TextSpelling } from './spelling';
 import type { FromWorker, ToWorker } from './workerProtocol';
 
 export interface Dictionary {
-  /** The spelling findings of a text, or null while the worker is still checking it. */
-  spellingOf(text: string): Finding[] | null;
+  /** What the dictionary makes of a text, or null while the worker is still checking it. */
+  spellingOf(text: string): TextSpelling | null;
   /** Up to three replacements for a word; asked once per word for the life of the window. */
   suggest(word: string): Promise<string[]>;
   /** Calls `listener` when findings asked for have arrived; returns the unsubscribe. */
@@ -24,7 +23,7 @@ const MAX_TEXTS = 5000;
 /** A dictionary that checks in this thread, for tests and benchmarks over the real Hunspell. */
 export function localDictionary(hunspell: HunspellDictionary): Dictionary {
   return {
-    spellingOf: (text) => spellCheck(text, hunspell),
+    spellingOf: (text) => spellingOfText(text, hunspell),
     suggest: async (word) => hunspell.suggest(word),
     subscribe: () => () => {},
   };
@@ -34,7 +33,7 @@ export function localDictionary(hunspell: HunspellDictionary): Dictionary {
 const suggestions = new Map<string, Promise<string[]>>();
 
 function workerDictionary(worker: Worker): Dictionary {
-  const checked = new Map<string, Finding[]>();
+  const checked = new Map<string, TextSpelling>();
   const asked = new Set<string>();
   const waitingSuggestions = new Map<string, (list: string[]) => void>();
   const listeners = new Set<() => void>();
@@ -44,9 +43,9 @@ function workerDictionary(worker: Worker): Dictionary {
   worker.addEventListener('message', (event: MessageEvent<FromWorker>) => {
     const message = event.data;
     if (message.type === 'checked') {
-      for (const [text, findings] of message.results) {
+      for (const [text, spelling] of message.results) {
         asked.delete(text);
-        checked.set(text, findings);
+        checked.set(text, spelling);
       }
       while (checked.size > MAX_TEXTS) checked.delete(checked.keys().next().value!);
       for (const listener of [...listeners]) listener();

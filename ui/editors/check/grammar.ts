@@ -112,6 +112,8 @@ const SENTENCE = /[^.!?]+[.!?]*/g;
 const LETTER = /\p{L}/u;
 const LETTER_OR_DIGIT = /[\p{L}\d]/u;
 
+export const CAPITAL_AFTER_STOP_MESSAGE = 'Stort begyndelsesbogstav efter punktum.';
+
 const isLetter = (c: string | undefined) => c !== undefined && LETTER.test(c);
 
 /** The run of letters that ends at `end`. */
@@ -137,7 +139,7 @@ function textRules(text: string, out: Finding[]): void {
       from: at,
       to: at + m[1].length,
       kind: 'punctuation',
-      message: 'Stort begyndelsesbogstav efter punktum.',
+      message: CAPITAL_AFTER_STOP_MESSAGE,
       fix: m[1].toUpperCase(),
     });
   }

@@ -3,7 +3,7 @@
 
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { HunspellDictionary } from './hunspell';
-import { cachedSpeller, spellCheck } from './spelling';
+import { abbreviationStops, cachedSpeller, spellCheck } from './spelling';
 import { danishHunspell } from './testDictionary';
 
 let hunspell: HunspellDictionary;
@@ -55,6 +55,18 @@ describe('never flagged', () => {
 
   it('treats the mask character as a word break', () => {
     expect(flagged('hhuus\uFFFCbbil')).toEqual(['hhuus', 'bbil']);
+  });
+});
+
+describe('stops that end an abbreviation', () => {
+  it.each<[string, string, number[]]>([
+    ['a word known only with its stop', 'Køb 3 stk. æbler osv. i dag', [9, 20]],
+    ['a word known without its stop', 'Et hus. nu', []],
+    ['a misspelling', 'Et hhuus. nu', []],
+    ['a stop at the end of the text', 'Køb 3 stk.', []],
+    ['inside a web address', 'Se www.stk. nu', []],
+  ])('%s', (_, text, expected) => {
+    expect(abbreviationStops(text, hunspell)).toEqual(expected);
   });
 });
 

@@ -64,6 +64,31 @@ export function spellCheck(text: string, speller: Speller): Finding[] {
   return out;
 }
 
+const BEFORE_STOP = /\p{L}{3,}(?=\. )/gu;
+
+/**
+ * The offsets of full stops that end a word the dictionary knows only with
+ * its stop ("stk."): such a stop ends no sentence, so the page drops the
+ * capital-letter finding after it.
+ */
+export function abbreviationStops(text: string, speller: Speller): number[] {
+  const stops: number[] = [];
+  for (const m of maskAddresses(text).matchAll(BEFORE_STOP)) {
+    if (!speller.spell(m[0]) && speller.spell(`${m[0]}.`)) stops.push(m.index! + m[0].length);
+  }
+  return stops;
+}
+
+/** What the dictionary makes of one text. */
+export interface TextSpelling {
+  findings: Finding[];
+  abbreviationStops: number[];
+}
+
+export function spellingOfText(text: string, speller: Speller): TextSpelling {
+  return { findings: spellCheck(text, speller), abbreviationStops: abbreviationStops(text, speller) };
+}
+
 /** A speller that asks `spell` once per word and remembers the answer. */
 export function cachedSpeller(spell: (word: string) => boolean): Speller {
   const known = new Map<string, boolean>();

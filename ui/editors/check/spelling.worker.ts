@@ -3,7 +3,7 @@
 // suggestions on request. The dictionary comes from our own assets.
 
 import { createHunspell, type HunspellDictionary } from './hunspell';
-import { cachedSpeller, spellCheck, type Speller } from './spelling';
+import { cachedSpeller, spellingOfText, type Speller } from './spelling';
 import { DICTIONARY_FILES, missingFileMessage, type FromWorker, type ToWorker } from './workerProtocol';
 
 let hunspell: HunspellDictionary | null = null;
@@ -36,7 +36,7 @@ self.onmessage = (event: MessageEvent<ToWorker>) => {
   const message = event.data;
   if (message.type === 'load') void load();
   else if (message.type === 'check' && speller) {
-    post({ type: 'checked', results: message.texts.map((text) => [text, spellCheck(text, speller!)]) });
+    post({ type: 'checked', results: message.texts.map((text) => [text, spellingOfText(text, speller!)]) });
   } else if (message.type === 'suggest' && hunspell) {
     post({ type: 'suggested', word: message.word, suggestions: hunspell.suggest(message.word) });
   }

@@ -125,14 +125,20 @@ describe('abbreviations the dictionary knows with their full stop', () => {
     ['kroner in mid-sentence', 'Det koster 62,25 kr. i alt.', []],
     ['fx with its stop', 'fx. en bog', []],
     ['bl.a. before a word', 'bl.a. hunde', []],
-    ['several in one text', 'Se nr. 5, ca. 3 kr. og evt. mere, dvs. osv.', []],
+    ['several in one text', 'Se nr. 5, ca. 3 stk. og evt. mere, dvs. osv.', []],
     ['a capital word after kr. opens a sentence', 'Det er 5 kr. Og så', []],
     ['so a misspelt capital word there is flagged, not passed as a name', 'Det er 5 kr. Ogg så', [['spelling', 'Ogg']]],
     ['a misspelling before a full stop', 'en bgo.', [['spelling', 'bgo']]],
     ['kr without its stop', 'Det er 5 kr, tak.', [['spelling', 'kr']]],
     ['a known word\'s stop still ends the sentence', 'Et hus. nu', [['punctuation', 'n']]],
+    ['no capital asked for after an abbreviation outside the fixed list', 'Køb 3 stk. æbler i afd. syd', []],
+    ['the capital is still asked for after a misspelling', 'Et hhuus. nu', [['spelling', 'hhuus'], ['punctuation', 'n']]],
   ])('%s: %s', (_, value, expected) => {
     expect(cell(value)).toEqual(expected);
+  });
+
+  it('asks for the capital after such a stop while there is no dictionary', () => {
+    expect(checkFields([{ id: 'a3', where: 'A3', text: 'Køb 3 stk. æbler' }], null).map((f) => f.found)).toEqual(['æ']);
   });
 });
 

@@ -7,7 +7,7 @@
 import type { Node as ProseMirrorNode } from '@tiptap/pm/model';
 import type { Dictionary } from './dictionary';
 import { MASK, mergeFindings, numbered, withContext, type Finding, type ShownFinding } from './findings';
-import { grammarCheck } from './grammar';
+import { CAPITAL_AFTER_STOP_MESSAGE, grammarCheck } from './grammar';
 
 const MAX_TEXTS = 5000;
 const grammarByText = new Map<string, Finding[]>();
@@ -22,11 +22,26 @@ function grammarOf(text: string): Finding[] {
   return found;
 }
 
-/** Grammar findings and, with a dictionary, the spelling ones that no grammar finding (other than style) covers. */
+/** The grammar findings less the capital-letter ones after a full stop in `stops`. */
+function withoutCapitalsAfter(text: string, grammar: Finding[], stops: readonly number[]): Finding[] {
+  if (stops.length === 0) return grammar;
+  return grammar.filter((f) => {
+    if (f.message !== CAPITAL_AFTER_STOP_MESSAGE) return true;
+    let sign = f.from - 1;
+    while (sign > 0 && text[sign] === ' ') sign--;
+    return !stops.includes(sign);
+  });
+}
+
+/**
+ * Grammar findings and, with a dictionary, the spelling ones that no grammar
+ * finding (other than style) covers; the dictionary's abbreviations keep
+ * their stop from asking for a capital.
+ */
 function findingsOf(text: string, dictionary: Dictionary | null): Finding[] {
-  const grammar = grammarOf(text);
-  const spelling = dictionary?.spellingOf(text) ?? [];
-  return spelling.length ? mergeFindings(grammar, spelling) : grammar;
+  const spelling = dictionary?.spellingOf(text);
+  const grammar = spelling ? withoutCapitalsAfter(text, grammarOf(text), spelling.abbreviationStops) : grammarOf(text);
+  return spelling?.findings.length ? mergeFindings(grammar, spelling.findings) : grammar;
 }
 
 /**

@@ -1,6 +1,6 @@
 // The messages between the page and the spelling worker.
 
-import type { Finding } from './findings';
+import type { TextSpelling } from './spelling';
 
 export type ToWorker =
   | { type: 'load' }
@@ -10,7 +10,7 @@ export type ToWorker =
 export type FromWorker =
   | { type: 'ready' }
   | { type: 'failed'; message: string }
-  | { type: 'checked'; results: Array<[string, Finding[]]> }
+  | { type: 'checked'; results: Array<[string, TextSpelling]> }
   | { type: 'suggested'; word: string; suggestions: string[] };
 
 export const DICTIONARY_FILES = ['da.aff', 'da.dic'] as const;
