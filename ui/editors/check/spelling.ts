@@ -52,7 +52,10 @@ function known(speller: Speller, form: string, beforeStop: boolean): boolean {
 
 /** Spelling findings of `text`, each with an empty suggestion list that marks it as a dictionary finding. */
 export function spellCheck(text: string, speller: Speller): Finding[] {
-  const masked = maskAddresses(text);
+  return findingsIn(maskAddresses(text), speller);
+}
+
+function findingsIn(masked: string, speller: Speller): Finding[] {
   const out: Finding[] = [];
   for (const m of masked.matchAll(WORD)) {
     const from = m.index!;
@@ -64,7 +67,10 @@ export function spellCheck(text: string, speller: Speller): Finding[] {
   return out;
 }
 
-const BEFORE_STOP = /\p{L}{3,}(?=\. )/gu;
+// Only where the capital rule would speak: a stop, spaces and a small letter
+// after a word of 3 letters or more. The stop is found first and the word
+// read back by hand, which costs far less than a pattern tried at every letter.
+const STOP_BEFORE_SMALL = /\. +\p{Ll}/gu;
 
 /**
  * The offsets of full stops that end a word the dictionary knows only with
@@ -72,9 +78,17 @@ const BEFORE_STOP = /\p{L}{3,}(?=\. )/gu;
  * capital-letter finding after it.
  */
 export function abbreviationStops(text: string, speller: Speller): number[] {
+  return stopsIn(maskAddresses(text), speller);
+}
+
+function stopsIn(masked: string, speller: Speller): number[] {
   const stops: number[] = [];
-  for (const m of maskAddresses(text).matchAll(BEFORE_STOP)) {
-    if (!speller.spell(m[0]) && speller.spell(`${m[0]}.`)) stops.push(m.index! + m[0].length);
+  for (const m of masked.matchAll(STOP_BEFORE_SMALL)) {
+    const stop = m.index!;
+    let start = stop;
+    while (start > 0 && LETTER.test(masked[start - 1])) start--;
+    const word = masked.slice(start, stop);
+    if (word.length >= 3 && !speller.spell(word) && speller.spell(`${word}.`)) stops.push(stop);
   }
   return stops;
 }
@@ -86,7 +100,8 @@ export interface TextSpelling {
 }
 
 export function spellingOfText(text: string, speller: Speller): TextSpelling {
-  return { findings: spellCheck(text, speller), abbreviationStops: abbreviationStops(text, speller) };
+  const masked = maskAddresses(text);
+  return { findings: findingsIn(masked, speller), abbreviationStops: stopsIn(masked, speller) };
 }
 
 /** A speller that asks `spell` once per word and remembers the answer. */
