@@ -59,6 +59,21 @@ export async function inExportWindow(name, work) {
   }
 }
 
+/**
+ * Waits until the web process's memory holds still (four readings a quarter
+ * second apart within 2 MB, at most 20 s): a page that has just appeared is
+ * still decoding and painting its pictures, and that growth is not the export's.
+ */
+async function memorySettled(webPid) {
+  const readings = [];
+  for (const end = Date.now() + 20000; Date.now() < end; ) {
+    readings.push(await rss(webPid));
+    const last = readings.slice(-4);
+    if (last.length === 4 && Math.max(...last) - Math.min(...last) < 2 * MB) return;
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
 // One export: `openMenu` (page code) opens the menu, then the item holding
 // `label` is clicked; the time runs from that click to the first toast after it.
 function exportOnce(app, openMenu, label) {
@@ -109,6 +124,7 @@ export async function benchExports(
     const peaks = [];
     let size = 0;
     for (let run = 0; run < runs; run += 1) {
+      await memorySettled(webPid);
       const baseline = await rss(webPid);
       let peak = baseline;
       const sampler = setInterval(() => rss(webPid).then((value) => (peak = Math.max(peak, value)), () => {}), 5);

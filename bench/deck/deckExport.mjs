@@ -39,9 +39,13 @@ await inExportWindow('deck', async (window) => {
     await data.saveNoteContent(note, JSON.stringify({ v: 1, theme: 'light', slides }), '');
     return { note, total, paths: photos.map((row) => row.storage_path) };`, await seedNote(app, 'presentation', 'Fremlæggelse'));
   await app.execute(`location.hash = '#/notes/${made.note}';`);
+  // The export starts on a settled editor: every picture on its slides drawn.
   await waitFor(
-    () => app.execute('return !!document.querySelector("[data-testid=deck-canvas] .slide-view");'),
-    { what: 'the presentation editor', timeout: 60000 },
+    () =>
+      app.execute(`const pictures = [...document.querySelectorAll('.slide-view img')];
+        return !!document.querySelector('[data-testid=deck-canvas] .slide-view') && pictures.length > 0
+          && pictures.every((img) => img.complete && img.naturalWidth > 0);`),
+    { what: 'the presentation editor with its pictures', timeout: 60000 },
   );
 
   // The floor: the same photos' bytes read from the attachment store.
