@@ -153,10 +153,13 @@ function softMask(alpha: Uint8Array, w: number, h: number): ImageObject {
 }
 
 /**
- * Grey or colour with alpha: the colours and the alpha apart. The colour
- * rows are written over the unpacked rows as they are read (each is shorter
- * than its source) and filtered again with the filter the file chose for
- * that row, so they pack about as well as the file did.
+ * Grey or colour with alpha: the colours and the alpha apart, the colours
+ * written over the unpacked rows as they are read (each is shorter than its
+ * source). Where the file, alpha and all, is about as large as its colour
+ * rows alone (noise, grainy photos), packing them again would only cost
+ * time and a packer's buffers: they go in as plain samples, copied out
+ * once. Otherwise each row is filtered again with the filter the file chose
+ * for it, so they pack about as well as the file did.
  */
 function splitAlpha(png: Png, scratch: Scratch): ImageObject {
   const { w, h, depth } = png;
@@ -165,6 +168,8 @@ function splitAlpha(png: Png, scratch: Scratch): ImageObject {
   const bpp = (colours + 1) * sample;
   const colourBytes = colours * sample;
   const rowBytes = w * colourBytes;
+  const packed = png.chunks.reduce((sum, chunk) => sum + chunk.length, 0);
+  const repack = packed < PACKS_BELOW * (rowBytes + 1) * h;
   const raw = inflated(png, w * bpp, scratch);
   unfilter(raw, w * bpp, bpp, h);
   const alpha = scratch.get('alpha', w * h);
@@ -181,6 +186,10 @@ function splitAlpha(png: Png, scratch: Scratch): ImageObject {
       alpha[y * w + x] = value;
       if (value !== 255) opaque = false;
     }
+    if (!repack) {
+      raw.set(current, y * rowBytes);
+      continue;
+    }
     const target = y * (rowBytes + 1);
     raw[target] = filter;
     for (let i = 0; i < rowBytes; i += 1) {
@@ -192,15 +201,13 @@ function splitAlpha(png: Png, scratch: Scratch): ImageObject {
     }
     [previous, current] = [current, previous];
   }
-  // Where the file, alpha and all, is about as large as its colour rows alone (noise, grainy photos),
-  // packing them again only costs time: they are stored as they are.
-  const colourRows = raw.subarray(0, (rowBytes + 1) * h);
-  const packed = png.chunks.reduce((sum, chunk) => sum + chunk.length, 0);
-  const level = packed < PACKS_BELOW * colourRows.length ? 6 : 0;
+  const space = colours === 3 ? '/DeviceRGB' : '/DeviceGray';
+  const smask = opaque ? undefined : softMask(alpha, w, h);
+  if (!repack) return { dict: imageDict(w, h, space, depth), stream: raw.slice(0, rowBytes * h), smask };
   return {
-    dict: imageDict(w, h, colours === 3 ? '/DeviceRGB' : '/DeviceGray', depth, ` /Filter /FlateDecode ${predictor(colours, depth, w)}`),
-    stream: zlibSync(colourRows, { level }),
-    smask: opaque ? undefined : softMask(alpha, w, h),
+    dict: imageDict(w, h, space, depth, ` /Filter /FlateDecode ${predictor(colours, depth, w)}`),
+    stream: zlibSync(raw.subarray(0, (rowBytes + 1) * h), { level: 6 }),
+    smask,
   };
 }
 
