@@ -1,5 +1,7 @@
 // The deck's charts as PNG pictures for the PDF, drawn at each element's own
-// size in its theme's colours, so the page shows what the slide shows.
+// size in its theme's colours, so the page shows what the slide shows. One
+// slide pixel is half a point on the page, so the element's own size already
+// gives the picture 144 dots per inch; twice that only cost memory.
 
 import { chartPng, dataUrlBytes } from '../../chartPng';
 import { chartSvg } from '../../sheet/charts/chartSvg';
@@ -7,7 +9,7 @@ import type { Deck } from '../model/deckFormat';
 import { THEMES } from '../model/deckFormat';
 import { chartLook } from '../model/elementLook';
 
-/** Chart element id to PNG bytes at twice the element's size. Rejects with chartPng's Danish message. */
+/** Chart element id to PNG bytes at the element's size in slide pixels. Rejects with chartPng's Danish message. */
 export async function drawDeckCharts(deck: Deck): Promise<Map<string, Uint8Array>> {
   const style = chartLook(THEMES[deck.theme]);
   const pictures = new Map<string, Uint8Array>();
@@ -15,7 +17,7 @@ export async function drawDeckCharts(deck: Deck): Promise<Map<string, Uint8Array
     for (const element of slide.elements) {
       if (element.type !== 'chart') continue;
       const svg = chartSvg(element.chart, element.data, { width: element.w, height: element.h, title: element.title, style });
-      pictures.set(element.id, dataUrlBytes(await chartPng(svg, element.w, element.h, 2)));
+      pictures.set(element.id, dataUrlBytes(await chartPng(svg, element.w, element.h, 1)));
     }
   }
   return pictures;
