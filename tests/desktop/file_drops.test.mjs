@@ -1,7 +1,7 @@
 // Files and folders dropped on the real window from another program, by the
 // drag protocol's own messages (the test X server's pointer cannot drag): a
 // file dropped on a subject's workspace is stored with its bytes (a list
-// naming nothing local stores nothing), a folder opens the folder import into
+// naming nothing local is refused and stores nothing), a folder opens the folder import into
 // that subject, and a file dropped on a note's attachment list is attached.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
@@ -57,7 +57,8 @@ test('a file and then a folder dropped from another program on a subject', async
     const card = '[data-testid=workspace-card]';
     await waitFor(() => app.execute(`return !!document.querySelector(arguments[0]);`, card), { what: 'the workspace' });
 
-    assert.equal(await dropOn(app, card, ['https://example.org/Noter.pdf', 'file://fileserver/srv/Noter.pdf']), 'accepted');
+    // A list naming nothing here is left to the web view, which takes no link on the workspace.
+    assert.equal(await dropOn(app, card, ['https://example.org/Noter.pdf', 'file://fileserver/srv/Noter.pdf']), 'refused');
     assert.equal(await dropOn(app, card, [pathToFileURL(file).href]), 'accepted');
     await waitFor(() => app.execute(`return document.querySelector(arguments[0]).textContent.includes('Noter om æbler.pdf');`, card), {
       what: 'the dropped file in the workspace',
