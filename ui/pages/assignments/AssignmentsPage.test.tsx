@@ -2,8 +2,9 @@
 // The assignment list and the new-assignment form on a real database.
 // Groups: the side card's sum and the list agree (an archived subject's
 // assignments are in neither); a subject of another year is not chosen; the
-// form's start for an archived subject, its file limit, a file that cannot be
-// stored named with its reason, and a structure left behind when the kind
+// form's start for an archived subject, its file limit, files dropped from
+// another program through the host, a file that cannot be stored named with
+// its reason, and a structure left behind when the kind
 // changes.
 import 'fake-indexeddb/auto';
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
@@ -18,6 +19,7 @@ import { useTestDatabase } from '../../data/testing';
 import { usePreviewAttachmentStore } from '../../data/testAttachments';
 import { makeTree } from '../../data/testTree';
 import { createYear } from '../../data/years';
+import { deliverHostDrop } from '../../shell/hostFileDrops';
 import { address, cleanUpPagesAfterEach, renderRoutes } from '../pageTesting';
 import AssignmentsPage from './AssignmentsPage';
 import NewAssignmentPage from './NewAssignmentPage';
@@ -102,6 +104,19 @@ describe('the new-assignment form', () => {
       'Fjern a.pdf',
       'Fjern b.png',
     ]);
+  });
+
+  it('takes files another program dropped through the host as chips, and leaves a drop of folders alone', async () => {
+    await makeTree();
+    openAt('/assignments/new');
+    await screen.findByLabelText(/^4\. Titel/);
+    const area = screen.getByText('Papirer til opgaven').parentElement!;
+    document.elementFromPoint = () => area;
+    const chosen = (path: string) => ({ path, name: path.slice(path.lastIndexOf('/') + 1) });
+    expect(deliverHostDrop({ files: [chosen('/home/elev/Noter om æbler.pdf'), chosen('/home/elev/Tavle.png')], folders: [], x: 1, y: 1 })).toBe(true);
+    expect(deliverHostDrop({ files: [], folders: ['/home/elev/Skole'], x: 1, y: 1 })).toBe(false);
+    const chips = await screen.findAllByRole('button', { name: /^Fjern / });
+    expect(chips.map((button) => button.getAttribute('aria-label'))).toEqual(['Fjern Noter om æbler.pdf', 'Fjern Tavle.png']);
   });
 
   it('stores the files it can, names the one it cannot with its reason, and opens the assignment', async () => {

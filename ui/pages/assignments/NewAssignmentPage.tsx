@@ -22,6 +22,7 @@ import { LoadError } from '../../shell/kit/LoadError';
 import { Card, EmptyState, PageContainer, PageHeader, PageSpinner } from '../../shell/kit/page';
 import { useToast } from '../../shell/kit/toast';
 import { useAction } from '../../shell/kit/useAction';
+import { useHostDrop } from '../../shell/hostFileDrops';
 import { chooseEducation, chooseYear, educationOptions, startingPlace, subjectOptions, yearOptions, type Place } from './placeChoice';
 import { NO_STRUCTURE_HINT, STRUCTURES, structureJson } from './structures';
 import './assignments.css';
@@ -125,6 +126,11 @@ function NewAssignmentForm({ subjects }: { subjects: Subjects }) {
     const chosen = await action(chooseInHostDialog)();
     if (chosen) takeFiles(chosen);
   };
+  // Files dropped from another program on the desktop, as the host names them.
+  const hostDrop = useHostDrop(({ files }) => {
+    takeFiles(files);
+    return files.length > 0;
+  });
 
   const onDrop = (event: DragEvent) => {
     if (!event.dataTransfer.types.includes('Files')) return;
@@ -251,6 +257,7 @@ function NewAssignmentForm({ subjects }: { subjects: Subjects }) {
         )}
 
         <div
+          ref={hostDrop}
           className={dropTarget ? 'waiting-files is-drop-target' : 'waiting-files'}
           onDragOver={(event) => {
             if (!event.dataTransfer.types.includes('Files')) return;
