@@ -78,11 +78,11 @@ test('"PDF (.pdf)" writes a page per slide with the text, the picture once and t
     assert.ok(text.includes('Fotosyntese og x^4'), text);
     const { stdout: list } = await execFileAsync('pdfimages', ['-list', `${chosen}.pdf`]);
     const images = list.trim().split('\n').slice(2).map((row) => row.trim().split(/\s+/)).filter((fields) => fields[2] === 'image');
-    // The logo on both pages is one object; the chart is drawn at twice its 800 × 500 px.
+    // The logo on both pages is one object; the chart is drawn at its own 800 × 500 px.
     const logos = images.filter(([, , , width]) => width === '40');
     assert.deepEqual(logos.map(([page]) => page), ['1', '2']);
     assert.equal(new Set(logos.map((fields) => fields[10])).size, 1);
-    assert.deepEqual(images.filter(([, , , width]) => width === '1600').map(([page, , , width, height]) => [page, width, height]), [['2', '1600', '1000']]);
+    assert.deepEqual(images.filter(([, , , width]) => width === '800').map(([page, , , width, height]) => [page, width, height]), [['2', '800', '500']]);
     assert.deepEqual(images.filter(([, , , width]) => width === '1').map(([page, , , width, height]) => [page, width, height]), [['2', '1', '1']]);
   } finally {
     await app.stop({ removeData: true });
