@@ -124,15 +124,10 @@ export async function benchExports(
     const peaks = [];
     let size = 0;
     for (let run = 0; run < runs; run += 1) {
-      await memorySettled(webPid);
-      const baseline = await rss(webPid);
-      let peak = baseline;
-      const sampler = setInterval(() => rss(webPid).then((value) => (peak = Math.max(peak, value)), () => {}), 5);
-      const result = await exportOnce(app, openMenu, label);
-      clearInterval(sampler);
+      const { growth, result } = await peakGrowth(webPid, () => exportOnce(app, openMenu, label));
       if (!result.text.includes(saved)) throw new Error(result.text);
       times.push(result.ms);
-      peaks.push(peak - baseline);
+      peaks.push(growth);
       size = (await stat(`${target}.${extension}`)).size;
       floors.push(await floor(size, extension));
     }
@@ -145,5 +140,36 @@ export async function benchExports(
     console.log(
       `${extension}: web process peak growth ${mb(growth)} | floor: ${photoText} ${mb(photoBytes)} | ratio ${(growth / photoBytes).toFixed(2)}× | goal ≤ 3×`,
     );
+    // What handing the host a finished file of that size costs the page by itself, which no writer can save.
+    const { growth: saving } = await peakGrowth(webPid, () => saveAlone(app, size, extension));
+    console.log(`${extension}: of that, save_file of ${mb(size)} alone grows it ${mb(saving)} (${(saving / photoBytes).toFixed(2)}× ${photoText})`);
   }
+}
+
+/** The web process's largest growth over its settled memory while `work` runs, and what `work` answered. */
+async function peakGrowth(webPid, work) {
+  await memorySettled(webPid);
+  const baseline = await rss(webPid);
+  let peak = baseline;
+  const sampler = setInterval(() => rss(webPid).then((value) => (peak = Math.max(peak, value)), () => {}), 5);
+  try {
+    const result = await work();
+    return { growth: peak - baseline, result };
+  } finally {
+    clearInterval(sampler);
+  }
+}
+
+/** `size` bytes, every page of them written, saved through save_file the way an export saves its file. */
+async function saveAlone(app, size, extension) {
+  const failure = await app.executeAsync(
+    `const done = arguments[arguments.length - 1];
+    const bytes = new Uint8Array(arguments[0]);
+    for (let at = 0; at < bytes.length; at += 4096) bytes[at] = at & 255;
+    window.__TAVRUN_IPC__.invoke('save_file', bytes, { 'x-name': 'alone', 'x-ext': arguments[1], 'x-label': 'alone' })
+      .then(() => done(null), (error) => done(JSON.stringify(error)));`,
+    size,
+    extension,
+  );
+  if (failure) throw new Error(`save_file failed: ${failure}`);
 }
