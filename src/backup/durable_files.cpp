@@ -53,7 +53,10 @@ shell::Result<std::uint64_t> copy_open_file_durably(int source, const fs::path& 
   std::vector<std::uint8_t> buffer(1 << 20);
   std::uint64_t copied = 0;
   while (true) {
-    const ssize_t got = ::pread(source, buffer.data(), buffer.size(), static_cast<off_t>(copied));
+    // Never more than one byte past the limit: enough to tell that it grew.
+    const std::uint64_t left = most_bytes - copied;
+    const std::size_t want = left < buffer.size() ? static_cast<std::size_t>(left) + 1 : buffer.size();
+    const ssize_t got = ::pread(source, buffer.data(), want, static_cast<off_t>(copied));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return fail(shell::system_failure(errno, "cannot read the file copied to " + target.string()));
     if (got == 0) break;

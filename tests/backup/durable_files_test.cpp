@@ -67,5 +67,33 @@ TEST_F(CopyOpenFile, ASourcePastTheLimitLeavesNothing) {
   EXPECT_EQ(entries(), 1u);
 }
 
+// The bytes this process has read so far, as the kernel counts them.
+std::uint64_t bytes_read_so_far() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return 0;
+}
+
+TEST_F(CopyOpenFile, AGrownSourceIsReadOnlyJustPastTheLimit) {
+  std::ofstream(source, std::ios::binary) << std::string(4u << 20, 'x');
+  const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::uint64_t before = bytes_read_so_far();
+  ASSERT_GT(before, 0u) << "no /proc/self/io here";
+  auto over = copy_open_file_durably(fd, target, 10);
+  const std::uint64_t read_meanwhile = bytes_read_so_far() - before;
+  ::close(fd);
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.failure().code, shell::FailureCode::too_large);
+  // Eleven bytes tell that it is too large; the rest of the file is never read
+  // (the count also holds reading /proc/self/io itself, well under this).
+  EXPECT_LT(read_meanwhile, 64u * 1024) << read_meanwhile;
+  EXPECT_EQ(entries(), 0u);
+}
+
 }  // namespace
 }  // namespace tavrun::backup
