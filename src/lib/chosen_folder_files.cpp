@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "lib/chosen_folder_walk.h"
@@ -38,10 +39,13 @@ shell::Result<std::vector<std::uint8_t>> read_chosen_piece(const fs::path& data_
   auto source = open_chosen_file(data_dir, chosen, path);
   if (!source.ok()) return source.failure();
   const int fd = source.value().fd.get();
-  std::vector<std::uint8_t> bytes(length);
+  // Sized by what the file held when opened, not by what was asked: the page
+  // asks for a whole piece even of a small file, and once more at its end.
+  const std::uint64_t size = source.value().size;
+  std::vector<std::uint8_t> bytes(offset < size ? std::min(length, size - offset) : 0);
   std::size_t got = 0;
-  while (got < length) {
-    const ssize_t n = ::pread(fd, bytes.data() + got, length - got, static_cast<off_t>(offset + got));
+  while (got < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return shell::system_failure(errno, "cannot read " + path);
     if (n == 0) break;

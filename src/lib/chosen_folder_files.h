@@ -34,7 +34,8 @@ shell::Result<shell::Json> list_chosen_folder(const std::filesystem::path& data_
                                               const std::string& folder);
 
 // Up to `length` bytes (at most kMaxPieceBytes) of a file open_chosen_file
-// takes, from `offset`; fewer at the file's end, none past it. Fails as
+// takes, from `offset`; fewer at the file's end (as it was when opened),
+// none past it. Fails as
 // open_chosen_file does, with `bad-request` for a piece too large.
 shell::Result<std::vector<std::uint8_t>> read_chosen_piece(const std::filesystem::path& data_dir,
                                                            const shell::ChosenPaths& chosen, const std::string& path,

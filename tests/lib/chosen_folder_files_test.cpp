@@ -98,6 +98,12 @@ TEST_F(ChosenFolderFiles, ReadsPiecesBelowTheFolderOrOfAChosenFile) {
   EXPECT_EQ(piece(folder / "Dansk" / "Noter.txt", 0, 3), "Hej");
   EXPECT_EQ(piece(folder / "Dansk" / "Noter.txt", 4, 100), "med dig");
   EXPECT_EQ(piece(folder / "Dansk" / "Noter.txt", 50, 10), "");
+  // The largest piece of a small file, as the page asks for it: the file's
+  // bytes, then nothing right at its end.
+  const int most = static_cast<int>(kMaxPieceBytes);
+  EXPECT_EQ(piece(folder / "Dansk" / "Noter.txt", 0, most), "Hej med dig");
+  EXPECT_EQ(piece(folder / "Dansk" / "Noter.txt", 10, most), "g");
+  EXPECT_EQ(piece(folder / "Dansk" / "Noter.txt", 11, most), "");
   write_file(root.path() / "Hentet" / "skole.zip", "PK zip");
   chosen.remember((root.path() / "Hentet" / "skole.zip").string(), shell::ChosenFor::reading);
   EXPECT_EQ(piece(root.path() / "Hentet" / "skole.zip", 3, 3), "zip");
