@@ -8,6 +8,7 @@ import { Document, Packer, Paragraph } from 'docx';
 import { zipSync } from 'fflate';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { zipBomb } from '../attachments/testZipBomb';
+import { FILE_MISSING_MESSAGE } from '../data/attachmentStore';
 import { addAttachment } from '../data/attachments';
 import { createFolder, deleteFolder } from '../data/folders';
 import { getNote, listNotes } from '../data/notes';
@@ -20,7 +21,7 @@ import { convertWithLibreOffice } from './testLibreOffice';
 import { XLSX_EMPTY_MESSAGE, XLSX_UNREADABLE_MESSAGE, xlsxToSheets } from './xlsxToSheets';
 
 const db = useTestDatabase();
-useMemoryAttachmentStore();
+const files = useMemoryAttachmentStore();
 
 beforeEach(() => {
   vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -204,6 +205,13 @@ describe('xlsxToSheets failures', () => {
     await expect(xlsxToSheets(row)).rejects.toThrow(XLSX_UNREADABLE_MESSAGE);
     expect(await listNotes()).toEqual([]);
   }, 60_000);
+
+  it('gives the missing-file message, not the unreadable one, when the stored file is gone', async () => {
+    const { row } = await stored('Regnskab.xlsx', workbooks['Regnskab.xlsx']);
+    files.delete(row.storage_path);
+    await expect(xlsxToSheets(row)).rejects.toThrow(FILE_MISSING_MESSAGE);
+    expect(await listNotes()).toEqual([]);
+  });
 
   it('leaves no note behind when writing the second one fails', async () => {
     const { row } = await stored('Regnskab.xlsx', workbooks['Regnskab.xlsx']);

@@ -41,9 +41,12 @@ export function cellsOutsideNotice(count: number): string | null {
 
 export async function xlsxToSheets(row: AttachmentRow): Promise<XlsxImport> {
   const place = await placeFor(row);
+  // A stored file that cannot be had keeps its own reason; only the reading
+  // of the bytes as a workbook is put as an unreadable workbook.
+  const bytes = await attachmentStore.read(row.storage_path);
   let workbook: WorkbookFile;
   try {
-    workbook = await readWorkbookInBackground(await attachmentStore.read(row.storage_path));
+    workbook = await readWorkbookInBackground(bytes);
   } catch (error) {
     console.error('Excel import refused', error);
     throw new UserFacingError(XLSX_UNREADABLE_MESSAGE);
