@@ -17,6 +17,7 @@ import JSZip from 'jszip';
 import { zipSync, strToU8 } from 'fflate';
 import { readWorkbookFile } from '../../ui/editors/workbookFile';
 import { readWorkbook } from '../../ui/editors/sheet/workbook/readWorkbook';
+import { columnName } from '../../ui/editors/sheet/cells';
 import { checkFormulas } from '../../ui/editors/sheet/workbook/checkFormulas';
 import { computeSheetAfresh } from '../../ui/editors/sheet/computeSheet';
 import { printRow, timed, timeSync } from '../stats.mjs';
@@ -25,14 +26,8 @@ const ROWS = 5000;
 const COLUMNS = 200;
 const RUNS = 3;
 
-function column(c: number): string {
-  let name = '';
-  for (let n = c + 1; n > 0; n = Math.floor((n - 1) / 26)) name = String.fromCharCode(65 + ((n - 1) % 26)) + name;
-  return name;
-}
-
 function bigWorkbook(): Uint8Array {
-  const names = Array.from({ length: COLUMNS }, (_, c) => column(c));
+  const names = Array.from({ length: COLUMNS }, (_, c) => columnName(c));
   const rows: string[] = [];
   for (let r = 1; r <= ROWS; r++) {
     const cells: string[] = [];
