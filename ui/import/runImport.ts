@@ -101,8 +101,8 @@ async function subjectFor(yearId: string, group: ImportGroup): Promise<string> {
   const found = subjects.find((subject) => subject.name.toLowerCase() === group.name.toLowerCase());
   if (found) return found.id;
   const n = subjects.length;
-  const icon = guessSubjectIcon(group.name) ?? SUBJECT_ICONS[n % 20].key;
-  return createSubject(yearId, group.name, SUBJECT_COLORS[n % 5].key, icon);
+  const icon = guessSubjectIcon(group.name) ?? SUBJECT_ICONS[n % SUBJECT_ICONS.length].key;
+  return createSubject(yearId, group.name, SUBJECT_COLORS[n % SUBJECT_COLORS.length].key, icon);
 }
 
 function isAlreadyThere(place: Place, entry: ImportEntry, extension: string): boolean {
