@@ -93,7 +93,6 @@ export function listNotes(options: ListNotesOptions = {}): Promise<NoteListRow[]
   return query<NoteListRow>(`${NOTE_LIST_SELECT} WHERE n.rowid IN (${picked}) ORDER BY ${column} DESC`, values);
 }
 
-/** Notes of one folder, or of the subject's top level for null; archived and assignment notes left out. */
 /** The plain texts of these notes, by id; a note that no longer exists is missing. */
 export async function noteTextsById(ids: readonly string[]): Promise<Map<string, string>> {
   const rows = await queryByIds<{ id: string; text: string }>((marks) => `SELECT id, content_text AS text FROM note WHERE id IN (${marks})`, ids);
@@ -106,6 +105,7 @@ export async function noteJsonById(ids: readonly string[]): Promise<Map<string, 
   return new Map(rows.map((row) => [row.id, row.json ?? '']));
 }
 
+/** Notes of one folder, or of the subject's top level for null; archived and assignment notes left out. */
 export function listNotesInFolder(subjectId: string, folderId: string | null): Promise<NoteListRow[]> {
   return query<NoteListRow>(
     `${NOTE_LIST_SELECT} WHERE n.subject_id = ? AND n.folder_id IS ? AND n.archived_at IS NULL AND n.assignment_id IS NULL
