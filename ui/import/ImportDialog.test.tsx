@@ -14,10 +14,22 @@ import { useTestDatabase } from '../data/testing';
 import { useMemoryAttachmentStore } from '../data/testAttachments';
 import { makeTree } from '../data/testTree';
 import { createEducation } from '../data/educations';
+import { CodedFailure } from '../data/failures';
 import { ActiveContextProvider } from '../shell/ActiveContext';
 import { ToastProvider } from '../shell/kit/toast';
 import { ImportDialog, type ImportDialogProps } from './ImportDialog';
 import { pickedSources } from './importSources';
+
+// A subject create that can be made to fail, for a run that stops.
+const subjectCreate = vi.hoisted(() => ({ failWith: null as unknown }));
+vi.mock('../data/subjects', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../data/subjects')>();
+  return {
+    ...real,
+    createSubject: (...args: Parameters<typeof real.createSubject>) =>
+      subjectCreate.failWith ? Promise.reject(subjectCreate.failWith) : real.createSubject(...args),
+  };
+});
 
 useTestDatabase();
 useMemoryAttachmentStore();
@@ -28,6 +40,7 @@ beforeEach(() => {
   return () => vi.unstubAllGlobals();
 });
 afterEach(async () => {
+  subjectCreate.failWith = null;
   await new Promise((resolve) => setTimeout(resolve, 60));
   cleanup();
 });
@@ -92,6 +105,16 @@ describe('a chosen folder', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Se mine noter' }));
     expect(onClose).toHaveBeenCalledTimes(1);
     expect(screen.getByLabelText('Adresse').textContent).toBe(`/subjects/${subjects[0].id}`);
+  });
+
+  it('tells why a run stopped and goes back to the preview', async () => {
+    await makeTree('Gymnasium', '1.g', 'Dansk');
+    subjectCreate.failWith = new CodedFailure({ code: 'disk-full', detail: 'ENOSPC' });
+    open();
+    fireEvent.change(await screen.findByTestId('import-folder-input'), { target: { files: [picked('Fysik/noter.txt', 'Kraft')] } });
+    fireEvent.click(await screen.findByRole('button', { name: 'Importér 1 fil' }));
+    expect(await screen.findByText('Importen stoppede. Det, der nåede med, ligger i dine fag. Der er ikke plads nok på disken. Frigør plads, og prøv igen.')).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Importér 1 fil' })).toBeTruthy();
   });
 
   it('says so when the folder holds only hidden files', async () => {

@@ -18,6 +18,7 @@ import { APP_NAME } from '../shell/kit/brand';
 import { Button } from '../shell/kit/Button';
 import { Field, Select, TextInput } from '../shell/kit/inputs';
 import { Modal } from '../shell/kit/Modal';
+import { errorText } from '../shell/kit/errorText';
 import { useToast } from '../shell/kit/toast';
 import { fileZipSource, pickedFile, pickedSources, readZipFile, type PickedImportFile } from './importSources';
 import { folderPathsOf, planIntoTarget, planSubjects, treeInto, type ImportMode, type ImportPlan, type ImportTarget } from './importPlan';
@@ -162,7 +163,7 @@ export function ImportDialog({ onClose, initial, into }: ImportDialogProps) {
       setView({ kind: 'result', plan, report });
     } catch (error) {
       console.error('Import stopped', error);
-      toast(RUN_STOPPED_MESSAGE, 'error');
+      toast(`${RUN_STOPPED_MESSAGE} ${errorText(error)}`, 'error');
       if (tree) setView({ kind: 'preview', tree });
     } finally {
       running.current = false;
