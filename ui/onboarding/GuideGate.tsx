@@ -24,7 +24,8 @@ async function readGuideState(): Promise<GuideState> {
 
 export function GuideGate() {
   const runAction = useAction();
-  const { data } = useLiveQuery(readGuideState, []);
+  // Mounted for the whole run: it reads again only when what it shows from changes.
+  const { data } = useLiveQuery(readGuideState, [], { tables: ['setting', 'education'] });
   const missing = data !== undefined && data.guide === null;
 
   useEffect(() => {
