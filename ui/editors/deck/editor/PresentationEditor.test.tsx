@@ -8,7 +8,7 @@ import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-li
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createCueCard, listDeckCards, saveCueCardContent } from '../../../data/cueCards';
 import { createNote, deleteNote, saveNoteContent } from '../../../data/notes';
-import { useTestDatabase } from '../../../data/testing';
+import { damageTableForTesting, useTestDatabase } from '../../../data/testing';
 import { makeTree } from '../../../data/testTree';
 import { DialogProvider } from '../../../shell/kit/dialogs';
 import { ToastProvider } from '../../../shell/kit/toast';
@@ -520,6 +520,22 @@ describe('the cue card pane', () => {
       awayAndBack();
     }
     expect(card().value).toBe('Efter');
+  });
+
+  it('shows a failed read of the cards with its reason and reads them again on "Prøv igen"', async () => {
+    const { subjectId } = await makeTree();
+    const deckId = await createNote(subjectId, null, 'presentation', 'Fremlæggelse');
+    await createCueCard({ deckId, slideId: 'a' }, 'Goddag');
+    const repair = await damageTableForTesting('cue_card');
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    open(deckJson([{ id: 'a', elements: [] }]), deckId);
+    const pane = () => screen.getByRole('region', { name: 'Talekort' });
+    const alert = await within(pane()).findByRole('alert');
+    expect(within(alert).getByText('Talekortene kunne ikke indlæses')).toBeTruthy();
+    expect(within(pane()).queryByRole('button', { name: 'Tilføj talekort' })).toBeNull();
+    repair();
+    fireEvent.click(within(alert).getByRole('button', { name: 'Prøv igen' }));
+    await waitFor(() => expect(within(pane()).getAllByTestId('cue-card')).toHaveLength(1));
   });
 
   it('stays closed after a reload when it was closed', () => {

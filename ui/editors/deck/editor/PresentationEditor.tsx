@@ -17,6 +17,7 @@ import { useLiveQuery } from '../../../data/useLiveQuery';
 import { savedWhere } from '../../../export/saveBytes';
 import { flushAllAutosaves } from '../../../shell/autosave';
 import { useDialogs } from '../../../shell/kit/dialogs';
+import { LoadError } from '../../../shell/kit/LoadError';
 import { errorText, GENERAL_FAILURE } from '../../../shell/kit/errorText';
 import { useToast } from '../../../shell/kit/toast';
 import { useAction } from '../../../shell/kit/useAction';
@@ -215,7 +216,11 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
   const images = useAttachmentUrls(useMemo(() => imageIds(deck), [deck]));
   const { data: subjectId } = useLiveQuery(async () => (await getNote(itemId))?.subject_id ?? null, [itemId], { live: false });
   // Their texts too: the presenter shows them, and the card pane mounts its cards with them.
-  const { data: cards } = useLiveQuery(() => listDeckCards(itemId), [itemId], { tables: ['cue_card', 'cue_card.content'] });
+  const {
+    data: cards,
+    error: cardsError,
+    reload: reloadCards,
+  } = useLiveQuery(() => listDeckCards(itemId), [itemId], { tables: ['cue_card', 'cue_card.content'] });
   const cardCounts = useMemo(() => {
     const counts: Record<string, number> = {};
     for (const card of cards ?? []) if (card.slide_id) counts[card.slide_id] = (counts[card.slide_id] ?? 0) + 1;
@@ -588,15 +593,19 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
                 Talekort til slide {index + 1}
                 {title ? ` · ${title}` : ''}
               </h3>
-              <CueCardList
-                key={slide.id}
-                cards={slideCards}
-                target={{ deckId: itemId, slideId: slide.id }}
-                numberFrom={1 + deck.slides.slice(0, index).reduce((sum, s) => sum + (cardCounts[s.id] ?? 0), 0)}
-                compact
-                emptyText="Skriv stikord til det, du vil sige på denne slide. Kortene følger sliden, også hvis du flytter den."
-                beforeAdd={storeBeforeCard}
-              />
+              {cardsError && !cards ? (
+                <LoadError title="Talekortene kunne ikke indlæses" error={cardsError} onRetry={reloadCards} compact />
+              ) : (
+                <CueCardList
+                  key={slide.id}
+                  cards={slideCards}
+                  target={{ deckId: itemId, slideId: slide.id }}
+                  numberFrom={1 + deck.slides.slice(0, index).reduce((sum, s) => sum + (cardCounts[s.id] ?? 0), 0)}
+                  compact
+                  emptyText="Skriv stikord til det, du vil sige på denne slide. Kortene følger sliden, også hvis du flytter den."
+                  beforeAdd={storeBeforeCard}
+                />
+              )}
             </section>
           )}
         </div>
