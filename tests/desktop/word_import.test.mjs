@@ -12,28 +12,18 @@ import { waitUntilEqual } from '../poll.mjs';
 import { sqlite, startApp, waitFor } from './harness.mjs';
 import { clickText } from './elements.mjs';
 import { sharedDisplay } from './shared_app.mjs';
+import { RECORD_TOASTS, SHOWN_TOASTS } from '../shownToasts.mjs';
 import { seedSubjectFile } from './seed.mjs';
 
 const shared = sharedDisplay();
+// Every toast text shown since RECORD_TOASTS ran; a failed import says why in one.
+const TOASTS_SHOWN = `return (${SHOWN_TOASTS}).map((text) => text.trim());`;
 
 const HEADING = 'Fotosyntese';
 const PARAGRAPH = 'Planter laver sukker af lys. Grønkornene i bladene gør arbejdet.';
 const FILE_NAME = 'Biologi-noter.docx';
 
 const W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
-
-// Every toast text shown from now on: a toast leaves after a few seconds, and
-// a failed import says why in one.
-const WATCH_TOASTS = `
-  window.__toasts = [];
-  new MutationObserver(() => {
-    for (const toast of document.querySelectorAll('.toast')) {
-      if (!toast.dataset.seen) {
-        toast.dataset.seen = 'yes';
-        window.__toasts.push(toast.textContent.trim());
-      }
-    }
-  }).observe(document.body, { childList: true, subtree: true });`;
 
 /** The least a Word file needs: its content types, the package's link to the body, and the body. */
 async function wordFile() {
@@ -75,16 +65,16 @@ test('a Word file opened in the workspace becomes a document note with its headi
     });
     await app.execute(`location.hash = '#/subjects/${subjectId}';`);
     await clickText(app, '.workspace-row-main .row-title', FILE_NAME);
-    await app.execute(WATCH_TOASTS);
+    await app.execute(RECORD_TOASTS);
     await clickText(app, '[role=dialog] button', 'Lav til TAVRUN-dokument');
 
     const noteId = await waitFor(
       () => app.execute('return /^#\\/notes\\/([\\w-]+)$/.exec(location.hash)?.[1] ?? null;'),
       { what: 'the new note\'s page', timeout: 20000 },
     ).catch(async (error) => {
-      throw new Error(`${error.message}; toasts: ${JSON.stringify(await app.execute('return window.__toasts;'))}`);
+      throw new Error(`${error.message}; toasts: ${JSON.stringify(await app.execute(TOASTS_SHOWN))}`);
     });
-    await waitUntilEqual(() => app.execute('return window.__toasts;'), ['Dokumentet er klar til at arbejde videre med'], 'the toasts');
+    await waitUntilEqual(() => app.execute(TOASTS_SHOWN), ['Dokumentet er klar til at arbejde videre med'], 'the toasts');
     assert.equal(
       await sqlite(dbFile, `SELECT kind || '|' || title || '|' || subject_id FROM note WHERE id = '${noteId}'`),
       `document|Biologi-noter|${subjectId}`,

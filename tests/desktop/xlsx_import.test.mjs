@@ -13,21 +13,13 @@ import { waitUntilEqual } from '../poll.mjs';
 import { sqlite, startApp, waitFor } from './harness.mjs';
 import { clickText } from './elements.mjs';
 import { sharedDisplay } from './shared_app.mjs';
+import { RECORD_TOASTS, SHOWN_TOASTS } from '../shownToasts.mjs';
 import { seedSubjectFile } from './seed.mjs';
 
 const shared = sharedDisplay();
+// Every toast text shown since RECORD_TOASTS ran; a failed import says why in one.
+const TOASTS_SHOWN = `return (${SHOWN_TOASTS}).map((text) => text.trim());`;
 const FILE_NAME = 'Regnskab.xlsx';
-
-const WATCH_TOASTS = `
-  window.__toasts = [];
-  new MutationObserver(() => {
-    for (const toast of document.querySelectorAll('.toast')) {
-      if (!toast.dataset.seen) {
-        toast.dataset.seen = 'yes';
-        window.__toasts.push(toast.textContent.trim());
-      }
-    }
-  }).observe(document.body, { childList: true, subtree: true });`;
 
 // The workers the page starts and what they do: the read must run in one, or
 // a big workbook would hold the window while it is read on the page.
@@ -60,7 +52,7 @@ test('a workbook opened in the workspace becomes sheet notes with its values and
     });
     await app.execute(`location.hash = '#/subjects/${subjectId}';`);
     await clickText(app, '.workspace-row-main .row-title', FILE_NAME);
-    await app.execute(WATCH_TOASTS);
+    await app.execute(RECORD_TOASTS);
     await app.execute(WATCH_WORKERS);
     await clickText(app, '[role=dialog] button', 'Lav til TAVRUN-ark');
 
@@ -68,9 +60,9 @@ test('a workbook opened in the workspace becomes sheet notes with its values and
       () => app.execute('return /^#\\/notes\\/([\\w-]+)$/.exec(location.hash)?.[1] ?? null;'),
       { what: 'the first new note\'s page', timeout: 30000 },
     ).catch(async (error) => {
-      throw new Error(`${error.message}; toasts: ${JSON.stringify(await app.execute('return window.__toasts;'))}`);
+      throw new Error(`${error.message}; toasts: ${JSON.stringify(await app.execute(TOASTS_SHOWN))}`);
     });
-    await waitUntilEqual(() => app.execute('return window.__toasts;'), ['Arket er klar til at arbejde videre med'], 'the toasts');
+    await waitUntilEqual(() => app.execute(TOASTS_SHOWN), ['Arket er klar til at arbejde videre med'], 'the toasts');
     assert.equal(
       await sqlite(dbFile, `SELECT group_concat(kind || '|' || title || '|' || json_extract(content_json, '$.rows'), char(10)) FROM (SELECT * FROM note ORDER BY title)`),
       [
