@@ -14,6 +14,7 @@ import { test } from 'node:test';
 
 import { startApp, waitFor } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
+import { clickText } from './elements.mjs';
 import { seedSubjectFile, withData } from './seed.mjs';
 
 const shared = sharedDisplay('tavrun-files-');
@@ -77,12 +78,7 @@ test('the viewer shows a stored PDF in its frame with the web view\'s own PDF vi
       type: 'application/pdf',
     });
     await app.execute(`location.hash = '#/subjects/${subjectId}';`);
-    await waitFor(
-      () => app.execute(`const row = [...document.querySelectorAll('.workspace-row-main')].find((b) => b.textContent.includes('Kilde.pdf'));
-        if (row) row.click();
-        return row !== undefined;`),
-      { what: 'the file row' },
-    );
+    await clickText(app, '.workspace-row-main .row-title', 'Kilde.pdf');
     const inner = await waitFor(
       () => app.execute(`const frame = document.querySelector('iframe.viewer-pdf');
         const shown = frame?.contentDocument?.querySelector('iframe');
@@ -106,12 +102,7 @@ test('the viewer draws a stored picture from the attachment address', async () =
   try {
     const subjectId = await seedSubjectFile(app, { base64: PNG.toString('base64'), name: 'Tavle.png', type: 'image/png' });
     await app.execute(`location.hash = '#/subjects/${subjectId}';`);
-    await waitFor(
-      () => app.execute(`const row = [...document.querySelectorAll('.workspace-row-main')].find((b) => b.textContent.includes('Tavle.png'));
-        if (row) row.click();
-        return row !== undefined;`),
-      { what: 'the file row' },
-    );
+    await clickText(app, '.workspace-row-main .row-title', 'Tavle.png');
     const drawn = await waitFor(
       () => app.execute(`const image = document.querySelector('img.viewer-image');
         return image && image.complete && image.naturalWidth > 0 ? { src: image.src, width: image.naturalWidth } : false;`),
