@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { before, it } from 'node:test';
 import { bundleFixture } from './fixtures/bundle.mjs';
 import { describeInBrowser } from './harness.mjs';
+import { pngSize } from '../pngSize.mjs';
 
 let bundle = '';
 
@@ -20,15 +21,6 @@ async function chartPage(app) {
   await page.setContent('<!doctype html><meta charset="utf-8"><title>Diagram</title>');
   await page.addScriptTag({ content: bundle });
   return page;
-}
-
-/** Width and height of a PNG data URL, read from its IHDR chunk. */
-function pngSize(dataUrl) {
-  assert.match(dataUrl, /^data:image\/png;base64,/);
-  const bytes = Buffer.from(dataUrl.slice(dataUrl.indexOf(',') + 1), 'base64');
-  assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-  assert.equal(bytes.toString('latin1', 12, 16), 'IHDR');
-  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 }
 
 const COLUMNS = { categories: ['Jan', 'Feb'], series: [{ name: 'Salg', values: [3, 5] }] };

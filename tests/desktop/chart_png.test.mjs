@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 import { bundleFixture } from '../browser/fixtures/bundle.mjs';
+import { pngSize } from '../pngSize.mjs';
 
 import { sharedApp } from './shared_app.mjs';
 
@@ -15,14 +16,6 @@ let bundle = '';
 before(async () => {
   ({ code: bundle } = await bundleFixture('charts.mjs', 'charts'));
 });
-
-/** Width and height of a PNG data URL, read from its IHDR chunk. */
-function pngSize(dataUrl) {
-  assert.match(dataUrl, /^data:image\/png;base64,/);
-  const bytes = Buffer.from(dataUrl.slice(dataUrl.indexOf(',') + 1), 'base64');
-  assert.equal(bytes.toString('latin1', 12, 16), 'IHDR');
-  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
-}
 
 // Runs after the bundle in the same script: draws a column chart at 1200 × 744,
 // scale 1, white background, and reads back the pixel at the first bar's centre.
