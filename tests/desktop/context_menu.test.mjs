@@ -15,8 +15,12 @@ async function visibleWindows() {
   return new Set((stdout ?? '').split('\n').filter(Boolean));
 }
 
-/** Right-clicks the middle of the element the selector finds; answers the windows that appeared within a second. */
-async function rightClick(selector) {
+/**
+ * Right-clicks the middle of the element the selector finds and answers the
+ * windows that appeared: waited for as long as a busy machine needs when a
+ * menu is expected, else looked for during a second.
+ */
+async function rightClick(selector, { expectMenu }) {
   await focusAppWindow(shared.display);
   const rect = await shared.app.windowRect();
   const at = await shared.app.execute(
@@ -25,11 +29,19 @@ async function rightClick(selector) {
   );
   const before = await visibleWindows();
   await xdotool(shared.display, ['mousemove', String(rect.x + at[0]), String(rect.y + at[1]), 'click', '3']);
+  const newWindows = async () => [...(await visibleWindows())].filter((id) => !before.has(id));
   let appeared = [];
-  // A menu takes a moment to map; a second is long, and there is nothing to wait for when none comes.
-  for (let i = 0; i < 10 && appeared.length === 0; i++) {
-    await sleep(100);
-    appeared = [...(await visibleWindows())].filter((id) => !before.has(id));
+  if (expectMenu) {
+    appeared = await waitFor(async () => {
+      const found = await newWindows();
+      return found.length > 0 ? found : false;
+    }, { what: 'the menu' });
+  } else {
+    // There is nothing to wait for when no menu comes: a menu maps within a second.
+    for (let i = 0; i < 10 && appeared.length === 0; i++) {
+      await sleep(100);
+      appeared = await newWindows();
+    }
   }
   await xdotool(shared.display, ['key', 'Escape']);
   await waitFor(async () => [...(await visibleWindows())].every((id) => before.has(id)), { what: 'the menu to close' });
@@ -38,9 +50,9 @@ async function rightClick(selector) {
 
 test('right-click shows no menu over the page, and a menu over a text field', async () => {
   await waitFor(() => shared.app.execute('return !!document.querySelector("h1");'), { what: 'the home page' });
-  assert.deepEqual(await rightClick('h1'), [], 'a menu over the heading');
+  assert.deepEqual(await rightClick('h1', { expectMenu: false }), [], 'a menu over the heading');
   await shared.app.execute(`const field = document.createElement('input');
     field.id = 'probe-field'; field.style.cssText = 'position:fixed;left:400px;top:300px;width:200px;height:40px;z-index:99';
     document.body.append(field);`);
-  assert.ok((await rightClick('#probe-field')).length > 0, 'the text field\'s menu');
+  assert.ok((await rightClick('#probe-field', { expectMenu: true })).length > 0, 'the text field\'s menu');
 });
