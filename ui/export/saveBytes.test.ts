@@ -47,6 +47,12 @@ describe('saving on the desktop', () => {
     ]);
   });
 
+  it('takes the file as parts in order', async () => {
+    const calls = stubHost({ save_file: () => '/tmp/a.pdf' });
+    await saveBytes([new Uint8Array([1, 2]), new Uint8Array(), new Uint8Array([3])], 'a', PDF);
+    expect(calls[0].body).toEqual(new Uint8Array([1, 2, 3]));
+  });
+
   it('answers null on cancel and rejects with the host\'s text', async () => {
     stubHost({ save_file: () => null });
     await expect(saveBytes(new Uint8Array(), 'a', PDF)).resolves.toBeNull();

@@ -19,21 +19,40 @@ export function suggestedFileName(name: string, type: FileType): string {
   return base.toLowerCase().endsWith(ending.toLowerCase()) ? base : base + ending;
 }
 
+/** A finished file: one buffer, or its parts in order (an exporter that builds it in parts need not join them). */
+export type FileBytes = Uint8Array | readonly Uint8Array[];
+
+function partsOf(data: FileBytes): readonly Uint8Array[] {
+  return data instanceof Uint8Array ? [data] : data;
+}
+
+function joined(parts: readonly Uint8Array[]): Uint8Array {
+  if (parts.length === 1) return parts[0];
+  const whole = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+  let at = 0;
+  for (const part of parts) {
+    whole.set(part, at);
+    at += part.length;
+  }
+  return whole;
+}
+
 /**
- * Saves `bytes`: on the desktop the saved path, or null when the student
+ * Saves `data`: on the desktop the saved path, or null when the student
  * cancelled (a failure rejects with the host's Danish text); in the browser
  * the downloaded file's name.
  */
-export async function saveBytes(bytes: Uint8Array, name: string, type: FileType): Promise<string | null> {
+export async function saveBytes(data: FileBytes, name: string, type: FileType): Promise<string | null> {
   const fileName = suggestedFileName(name, type);
+  const parts = partsOf(data);
   if (inDesktopShell()) {
-    return invokeRaw<string | null>('save_file', bytes, {
+    return invokeRaw<string | null>('save_file', joined(parts), {
       'x-name': encodeURIComponent(fileName),
       'x-ext': encodeURIComponent(type.extension),
       'x-label': encodeURIComponent(type.name),
     });
   }
-  downloadInBrowser(new Blob([bytes as Uint8Array<ArrayBuffer>]), fileName);
+  downloadInBrowser(new Blob(parts as Uint8Array<ArrayBuffer>[]), fileName);
   return fileName;
 }
 
