@@ -22,8 +22,10 @@ export function suggestedFileName(name: string, type: FileType): string {
 /** A finished file: one buffer, or its parts in order (an exporter that builds it in parts need not join them). */
 export type FileBytes = Uint8Array | readonly Uint8Array[];
 
+// Not `instanceof`: bytes made in another realm (a test's jsdom, a worker)
+// are not instances of this page's Uint8Array.
 function partsOf(data: FileBytes): readonly Uint8Array[] {
-  return data instanceof Uint8Array ? [data] : data;
+  return ArrayBuffer.isView(data) ? [data as Uint8Array] : (data as readonly Uint8Array[]);
 }
 
 function joined(parts: readonly Uint8Array[]): Uint8Array {
