@@ -154,10 +154,17 @@ describe('charts', () => {
     expect([...xValues.matchAll(/<c:v>([^<]*)<\/c:v>/g)].map(([, v]) => v)).toEqual(['1.5', '2', '0']);
   });
 
-  it('keeps a missing value of a line as a gap; a column counts it as 0', async () => {
-    const line = (await chartXml(chart('line', one)))!;
-    expect(line).toContain('<c:dispBlanksAs val="gap"/>');
-    expect(line).toContain('<c:pt idx="1"><c:v></c:v></c:pt>');
+  // The screen draws no point for a missing value: a line breaks there, a scatter shows no dot.
+  it.each([
+    ['line', one],
+    ['scatter', { categories: ['1', '2', '3'], series: [{ name: 'Salg', values: [3, null, 2] }] }],
+  ] as const)('keeps a missing value of a %s as a gap', async (type, data) => {
+    const xml = (await chartXml(chart(type, data)))!;
+    expect(xml).toContain('<c:dispBlanksAs val="gap"/>');
+    expect(xml).toContain('<c:pt idx="1"><c:v></c:v></c:pt>');
+  });
+
+  it('counts a missing value of a column as 0', async () => {
     const column = (await chartXml(chart('column', one)))!;
     expect(column).toContain('<c:pt idx="1"><c:v>0</c:v></c:pt>');
   });

@@ -20,8 +20,9 @@ export function pptxChart(element: ChartElement, theme: Theme, fontFace: string,
   const { chart, data, title } = element;
   const series = chart === 'pie' ? data.series.slice(0, 1) : data.series;
   if (series.length === 0) return null;
-  // A line keeps a missing value as a gap, as the screen draws it; elsewhere it counts as 0.
-  const keepGaps = chart === 'line';
+  // The screen draws no point for a missing value, so a line breaks there and
+  // a scatter shows no dot; a bar or slice of a missing value counts as 0.
+  const keepGaps = chart === 'line' || chart === 'scatter';
   const rows = series.map((one) => ({
     name: one.name,
     labels: data.categories,
