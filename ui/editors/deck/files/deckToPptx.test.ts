@@ -155,10 +155,10 @@ describe('charts', () => {
   });
 
   // The screen draws no point for a missing value: a line breaks there, a scatter shows no dot.
-  it.each([
+  it.each<[ChartType, ChartData]>([
     ['line', one],
     ['scatter', { categories: ['1', '2', '3'], series: [{ name: 'Salg', values: [3, null, 2] }] }],
-  ] as const)('keeps a missing value of a %s as a gap', async (type, data) => {
+  ])('keeps a missing value of a %s as a gap', async (type, data) => {
     const xml = (await chartXml(chart(type, data)))!;
     expect(xml).toContain('<c:dispBlanksAs val="gap"/>');
     expect(xml).toContain('<c:pt idx="1"><c:v></c:v></c:pt>');
