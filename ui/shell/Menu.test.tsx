@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 // Popup menu: placement against the window edges, arrow keys skipping
-// disabled items and wrapping, Escape giving focus back, choosing an item.
-import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+// disabled items and wrapping, Escape giving focus back, focus leaving it,
+// choosing an item.
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { Menu, placeMenu } from './Menu';
 
@@ -25,15 +26,18 @@ describe('placeMenu', () => {
 describe('Menu keys', () => {
   function openMenu(onSelect = vi.fn()) {
     render(
-      <Menu
-        items={[
-          { label: 'Første', onSelect },
-          { label: 'Slået fra', onSelect, disabled: true },
-          'divider',
-          { label: 'Sidste', onSelect, danger: true },
-        ]}
-        trigger={(props) => <button {...props}>Mere</button>}
-      />,
+      <>
+        <button>Udenfor</button>
+        <Menu
+          items={[
+            { label: 'Første', onSelect },
+            { label: 'Slået fra', onSelect, disabled: true },
+            'divider',
+            { label: 'Sidste', onSelect, danger: true },
+          ]}
+          trigger={(props) => <button {...props}>Mere</button>}
+        />
+      </>,
     );
     fireEvent.click(screen.getByText('Mere'));
     return onSelect;
@@ -57,6 +61,16 @@ describe('Menu keys', () => {
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(screen.queryByRole('menu')).toBeNull();
     expect(focusedLabel()).toBe('Mere');
+  });
+
+  it('stays open while the focus moves within it or to its trigger, and closes when it goes elsewhere', () => {
+    openMenu();
+    act(() => screen.getByText('Sidste').focus());
+    act(() => screen.getByText('Mere').focus());
+    expect(screen.queryByRole('menu')).not.toBeNull();
+    act(() => screen.getByText('Udenfor').focus());
+    expect(screen.queryByRole('menu')).toBeNull();
+    expect(focusedLabel()).toBe('Udenfor');
   });
 
   it('closes before running the chosen item', () => {

@@ -128,12 +128,21 @@ export function Menu({ items, trigger, align = 'end', at, onClose }: MenuProps) 
         buttons[next].focus();
       }
     };
+    // Focus gone elsewhere (Tab, or a layer that takes it) leaves no menu
+    // open behind it to hear the keys meant for what has the focus now.
+    const onFocus = (event: FocusEvent) => {
+      const target = event.target as Node;
+      if (menuRef.current?.contains(target) || wrapperRef.current?.contains(target)) return;
+      close();
+    };
     const onResize = () => close();
     document.addEventListener('mousedown', onPointer, true);
+    document.addEventListener('focusin', onFocus, true);
     window.addEventListener('keydown', onKey, true);
     window.addEventListener('resize', onResize);
     return () => {
       document.removeEventListener('mousedown', onPointer, true);
+      document.removeEventListener('focusin', onFocus, true);
       window.removeEventListener('keydown', onKey, true);
       window.removeEventListener('resize', onResize);
     };
