@@ -2,7 +2,7 @@
 // manager on the display (without one no window goes full screen): the X
 // window is full screen while presenting, the arrow key moves to slide 2
 // (a picture of the screen is kept), and Escape leaves full screen with the
-// editor on slide 2.
+// editor on slide 2 and the focus on it.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { after, before, test } from 'node:test';
@@ -79,5 +79,11 @@ test('"Præsentér" shows the deck full screen; the arrow key moves on; Escape r
   await waitFor(async () => (await presenterPosition()) === null, { what: 'the presenter to close' });
   await waitFor(async () => (await app.execute(`return document.querySelector('.deck-status').textContent;`)).startsWith('Slide 2 af 3 '), {
     what: 'the editor on slide 2',
+  });
+  // The slide shown last has the focus, and the keys go on from there.
+  assert.equal(await app.execute(`return document.activeElement.getAttribute('aria-label');`), 'Slide 2: Punkt 2');
+  await xdotool(display, ['key', 'Down']);
+  await waitFor(async () => (await app.execute(`return document.querySelector('.deck-status').textContent;`)).startsWith('Slide 3 af 3 '), {
+    what: 'the editor on slide 3',
   });
 });

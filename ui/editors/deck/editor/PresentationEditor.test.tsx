@@ -631,6 +631,27 @@ describe('presenting', () => {
     expect(status()).toMatch(/^Slide 3 af 3 /);
   });
 
+  it('gives the focus to the slide shown last, where the keys go on', async () => {
+    open(three());
+    await present('Præsentér');
+    key('End');
+    key('Escape');
+    expect(document.activeElement).toBe(screen.getAllByRole('button', { name: /^Slide 3/ })[0]);
+    key('ArrowUp');
+    expect(status()).toMatch(/^Slide 2 af 3 /);
+  });
+
+  it('closes a menu left open when presenting starts, so it hears none of the presenter’s keys', async () => {
+    open(three());
+    // Opened with the keyboard, a menu stays open as the focus moves on.
+    fireEvent.click(screen.getByRole('button', { name: 'Eksportér' }));
+    const layer = await present('Præsentér');
+    expect(screen.queryByRole('menu')).toBeNull();
+    key('ArrowDown');
+    expect(document.activeElement).toBe(layer);
+    expect(within(layer).getByText('2 / 3')).toBeTruthy();
+  });
+
   it('with the cue cards shows the slide’s cards, also as their texts change', async () => {
     const { subjectId } = await makeTree();
     const deckId = await createNote(subjectId, null, 'presentation', 'Fremlæggelse');

@@ -426,7 +426,16 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
     setPresenting(null);
     setCurrent(shownLast);
     setSelected(null);
+    focusShownSlide.current = true;
   };
+  // The layer that held the focus is gone: the slide shown last takes it, so
+  // the keyboard goes on from the slide, not from the top of the page.
+  const focusShownSlide = useRef(false);
+  useEffect(() => {
+    if (presenting || !focusShownSlide.current) return;
+    focusShownSlide.current = false;
+    rootRef.current?.querySelector<HTMLElement>('.deck-slide-thumb[aria-current="true"]')?.focus();
+  }, [presenting, rootRef]);
 
   const exportAs = async (format: DeckFormat) => {
     setExporting(true);
