@@ -3,7 +3,9 @@
 // the command line): as PDF, with its text, its picture stored once and the
 // chart WebKit drew; and as PowerPoint, with a slide part per slide, one
 // media part for the picture both slides show, a GIF drawn again as PNG, a
-// native chart and the cue card as the first slide's notes.
+// native chart and the cue card as the first slide's notes; a photo that asks
+// to be turned goes into the PDF turned, as the slide shows it, and an SVG
+// drawn as a picture.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
@@ -27,6 +29,16 @@ const LOGO = 'iVBORw0KGgoAAAANSUhEUgAAACgAAAAUCAIAAABwJOjsAAAAJElEQVR4nGM4YaMxII
 
 /** A 1 × 1 GIF: a picture type the files take only as PNG. */
 const DOT_GIF = 'R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==';
+
+/**
+ * A 40 × 20 px JPEG (ImageMagick's, a blue band on its left) with an EXIF
+ * block asking to turn it a quarter clockwise, as a phone stores a photo
+ * taken upright: shown 20 × 40 px.
+ */
+const TURNED_JPEG = '/9j/4QAiRXhpZgAATU0AKgAAAAgAAQESAAMAAAABAAYAAAAAAAD/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgICAgMCAgIDAwMDBAYEBAQEBAgGBgUGCQgKCgkICQkKDA8MCgsOCwkJDRENDg8QEBEQCgwSExIQEw8QEBD/2wBDAQMDAwQDBAgEBAgQCwkLEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBD/wAARCAAUACgDAREAAhEBAxEB/8QAFwABAQEBAAAAAAAAAAAAAAAAAAcFCf/EABoQAQABBQAAAAAAAAAAAAAAAAACBAY2g7P/xAAXAQEBAQEAAAAAAAAAAAAAAAAACQcG/8QAHBEBAAEEAwAAAAAAAAAAAAAAAAMFBzeDCLO0/9oADAMBAAIRAxEAPwDnuqm4dXrDxSh29ZJV8kcn1PT54lKLA47p27vlb7DWxgAIEuMjor1h4pQ7eskq+SOT6np88SlFgcd07d3yt9hrYwAECXGR0V6w8UodvWSVfJHJ9T0+eJSiwOO6du75W+w1sYAD/9k=';
+
+/** A 40 × 20 px SVG, which WebKit's createImageBitmap cannot read. */
+const SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#1F88C7"/></svg>';
 
 /** A two-slide deck with a title, a picture on both slides, a GIF and a chart on the second, and one card; its page open. */
 async function openDeck(app) {
@@ -109,6 +121,37 @@ test('"PowerPoint (.pptx)" writes the slides, one media part, a native chart and
     const chart = await zip.file('ppt/charts/chart1.xml').async('string');
     assert.ok(chart.includes('<c:barDir val="col"/>') && chart.includes('<c:v>Mørke</c:v>'), chart);
     assert.ok((await zip.file('ppt/notesSlides/notesSlide1.xml').async('string')).includes('<a:t>Start med et spørgsmål</a:t>'));
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+test('"PDF (.pdf)" holds a photo turned as the slide shows it, and an SVG drawn as a picture', async () => {
+  const chosen = path.join(shared.scratch, 'Billeder');
+  const app = await startApp(shared.display, { args: [`--test-save-as=${chosen}`] });
+  try {
+    const noteId = await withData(app, `
+        const education = await data.createEducation('Gymnasiet');
+        const year = await data.createYear(education, '2.g');
+        const subject = await data.createSubject(year, 'Biologi', 'mint', 'book');
+        const note = await data.createNote(subject, null, 'presentation', 'Billeder');
+        const photoBytes = Uint8Array.from(atob(args[0]), (char) => char.charCodeAt(0));
+        const photo = await data.addAttachment('note', note, new File([photoBytes], 'foto.jpg', { type: 'image/jpeg' }));
+        const drawing = await data.addAttachment('note', note, new File([args[1]], 'tegning.svg', { type: 'image/svg+xml' }));
+        const deck = { v: 1, theme: 'light', slides: [{ id: 's1', layout: 'blank', elements: [
+          { id: 'p', type: 'image', x: 100, y: 100, w: 400, h: 800, attachment: photo.id, fit: 'contain' },
+          { id: 'd', type: 'image', x: 800, y: 100, w: 800, h: 400, attachment: drawing.id, fit: 'contain' }] }] };
+        await data.saveNoteContent(note, JSON.stringify(deck), '');
+        return note;`, TURNED_JPEG, SVG);
+    await app.execute(`location.hash = '#/notes/${noteId}';`);
+    await waitFor(() => app.execute('return !!document.querySelector("[data-testid=deck-canvas] .slide-view");'), { what: 'the slide canvas' });
+    await app.execute(RECORD_TOASTS);
+    await exportAs(app, 'PDF (.pdf)');
+    assert.equal(await shownToast(app, 'PDF gemt'), `PDF gemt i ${chosen}.pdf`);
+    const { stdout: list } = await execFileAsync('pdfimages', ['-list', `${chosen}.pdf`]);
+    const sizes = list.trim().split('\n').slice(2).map((row) => row.trim().split(/\s+/)).filter((fields) => fields[2] === 'image');
+    // The photo upright, 20 × 40, still a JPEG; the SVG drawn a slide wide.
+    assert.deepEqual(sizes.map(([, , , width, height, , , , enc]) => [width, height, enc]).sort(), [['1920', '960', 'image'], ['20', '40', 'jpeg']]);
   } finally {
     await app.stop({ removeData: true });
   }

@@ -1,5 +1,7 @@
-// Picture sizes from PNG and JPEG headers (no decoding), and loading from
-// the store: a gone attachment or unreadable file is skipped, never fatal.
+// Picture sizes from PNG and JPEG headers (no decoding), a JPEG's EXIF
+// orientation, and loading from the store: a gone attachment or unreadable
+// file is skipped, never fatal. Drawing pictures needs a page: the desktop
+// deck export test turns a photo and draws an SVG.
 
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { addAttachment } from '../data/attachments';
@@ -7,7 +9,7 @@ import { useTestDatabase } from '../data/testing';
 import { useMemoryAttachmentStore } from '../data/testAttachments';
 import { makeTree } from '../data/testTree';
 import { pngOf } from './exportFixture';
-import { loadExportImages, pictureHeader } from './loadExportImages';
+import { jpegOrientation, loadExportImages, pictureHeader } from './loadExportImages';
 
 /** A baseline JPEG's first segments: SOI, an APP0 of 16 bytes, then SOF0 with height 300, width 400. */
 const JPEG = new Uint8Array([
@@ -24,6 +26,34 @@ describe('pictureHeader', () => {
     ['nothing', new Uint8Array(), null],
   ])('%s', (_name, bytes, expected) => {
     expect(pictureHeader(bytes)).toEqual(expected);
+  });
+});
+
+/** `JPEG` with an APP1 EXIF block after its APP0: one IFD entry, the given tag and value, in either byte order. */
+function withExif(tag: number, value: number, order: 'II' | 'MM'): Uint8Array {
+  const two = (n: number) => (order === 'MM' ? [n >> 8, n & 0xff] : [n & 0xff, n >> 8]);
+  const four = (n: number) => (order === 'MM' ? [0, 0, 0, n] : [n, 0, 0, 0]);
+  const tiff = [...[...order].map((c) => c.charCodeAt(0)), ...two(42), ...four(8), ...two(1), ...two(tag), ...two(3), ...four(1), ...two(value), 0, 0, ...four(0)];
+  const body = [0x45, 0x78, 0x69, 0x66, 0, 0, ...tiff];
+  const app1 = [0xff, 0xe1, ...[(body.length + 2) >> 8, (body.length + 2) & 0xff], ...body];
+  return new Uint8Array([...JPEG.slice(0, 20), ...app1, ...JPEG.slice(20)]);
+}
+
+describe('jpegOrientation', () => {
+  it.each([
+    ['turned a quarter, big-endian', withExif(0x0112, 6, 'MM'), 6],
+    ['turned the other way, little-endian', withExif(0x0112, 8, 'II'), 8],
+    ['upside down', withExif(0x0112, 3, 'II'), 3],
+    ['EXIF without the tag', withExif(0x010f, 6, 'MM'), 1],
+    ['a value no viewer knows', withExif(0x0112, 9, 'MM'), 1],
+    ['no EXIF', JPEG, 1],
+    ['EXIF cut off', withExif(0x0112, 6, 'MM').slice(0, 36), 1],
+    ['a PNG', pngOf(4, 4).bytes, 1],
+  ])('%s', (_name, bytes, expected) => {
+    expect(jpegOrientation(bytes)).toBe(expected);
+  });
+  it('leaves the frame header readable after the EXIF block', () => {
+    expect(pictureHeader(withExif(0x0112, 6, 'MM'))).toEqual({ type: 'JPEG', w: 400, h: 300 });
   });
 });
 
