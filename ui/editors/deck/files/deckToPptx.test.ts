@@ -1,7 +1,8 @@
 // The PowerPoint file as other programs read it. Groups: the package (wide
 // slides, one slide part each, title), texts (sizes, fonts, native
-// bullets), speaker notes from the cards, native charts and their options,
-// pictures (stored once, cover and contain, a missing one left out), and
+// bullets), control characters left out, speaker notes from the cards,
+// native charts and their options, pictures (stored once, cover and
+// contain, a missing one left out), and
 // LibreOffice Impress opening the file: every slide a page with its texts,
 // the charts drawn from their data, the cards as the slides' notes.
 
@@ -92,6 +93,25 @@ describe('texts', () => {
     expect(slide.match(/<a:pPr algn="l" marL="152400" indent="-152400">.*?<a:buChar char="&#x2022;"\/>/g)).toHaveLength(2);
     expect(slide).not.toContain('<a:t>•');
     expect(slide.match(/<a:buNone\/>/g)).toHaveLength(1);
+  });
+});
+
+describe('texts XML cannot hold', () => {
+  it('leaves control characters out of every part, and keeps the rest of the text', async () => {
+    const deck = deckOf([
+      [
+        textElement(box, { text: 'Side en\fside to\u0001' }),
+        chart('column', { categories: ['Jan\u000b', 'Feb'], series: [{ name: 'Salg\u0002', values: [1, 2] }] }, 'Titel\u0003'),
+      ],
+    ]);
+    const { zip, text } = await unzip(await writeDeckPptx(deck, 'Fremlæggelse\u0007', [{ slide_id: 's1', content: 'Kort\fet' }], new Map()));
+    const parts = Object.keys(zip.files).filter((name) => name.endsWith('.xml'));
+    for (const name of parts) expect(await text(name), name).not.toMatch(/[\u0000-\u0008\u000b\u000c\u000e-\u001f]/);
+    expect(paragraphs(await text('ppt/slides/slide1.xml'))).toContain('Side enside to');
+    const chartXml = await text(parts.find((name) => /^ppt\/charts\/chart\d+\.xml$/.test(name))!);
+    for (const piece of ['<c:v>Jan</c:v>', '<c:v>Salg</c:v>', '<a:t>Titel</a:t>']) expect(chartXml).toContain(piece);
+    expect(await text('ppt/notesSlides/notesSlide1.xml')).toContain('<a:t>Kortet</a:t>');
+    expect(await text('docProps/core.xml')).toContain('<dc:title>Fremlæggelse</dc:title>');
   });
 });
 
@@ -227,7 +247,8 @@ describe('opened by LibreOffice Impress', () => {
     const deck = deckOf([
       [textElement({ x: 120, y: 90, w: 1680, h: 150 }, { text: 'Fotosyntese', role: 'title', size: 64 }), textElement({ x: 120, y: 280, w: 1680, h: 600 }, { text: 'Lys\nVand', bullets: true })],
       [chart('column', { categories: ['Januar', 'Februar'], series: [{ name: 'Ilt', values: [3, 5] }] }, 'Iltproduktion')],
-      [{ ...shapeElement(box, 'ellipse') }, textElement({ x: 1000, y: 600, w: 800, h: 200 }, { text: 'Æbler og pærer' })],
+      // A pasted form feed: left out, the slide is shown whole.
+      [{ ...shapeElement(box, 'ellipse') }, textElement({ x: 1000, y: 600, w: 800, h: 200 }, { text: 'Æbler og\fpærer' })],
     ]);
     const cards = [{ slide_id: 's1', content: 'Start' }, { slide_id: 's1', content: '' }, { slide_id: 's1', content: 'Slut' }];
     const pptx = await written(deck, cards);
@@ -242,7 +263,7 @@ describe('opened by LibreOffice Impress', () => {
     expect(pages[0]).toMatch(/Fotosyntese[\s\S]*Lys[\s\S]*Vand/);
     expect(pages[1]).toMatch(/Iltproduktion/);
     expect(pages[1]).toMatch(/Januar[\s\S]*Februar/);
-    expect(pages[2]).toContain('Æbler og pærer');
+    expect(pages[2]).toContain('Æbler ogpærer');
 
     const content = await (await JSZip.loadAsync(odp)).file('content.xml')!.async('string');
     const notes = [...content.matchAll(/<presentation:notes[\s\S]*?<\/presentation:notes>/g)].map(([xml]) => {

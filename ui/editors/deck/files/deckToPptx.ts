@@ -6,6 +6,7 @@ import PptxGenJS from 'pptxgenjs';
 import type { CueCardRow } from '../../../data/cueCards';
 import type { ExportPicture } from '../../../export/exportDocument';
 import { loadExportImages } from '../../../export/loadExportImages';
+import { xmlSafe } from '../../../export/xmlSafe';
 import { imageIds } from '../model/deckContent';
 import { type Box, type Deck, type ImageElement, type TextElement, THEMES, type Theme } from '../model/deckFormat';
 import { shapeFill, textColor } from '../model/elementLook';
@@ -23,7 +24,9 @@ const inches = (box: Box) => ({ x: box.x * INCH_PER_PX, y: box.y * INCH_PER_PX, 
 type Cards = readonly Pick<CueCardRow, 'slide_id' | 'content'>[];
 
 function addText(slide: PptxGenJS.Slide, element: TextElement, theme: Theme, fontFace: string): void {
-  const lines = element.text.split('\n');
+  // A control character (a pasted form feed) would make the slide's XML
+  // unreadable: other programs drop the slide or refuse the file.
+  const lines = xmlSafe(element.text).split('\n');
   const runs = lines.map((line, index) => ({
     text: line,
     options: {
@@ -68,7 +71,7 @@ export async function writeDeckPptx(deck: Deck, title: string, cards: Cards, pic
   const fontFace = theme.font === 'serif' ? 'Georgia' : 'Arial';
   const pptx = new PptxGenJS();
   pptx.layout = 'LAYOUT_WIDE';
-  pptx.title = title;
+  pptx.title = xmlSafe(title);
   const ids = [...pictures.keys()];
   for (const slideOfDeck of deck.slides) {
     const slide = pptx.addSlide();
@@ -98,7 +101,7 @@ export async function writeDeckPptx(deck: Deck, title: string, cards: Cards, pic
           break;
       }
     }
-    const notes = speakerNotes(cards, slideOfDeck.id);
+    const notes = xmlSafe(speakerNotes(cards, slideOfDeck.id));
     if (notes) slide.addNotes(notes);
   }
   const written = (await pptx.write({ outputType: 'uint8array' })) as Uint8Array;

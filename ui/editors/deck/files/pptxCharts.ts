@@ -3,6 +3,7 @@
 // like the chart on screen.
 
 import type PptxGenJS from 'pptxgenjs';
+import { xmlSafe } from '../../../export/xmlSafe';
 import { categoryX } from '../../sheet/charts/chartData';
 import { PALETTE } from '../../sheet/charts/chartStyle';
 import type { ChartElement, Theme } from '../model/deckFormat';
@@ -17,18 +18,21 @@ export interface PptxChart {
 
 /** The chart for pptxgenjs, or null when it has no series to draw. `box` is in inches. */
 export function pptxChart(element: ChartElement, theme: Theme, fontFace: string, box: { x: number; y: number; w: number; h: number }): PptxChart | null {
-  const { chart, data, title } = element;
+  const { chart, data } = element;
   const series = chart === 'pie' ? data.series.slice(0, 1) : data.series;
   if (series.length === 0) return null;
+  // Names and labels go into the chart's XML, which cannot hold control characters.
+  const title = xmlSafe(element.title);
+  const labels = data.categories.map(xmlSafe);
   // The screen draws no point for a missing value, so a line breaks there and
   // a scatter shows no dot; a bar or slice of a missing value counts as 0.
   const keepGaps = chart === 'line' || chart === 'scatter';
   const rows = series.map((one) => ({
-    name: one.name,
-    labels: data.categories,
+    name: xmlSafe(one.name),
+    labels,
     values: one.values.map((value) => (value === null && !keepGaps ? 0 : value)),
   }));
-  const xValues = { name: 'X', labels: data.categories, values: data.categories.map((category) => categoryX(category) ?? 0) };
+  const xValues = { name: 'X', labels, values: data.categories.map((category) => categoryX(category) ?? 0) };
   const showTitle = title.trim() !== '';
   return {
     type: chart === 'column' || chart === 'bar' ? 'bar' : chart,
