@@ -1,6 +1,6 @@
 // Making a finished file live: the happy path (created, then replaced whole),
 // and failures before and at the rename, each leaving the old state and no
-// temporary file behind.
+// temporary file behind; a file written in pieces, live only once committed.
 #include "shell/plugins/replace_file.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +110,38 @@ TEST(CommitTemporary, ATemporaryThatCannotBeRenamedIsRemoved) {
   EXPECT_TRUE(commit_temporary(temp, root.path() / "file").ok());
   EXPECT_EQ(read(root.path() / "file"), "new");
   EXPECT_FALSE(fs::exists(temp));
+}
+
+// The old file stays whole while the pieces are written, and after a
+// discard or the writer's end without a commit.
+TEST(ReplacingFile, ReplacesTheTargetOnlyWhenCommitted) {
+  enum class End { commit, discard, destroyed };
+  struct Case {
+    End end;
+    const char* after;
+  };
+  for (const auto& [end, after] : {Case{End::commit, "ny"}, Case{End::discard, "gammel"}, Case{End::destroyed, "gammel"}}) {
+    SCOPED_TRACE(after);
+    testing::TempDir root;
+    const fs::path target = root.path() / "noter.pdf";
+    std::ofstream(target) << "gammel";
+    {
+      auto file = ReplacingFile::open(target);
+      ASSERT_TRUE(file.ok()) << file.failure().detail;
+      for (const char* piece : {"n", "", "y"}) ASSERT_TRUE(file.value().append(piece).ok());
+      EXPECT_EQ(read(target), "gammel");
+      EXPECT_EQ(names_in(root.path()).size(), 2u);
+      if (end == End::commit) {
+        ASSERT_TRUE(file.value().commit().ok());
+      }
+      if (end == End::discard) file.value().discard();
+      if (end != End::destroyed) {
+        EXPECT_FALSE(file.value().append("x").ok()) << "nothing after the end";
+      }
+    }
+    EXPECT_EQ(read(target), after);
+    EXPECT_EQ(names_in(root.path()), std::vector<std::string>{"noter.pdf"});
+  }
 }
 
 }  // namespace

@@ -81,28 +81,56 @@ Status commit_temporary(const fs::path& temp, const fs::path& target) {
   return sync_path(folder);
 }
 
-Status write_replacing(const fs::path& target, std::string_view bytes) {
-  const fs::path temporary = temporary_beside(target);
+Result<ReplacingFile> ReplacingFile::open(const fs::path& target) {
+  fs::path temporary = temporary_beside(target);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return cannot_write(target, errno);
+  return ReplacingFile(target, std::move(temporary), fd);
+}
+
+ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), fd_(std::exchange(other.fd_, -1)) {}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+Status ReplacingFile::append(std::string_view bytes) {
+  if (fd_ < 0) return Failure{FailureCode::internal, "the file " + target_.string() + " is no longer being written"};
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (wrote < 0) {
       if (errno == EINTR) continue;
-      auto failure = cannot_write(target, errno);
-      ::close(fd);
-      ::unlink(temporary.c_str());
+      auto failure = cannot_write(target_, errno);
+      discard();
       return failure;
     }
     done += static_cast<std::size_t>(wrote);
   }
-  if (::close(fd) != 0) {
-    auto failure = cannot_write(target, errno);
-    ::unlink(temporary.c_str());
+  return Status::done();
+}
+
+Status ReplacingFile::commit() {
+  if (fd_ < 0) return Failure{FailureCode::internal, "the file " + target_.string() + " is no longer being written"};
+  const int closed = ::close(std::exchange(fd_, -1));
+  if (closed != 0) {
+    auto failure = cannot_write(target_, errno);
+    ::unlink(temporary_.c_str());
     return failure;
   }
-  return commit_temporary(temporary, target);
+  return commit_temporary(temporary_, target_);
+}
+
+void ReplacingFile::discard() {
+  if (fd_ < 0) return;
+  ::close(std::exchange(fd_, -1));
+  ::unlink(temporary_.c_str());
+}
+
+Status write_replacing(const fs::path& target, std::string_view bytes) {
+  auto file = ReplacingFile::open(target);
+  if (!file.ok()) return file.failure();
+  if (auto written = file.value().append(bytes); !written.ok()) return written;
+  return file.value().commit();
 }
 
 }  // namespace tavrun::shell
