@@ -2,9 +2,10 @@
 // answered ahead, photos of random pixels made in the page, and an export
 // chosen from a menu, timed from the click to its toast with the web
 // process's peak memory meanwhile, printed beside its floors.
-import { mkdtemp, rm, stat } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { appPids, startApp, startDisplay } from '../tests/desktop/harness.mjs';
 import { median } from './stats.mjs';
 import { rss, webProcessOf } from './webProcess.mjs';
@@ -37,6 +38,27 @@ export const NOISE_PHOTOS = `
       rows.push(await data.addAttachment('note', note, new File([blob], 'foto' + i + '.png', { type: 'image/png' })));
     }
     return { rows, total };
+  }`;
+
+// The piece size saveBytes sends, read from its source so the floors save
+// the way an export does.
+const SAVE_BYTES_SOURCE = fileURLToPath(new URL('../ui/export/saveBytes.ts', import.meta.url));
+const PIECE_BYTES = (await readFile(SAVE_BYTES_SOURCE, 'utf8'))
+  .match(/SAVE_PIECE_BYTES = ([\d\s*]+);/)[1]
+  .split('*')
+  .reduce((product, factor) => product * Number(factor), 1);
+
+// Page code defining `saveInPieces(bytes, name, extension)`, which saves
+// `bytes` through the host's save commands in the pieces saveBytes sends
+// and answers the saved path (a failure rejects with the host's).
+export const SAVE_IN_PIECES = `
+  async function saveInPieces(bytes, name, extension) {
+    const ipc = window.__TAVRUN_IPC__;
+    const save = await ipc.invoke('save_begin', new Uint8Array(), { 'x-name': name, 'x-ext': extension, 'x-label': name });
+    for (let at = 0; at < bytes.length; at += ${PIECE_BYTES}) {
+      await ipc.invoke('save_part', bytes.subarray(at, at + ${PIECE_BYTES}), { 'x-save': String(save) });
+    }
+    return ipc.invoke('save_end', { save });
   }`;
 
 /**
@@ -141,8 +163,11 @@ export async function benchExports(
       `${extension}: web process peak growth ${mb(growth)} | floor: ${photoText} ${mb(photoBytes)} | ratio ${(growth / photoBytes).toFixed(2)}× | goal ≤ 3×`,
     );
     // What handing the host a finished file of that size costs the page by itself, which no writer can save.
-    const { growth: saving } = await peakGrowth(webPid, () => saveAlone(app, size, extension));
-    console.log(`${extension}: of that, save_file of ${mb(size)} alone grows it ${mb(saving)} (${(saving / photoBytes).toFixed(2)}× ${photoText})`);
+    await makeFinishedFile(app, size);
+    const { growth: saving } = await peakGrowth(webPid, () => saveFinishedFile(app, extension));
+    console.log(
+      `${extension}: of that, saving a finished ${mb(size)} file alone (in ${mb(PIECE_BYTES)} pieces) grows it ${mb(saving)} (${(saving / photoBytes).toFixed(2)}× ${photoText})`,
+    );
   }
 }
 
@@ -160,16 +185,25 @@ async function peakGrowth(webPid, work) {
   }
 }
 
-/** `size` bytes, every page of them written, saved through save_file the way an export saves its file. */
-async function saveAlone(app, size, extension) {
+/** `size` bytes in the page, every page of them written: the file an export has finished. */
+async function makeFinishedFile(app, size) {
+  await app.execute(
+    `const bytes = new Uint8Array(arguments[0]);
+    for (let at = 0; at < bytes.length; at += 4096) bytes[at] = at & 255;
+    window.benchFinishedFile = bytes;`,
+    size,
+  );
+}
+
+/** Saves the finished file the way an export saves its file, and lets it go. */
+async function saveFinishedFile(app, extension) {
   const failure = await app.executeAsync(
     `const done = arguments[arguments.length - 1];
-    const bytes = new Uint8Array(arguments[0]);
-    for (let at = 0; at < bytes.length; at += 4096) bytes[at] = at & 255;
-    window.__TAVRUN_IPC__.invoke('save_file', bytes, { 'x-name': 'alone', 'x-ext': arguments[1], 'x-label': 'alone' })
-      .then(() => done(null), (error) => done(JSON.stringify(error)));`,
-    size,
+    ${SAVE_IN_PIECES}
+    const bytes = window.benchFinishedFile;
+    delete window.benchFinishedFile;
+    saveInPieces(bytes, 'alone', arguments[0]).then(() => done(null), (error) => done(JSON.stringify(error)));`,
     extension,
   );
-  if (failure) throw new Error(`save_file failed: ${failure}`);
+  if (failure) throw new Error(`saving alone failed: ${failure}`);
 }

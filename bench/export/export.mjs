@@ -1,13 +1,13 @@
 // Exporting a 100-page document with 20 pictures to PDF and to Word in the
 // real window, from the note page's menu to the saved toast, with the web
 // process's peak memory meanwhile. Floors, measured in the same run: saving
-// a file of the same size through save_file alone (the time), and the
+// a file of the same size through the host's save alone (the time), and the
 // pictures' total size (the memory). Goals: each export at most 5 s, and the
 // web process growing by at most 3× the pictures' size.
 // Usage: node bench/export/export.mjs [runs]   (TAVRUN_BINARY picks the app)
 import { waitFor } from '../../tests/desktop/harness.mjs';
 import { seedNote, withData } from '../../tests/desktop/seed.mjs';
-import { benchExports, inExportWindow, NOISE_PHOTOS } from '../menuExport.mjs';
+import { benchExports, inExportWindow, NOISE_PHOTOS, SAVE_IN_PIECES } from '../menuExport.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const PICTURES = 20;
@@ -41,13 +41,14 @@ await inExportWindow('export', async (window) => {
     { what: 'the note page with its pictures', timeout: 60000 },
   );
 
-  // The floor: the same number of bytes saved through save_file alone.
+  // The floor: the same number of bytes saved through the host's save alone.
   const saveOnce = (size, extension) =>
     app.executeAsync(`
       const done = arguments[arguments.length - 1];
+      ${SAVE_IN_PIECES}
       const bytes = new Uint8Array(${size});
       const start = performance.now();
-      window.__TAVRUN_IPC__.invoke('save_file', bytes, { 'x-name': 'floor', 'x-ext': '${extension}', 'x-label': 'floor' })
+      saveInPieces(bytes, 'floor', '${extension}')
         .then(() => done(performance.now() - start), (error) => done({ error: String(error) }));`);
 
   await benchExports(window, {
@@ -56,7 +57,7 @@ await inExportWindow('export', async (window) => {
     openMenu: `document.querySelector('[aria-label="Flere handlinger"]').click();`,
     saved: 'Gemt',
     floor: saveOnce,
-    floorText: 'save_file of the same size',
+    floorText: 'saving the same size alone',
     goalSeconds: 5,
     photoBytes: made.total,
     photoText: 'the pictures',

@@ -48,6 +48,7 @@ struct Host {
   shell::Authority authority =
       std::get<shell::Authority>(shell::Authority::resolve(config::permission_catalogue(), config::capabilities()));
   FixedSaveDialog save_dialog{(app.folders().home / "saved").string()};
+  files::OpenSaves open_saves;
   shell::ChosenPaths chosen;
   // No key: the update commands answer that this build does not update itself.
   updates::UpdaterSettings updater{};
@@ -62,6 +63,7 @@ struct Host {
     tables.emplace_back("", lib::invoke_handler({.updater_pubkey = "",
                                                  .sql = &sql,
                                                  .save_dialog = &save_dialog,
+                                                 .open_saves = &open_saves,
                                                  .chosen_paths = &chosen,
                                                  .updater = &updater}));
     tables.emplace_back("plugin:fs|", shell::fs_plugin(authority, app.folders()).commands);

@@ -1,7 +1,8 @@
 #include "files/save_file.h"
 
+#include <charconv>
+
 #include "files/save_request.h"
-#include "shell/plugins/replace_file.h"
 #include "shell/channel/ascii_text.h"
 
 namespace tavrun::files {
@@ -16,10 +17,21 @@ bool is_raw_body(const shell::Request& request) {
   return type && type->starts_with("application/octet-stream");
 }
 
+std::optional<std::uint64_t> save_id(std::optional<std::string_view> text) {
+  if (!text || text->empty()) return std::nullopt;
+  std::uint64_t id = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), id);
+  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return id;
+}
+
+CommandResult not_open(std::int64_t id) {
+  return CommandResult::failure(FailureCode::bad_request, "no save is open as " + std::to_string(id));
+}
+
 }  // namespace
 
-CommandResult save_file(const shell::Request& request, SaveDialog& dialog) {
-  if (!is_raw_body(request)) return CommandResult::failure(FailureCode::bad_request, "the body is not the file's bytes");
+CommandResult save_begin(const shell::Request& request, SaveDialog& dialog, OpenSaves& saves) {
   const auto name = decoded_header(request.header("x-name"));
   const std::string file_name = name ? cleaned_file_name(*name) : std::string();
   if (file_name.empty()) return CommandResult::failure(FailureCode::bad_request, "no file name");
@@ -47,10 +59,29 @@ CommandResult save_file(const shell::Request& request, SaveDialog& dialog) {
     if (target == chosen || !std::filesystem::exists(std::filesystem::symlink_status(target, error))) break;
     question.default_path = target.string();
   }
-  if (auto written = shell::write_replacing(target, request.body); !written.ok()) {
-    return CommandResult::failure(written.failure());
-  }
-  return CommandResult::success(path_text(target));
+  auto opened = saves.begin(target);
+  if (!opened.ok()) return CommandResult::failure(opened.failure());
+  return CommandResult::success(opened.value());
+}
+
+CommandResult save_part(const shell::Request& request, OpenSaves& saves) {
+  if (!is_raw_body(request)) return CommandResult::failure(FailureCode::bad_request, "the body is not the file's bytes");
+  const auto id = save_id(request.header(kSaveIdHeader));
+  if (!id) return CommandResult::failure(FailureCode::bad_request, "no save named");
+  if (auto written = saves.append(*id, request.body); !written.ok()) return CommandResult::failure(written.failure());
+  return CommandResult::success(nullptr);
+}
+
+CommandResult save_end(std::int64_t id, OpenSaves& saves) {
+  if (id < 0) return not_open(id);
+  auto ended = saves.end(static_cast<std::uint64_t>(id));
+  if (!ended.ok()) return CommandResult::failure(ended.failure());
+  return CommandResult::success(path_text(ended.value()));
+}
+
+CommandResult save_abort(std::int64_t id, OpenSaves& saves) {
+  if (id >= 0) saves.abort(static_cast<std::uint64_t>(id));
+  return CommandResult::success(nullptr);
 }
 
 }  // namespace tavrun::files

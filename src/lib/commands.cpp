@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "db/db_batch.h"
 #include "backup/file_names.h"
@@ -131,13 +132,34 @@ CommandSpec db_batch(db::SqlPlugin& sql) {
           }};
 }
 
-// Raw body: the finished file. It runs as a task whose worker waits while the
-// dialog is open on the main thread.
-CommandSpec save_file(files::SaveDialog& dialog) {
-  return {.name = "save_file",
-          .runs = Runs::task,
-          .body = shell::Body::raw,
-          .handler = [&dialog](const CommandContext& context) { return files::save_file(context.request(), dialog); }};
+// A saved file arrives in pieces, each a raw body appended where save_begin
+// opened it. These run as tasks: save_begin's worker waits while the dialog
+// is open on the main thread, the others write to the disk.
+std::vector<CommandSpec> save_commands(files::SaveDialog& dialog, files::OpenSaves& saves) {
+  std::vector<CommandSpec> specs;
+  specs.push_back({.name = "save_begin",
+                   .runs = Runs::task,
+                   .body = shell::Body::raw,
+                   .handler = [&dialog, &saves](const CommandContext& context) {
+                     return files::save_begin(context.request(), dialog, saves);
+                   }});
+  specs.push_back({.name = "save_part",
+                   .runs = Runs::task,
+                   .body = shell::Body::raw,
+                   .handler = [&saves](const CommandContext& context) { return files::save_part(context.request(), saves); }});
+  specs.push_back({.name = "save_end",
+                   .runs = Runs::task,
+                   .args = {{"save", ArgType::integer}},
+                   .handler = [&saves](const CommandContext& context) {
+                     return files::save_end(context.integer("save"), saves);
+                   }});
+  specs.push_back({.name = "save_abort",
+                   .runs = Runs::task,
+                   .args = {{"save", ArgType::integer}},
+                   .handler = [&saves](const CommandContext& context) {
+                     return files::save_abort(context.integer("save"), saves);
+                   }});
+  return specs;
 }
 
 }  // namespace
@@ -145,7 +167,9 @@ CommandSpec save_file(files::SaveDialog& dialog) {
 shell::CommandTable invoke_handler(const CommandDeps& deps) {
   shell::CommandTable table;
   if (deps.sql) add_or_die(table, db_batch(*deps.sql));
-  if (deps.save_dialog) add_or_die(table, save_file(*deps.save_dialog));
+  if (deps.save_dialog && deps.open_saves) {
+    for (auto& spec : save_commands(*deps.save_dialog, *deps.open_saves)) add_or_die(table, std::move(spec));
+  }
   add_or_die(table, attachment_trash());
   add_or_die(table, backup_list());
   if (deps.chosen_paths) {

@@ -20,8 +20,10 @@ struct CommandDeps {
   std::string_view updater_pubkey;
   // The SQL plugin whose open databases db_batch runs on; must outlive the table.
   db::SqlPlugin* sql = nullptr;
-  // The dialog save_file asks; must outlive the table.
+  // The dialog save_begin asks, and the saves it opens until they end (the
+  // save commands need both); must outlive the table.
   files::SaveDialog* save_dialog = nullptr;
+  files::OpenSaves* open_saves = nullptr;
   // The paths the dialogs returned, which the backup commands and the
   // attachment import alone accept as a file to write or read; must outlive
   // the table.
@@ -31,7 +33,7 @@ struct CommandDeps {
 };
 
 // The table of registered commands. Ends the process when a name is
-// registered twice or is not one of the fifteen (a start-up fault).
+// registered twice or is not one of kCommandNames (a start-up fault).
 shell::CommandTable invoke_handler(const CommandDeps& deps);
 
 }  // namespace tavrun::lib

@@ -8,6 +8,7 @@
 
 #include "config/app_config.h"
 #include "db/sql_plugin.h"
+#include "files/open_saves.h"
 #include "lib/commands.h"
 #include "lib/context.h"
 #include "lib/exit_handshake.h"
@@ -23,6 +24,7 @@
 #include "shell/process/data_dir.h"
 #include "shell/plugins/dialog_plugin.h"
 #include "shell/plugins/file_drops.h"
+#include "shell/window/page_gone.h"
 #include "shell/process/exit_requests.h"
 #include "shell/plugins/fs_plugin.h"
 #include "shell/channel/invoke_key.h"
@@ -112,11 +114,13 @@ void run(int argc, char** argv) {
 
   // 5. The dispatcher.
   static WindowSaveDialog save_dialog;
+  static files::OpenSaves open_saves;
   static const updates::UpdaterSettings updater = updater_settings_for_run(argc, argv);
   builder.invoke_handler(invoke_handler(
       CommandDeps{.updater_pubkey = updater.pubkey,
                   .sql = &sql,
                   .save_dialog = &save_dialog,
+                  .open_saves = &open_saves,
                   .chosen_paths = &chosen_paths,
                   .updater = &updater}));
 
@@ -145,6 +149,8 @@ void run(int argc, char** argv) {
   shell::Application& app = *built.app;
   save_dialog.attach(app);
   shell::take_file_drops(app, chosen_paths);
+  // A save the page began and can no longer end leaves no temporary file.
+  shell::watch_page_gone(app, [] { open_saves.abandon_all(); });
 
   std::string listen_error;
   if (!shell::listen_for_later_starts(data_dir, [&app] { app.present(); }, listen_error)) {
@@ -162,6 +168,7 @@ void run(int argc, char** argv) {
       request.prevent();
     }
   });
+  open_saves.abandon_all();
   if (restart_requested()) restart_in_place_or_die(argv, sql);
   std::exit(code);
 }

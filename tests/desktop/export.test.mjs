@@ -1,5 +1,5 @@
 // Export in the real window: a note downloaded as PDF from its page menu
-// goes through save_file with the bytes raw, and lands where the save
+// goes through the host's save in pieces, and lands where the save
 // dialog answered (under --automation the dialog's answer is given on the
 // command line), with the requested extension added; a write the system
 // refuses reaches the student in Danish, never in the system's words.

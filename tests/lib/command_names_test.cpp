@@ -1,4 +1,4 @@
-// The host and the interface name the same fifteen commands.
+// The host and the interface name the same commands.
 #include "lib/command_names.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ TEST(CommandNames, MatchTheInterfaceList) {
     interface_names.insert((*it)[1]);
   }
   const std::set<std::string> host_names(kCommandNames.begin(), kCommandNames.end());
-  EXPECT_EQ(host_names.size(), 17u);
+  EXPECT_EQ(host_names.size(), 20u);
   EXPECT_EQ(interface_names, host_names);
 }
 

@@ -7,6 +7,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createNote, saveNoteContent } from '../data/notes';
 import { useTestDatabase } from '../data/testing';
 import { makeTree } from '../data/testTree';
+import { testSaveHost } from '../export/testSaveHost';
 import type { BridgeObject } from '../shell/ipc/ipc';
 import { exportNote } from './exportNote';
 
@@ -14,12 +15,11 @@ useTestDatabase();
 afterEach(() => vi.unstubAllGlobals());
 
 function stubSave(stored: Record<string, string> = {}) {
-  const saved: Array<{ body: Uint8Array; headers: Record<string, string> }> = [];
+  const host = testSaveHost((headers) => `/home/anna/${decodeURIComponent(headers['x-name'])}`);
   const bridge: BridgeObject = {
     invoke: async (cmd, body, headers) => {
-      if (cmd !== 'save_file') throw new Error(`unexpected ${cmd}`);
-      saved.push({ body: body as Uint8Array, headers: headers! });
-      return `/home/anna/${decodeURIComponent(headers!['x-name'])}`;
+      if (!host.commands[cmd]) throw new Error(`unexpected ${cmd}`);
+      return host.commands[cmd](body, headers);
     },
     listen: () => 0,
     unlisten: () => {},
@@ -28,7 +28,7 @@ function stubSave(stored: Record<string, string> = {}) {
   // jsPDF reads atob and btoa off window when there is one.
   const localStorage = { getItem: (key: string) => stored[key] ?? null };
   vi.stubGlobal('window', { __TAVRUN_IPC__: bridge, atob: globalThis.atob, btoa: globalThis.btoa, localStorage });
-  return saved;
+  return host.saved;
 }
 
 async function note(kind: string, content: string): Promise<string> {

@@ -1,9 +1,10 @@
-// Saving: the suggested name; the desktop request (raw body, encoded
-// headers, cancel as null); where the toast says a file went.
+// Saving: the suggested name; the pieces the file is sent in; the desktop
+// requests (encoded headers, the pieces in order, cancel as null, an abort
+// after a failure); where the toast says a file went.
 
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { BridgeObject } from '../shell/ipc/ipc';
-import { saveBytes, savedWhere, suggestedFileName } from './saveBytes';
+import { saveBytes, savedWhere, savePieces, suggestedFileName } from './saveBytes';
 
 const PDF = { extension: 'pdf', name: 'PDF' };
 
@@ -24,6 +25,12 @@ function stubHost(answers: Record<string, (body: unknown, headers?: Record<strin
 
 afterEach(() => vi.unstubAllGlobals());
 
+function joinedForTest(pieces: Uint8Array[]): Uint8Array {
+  const whole = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
+  pieces.reduce((at, piece) => (whole.set(piece, at), at + piece.length), 0);
+  return whole;
+}
+
 describe('the suggested name', () => {
   it.each([
     ['Noter 3/4', PDF, 'Noter 3 4.pdf'],
@@ -37,31 +44,88 @@ describe('the suggested name', () => {
   });
 });
 
+describe('the pieces sent', () => {
+  const bytes = (...values: number[]) => new Uint8Array(values);
+  it.each([
+    ['one part that fits', [bytes(1, 2, 3)], [[1, 2, 3]]],
+    ['a part of exactly one piece', [bytes(1, 2, 3, 4)], [[1, 2, 3, 4]]],
+    ['a part larger than a piece', [bytes(1, 2, 3, 4, 5, 6, 7, 8, 9)], [[1, 2, 3, 4], [5, 6, 7, 8], [9]]],
+    ['parts of odd sizes', [bytes(1), bytes(2, 3, 4, 5, 6), bytes(), bytes(7, 8), bytes(9)], [[1, 2, 3, 4], [5, 6, 7, 8], [9]]],
+    ['an empty file', [bytes()], []],
+    ['no parts', [], []],
+  ])('%s', (_, parts, expected) => {
+    expect([...savePieces(parts, 4)].map((piece) => [...piece])).toEqual(expected);
+  });
+
+  it('slices a part larger than a piece without copying it', () => {
+    const part = new Uint8Array(10);
+    const pieces = [...savePieces([part], 4)];
+    expect(pieces.map((piece) => piece.buffer === part.buffer)).toEqual([true, true, true]);
+  });
+});
+
 describe('saving on the desktop', () => {
-  it('sends the bytes raw with URI-encoded headers and answers the saved path', async () => {
-    const calls = stubHost({ save_file: () => '/home/anna/Noter 3 4.pdf' });
-    const bytes = new Uint8Array([37, 80, 68, 70]);
-    await expect(saveBytes(bytes, 'Noter 3/4', PDF)).resolves.toBe('/home/anna/Noter 3 4.pdf');
-    expect(calls).toEqual([
-      { cmd: 'save_file', body: bytes, headers: { 'x-name': 'Noter%203%204.pdf', 'x-ext': 'pdf', 'x-label': 'PDF' } },
+  const HEADERS = { 'x-name': 'Noter%203%204.pdf', 'x-ext': 'pdf', 'x-label': 'PDF' };
+  const MiB = 1024 * 1024;
+
+  it('asks where with URI-encoded headers, sends the pieces in order and answers the saved path', async () => {
+    const calls = stubHost({ save_begin: () => 7, save_part: () => null, save_end: () => '/home/anna/Noter 3 4.pdf' });
+    const file = new Uint8Array(2.5 * MiB).map((_, i) => i % 251);
+    await expect(saveBytes([file.subarray(0, 3), file.subarray(3)], 'Noter 3/4', PDF)).resolves.toBe(
+      '/home/anna/Noter 3 4.pdf',
+    );
+    expect(calls.map((call) => [call.cmd, call.headers])).toEqual([
+      ['save_begin', HEADERS],
+      ['save_part', { 'x-save': '7' }],
+      ['save_part', { 'x-save': '7' }],
+      ['save_part', { 'x-save': '7' }],
+      ['save_end', undefined],
     ]);
+    const pieces = calls.filter((call) => call.cmd === 'save_part').map((call) => call.body as Uint8Array);
+    expect(pieces.map((piece) => piece.length)).toEqual([MiB, MiB, MiB / 2]);
+    // Compared as buffers: a deep comparison of megabytes takes longer than a test may.
+    expect(Buffer.from(joinedForTest(pieces)).equals(Buffer.from(file))).toBe(true);
+    expect(calls[4].body).toEqual({ save: 7 });
   });
 
-  it('takes the file as parts in order', async () => {
-    const calls = stubHost({ save_file: () => '/tmp/a.pdf' });
-    await saveBytes([new Uint8Array([1, 2]), new Uint8Array(), new Uint8Array([3])], 'a', PDF);
-    expect(calls[0].body).toEqual(new Uint8Array([1, 2, 3]));
+  it('saves an empty file with no pieces', async () => {
+    const calls = stubHost({ save_begin: () => 1, save_end: () => '/tmp/tom.txt' });
+    await expect(saveBytes(new Uint8Array(), 'tom', { extension: 'txt', name: 'Tekst' })).resolves.toBe('/tmp/tom.txt');
+    expect(calls.map((call) => call.cmd)).toEqual(['save_begin', 'save_end']);
   });
 
-  it('answers null on cancel and rejects with the host\'s text', async () => {
-    stubHost({ save_file: () => null });
-    await expect(saveBytes(new Uint8Array(), 'a', PDF)).resolves.toBeNull();
-    stubHost({
-      save_file: () => {
-        throw 'Filen kan ikke gemmes her.';
-      },
-    });
-    await expect(saveBytes(new Uint8Array(), 'a', PDF)).rejects.toBe('Filen kan ikke gemmes her.');
+  it('answers null on cancel and sends nothing more', async () => {
+    const calls = stubHost({ save_begin: () => null });
+    await expect(saveBytes(new Uint8Array([1]), 'a', PDF)).resolves.toBeNull();
+    expect(calls.map((call) => call.cmd)).toEqual(['save_begin']);
+  });
+
+  it('rejects with the failure of the step that failed, and aborts a begun save', async () => {
+    const full = { code: 'disk-full', detail: 'cannot write /home/anna/a.pdf' };
+    const fails = () => {
+      throw full;
+    };
+    const cases: Array<[string, Record<string, () => unknown>, string[]]> = [
+      ['begin', { save_begin: fails }, ['save_begin']],
+      ['a piece', { save_begin: () => 3, save_part: fails, save_abort: () => null }, ['save_begin', 'save_part', 'save_abort']],
+      [
+        'the end',
+        { save_begin: () => 3, save_part: () => null, save_end: fails, save_abort: () => null },
+        ['save_begin', 'save_part', 'save_end', 'save_abort'],
+      ],
+      [
+        'a piece, and the abort too',
+        { save_begin: () => 3, save_part: fails, save_abort: () => Promise.reject('gone') },
+        ['save_begin', 'save_part', 'save_abort'],
+      ],
+    ];
+    for (const [step, answers, sent] of cases) {
+      const calls = stubHost(answers);
+      await expect(saveBytes(new Uint8Array([1, 2]), 'a', PDF), step).rejects.toBe(full);
+      expect(calls.map((call) => call.cmd), step).toEqual(sent);
+      const abort = calls.find((call) => call.cmd === 'save_abort');
+      if (abort) expect(abort.body).toEqual({ save: 3 });
+    }
   });
 });
 

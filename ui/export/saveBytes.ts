@@ -22,6 +22,14 @@ export function suggestedFileName(name: string, type: FileType): string {
 /** A finished file: one buffer, or its parts in order (an exporter that builds it in parts need not join them). */
 export type FileBytes = Uint8Array | readonly Uint8Array[];
 
+/**
+ * The most bytes one request to the host carries. WebKit copies a request
+ * body several times in the web process (a 30 MB file grew it by about
+ * 85 MB); a 1 MiB piece costs it about 4 MB, and a 30 MB file saves no
+ * slower in such pieces than in larger ones.
+ */
+export const SAVE_PIECE_BYTES = 1024 * 1024;
+
 // Not `instanceof`: bytes made in another realm (a test's jsdom, a worker)
 // are not instances of this page's Uint8Array.
 function partsOf(data: FileBytes): readonly Uint8Array[] {
@@ -40,20 +48,58 @@ function joined(parts: readonly Uint8Array[]): Uint8Array {
 }
 
 /**
+ * The file's bytes in order as pieces of `size` bytes (the last one
+ * shorter). A piece inside one part is a view of it; only the bytes of
+ * several smaller parts that share a piece are copied.
+ */
+export function* savePieces(parts: readonly Uint8Array[], size: number): Generator<Uint8Array> {
+  let gathered: Uint8Array[] = [];
+  let gatheredBytes = 0;
+  for (const part of parts) {
+    for (let at = 0; at < part.length; ) {
+      const take = Math.min(size - gatheredBytes, part.length - at);
+      gathered.push(part.subarray(at, at + take));
+      gatheredBytes += take;
+      at += take;
+      if (gatheredBytes === size) {
+        yield joined(gathered);
+        gathered = [];
+        gatheredBytes = 0;
+      }
+    }
+  }
+  if (gatheredBytes > 0) yield joined(gathered);
+}
+
+/** The host writes the pieces where the student chose, and only puts the file there once all have arrived. */
+async function saveOnDesktop(parts: readonly Uint8Array[], fileName: string, type: FileType): Promise<string | null> {
+  const save = await invokeRaw<number | null>('save_begin', new Uint8Array(), {
+    'x-name': encodeURIComponent(fileName),
+    'x-ext': encodeURIComponent(type.extension),
+    'x-label': encodeURIComponent(type.name),
+  });
+  if (save === null) return null;
+  try {
+    for (const piece of savePieces(parts, SAVE_PIECE_BYTES)) {
+      await invokeRaw('save_part', piece, { 'x-save': String(save) });
+    }
+    return await invoke<string>('save_end', { save });
+  } catch (failure) {
+    // The save's own failure is the one to tell; the old file stays whole either way.
+    await invoke('save_abort', { save }).catch(() => {});
+    throw failure;
+  }
+}
+
+/**
  * Saves `data`: on the desktop the saved path, or null when the student
- * cancelled (a failure rejects with the host's Danish text); in the browser
+ * cancelled (a failure rejects with the host's failure); in the browser
  * the downloaded file's name.
  */
 export async function saveBytes(data: FileBytes, name: string, type: FileType): Promise<string | null> {
   const fileName = suggestedFileName(name, type);
   const parts = partsOf(data);
-  if (inDesktopShell()) {
-    return invokeRaw<string | null>('save_file', joined(parts), {
-      'x-name': encodeURIComponent(fileName),
-      'x-ext': encodeURIComponent(type.extension),
-      'x-label': encodeURIComponent(type.name),
-    });
-  }
+  if (inDesktopShell()) return saveOnDesktop(parts, fileName, type);
   downloadInBrowser(new Blob(parts as Uint8Array<ArrayBuffer>[]), fileName);
   return fileName;
 }

@@ -40,8 +40,8 @@ describe('commands', () => {
       body: { pendingMigration: true },
     });
     const bytes = new Uint8Array([1, 2]);
-    await invokeRaw('save_file', bytes, { 'x-name': 'a' });
-    expect(bridge.invoke).toHaveBeenLastCalledWith('save_file', bytes, { 'x-name': 'a' });
+    await invokeRaw('save_part', bytes, { 'x-save': '1' });
+    expect(bridge.invoke).toHaveBeenLastCalledWith('save_part', bytes, { 'x-save': '1' });
     await invoke('backup_list');
     expect(bridge.invoke).toHaveBeenLastCalledWith('backup_list', {});
   });

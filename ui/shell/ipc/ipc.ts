@@ -17,7 +17,10 @@
 /** The host's application commands. Must match src/lib/command_names.h. */
 export const HOST_COMMANDS = [
   'db_batch',
-  'save_file',
+  'save_begin',
+  'save_part',
+  'save_end',
+  'save_abort',
   'attachment_trash',
   'backup_auto',
   'backup_list',

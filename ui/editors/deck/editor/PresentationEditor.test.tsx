@@ -15,6 +15,7 @@ import { ToastProvider } from '../../../shell/kit/toast';
 import { currentImageTarget, placeImageFiles } from '../../../attachments/imageDropTargets';
 import type { PickedFile } from '../../../data/attachments';
 import { UserFacingError } from '../../../data/failures';
+import { testSaveHost } from '../../../export/testSaveHost';
 import type { ContentChange } from '../../editorProps';
 import type { Deck } from '../model/deckFormat';
 import PresentationEditor, { CARDS_OPEN_KEY } from './PresentationEditor';
@@ -552,20 +553,19 @@ describe('the cue card pane', () => {
 
 describe('export', () => {
   // The host's save: answers where the dialog put the file, or fails as the host may.
-  function stubSave(save: (body: Uint8Array, headers: Record<string, string>) => string) {
-    const saved: Array<{ body: Uint8Array; headers: Record<string, string> }> = [];
+  function stubSave(save: (headers: Record<string, string>) => string) {
+    const host = testSaveHost(save);
     window.__TAVRUN_IPC__ = {
       invoke: async (cmd, body, headers) => {
         if (cmd === 'plugin:path|resolve_directory') return '/home/anna';
-        if (cmd !== 'save_file') throw new Error(`unexpected ${cmd}`);
-        saved.push({ body: body as Uint8Array, headers: headers! });
-        return save(body as Uint8Array, headers!);
+        if (!host.commands[cmd]) throw new Error(`unexpected ${cmd}`);
+        return host.commands[cmd](body, headers);
       },
       listen: () => 0,
       unlisten: () => {},
       channel: () => 0,
     };
-    return saved;
+    return host.saved;
   }
   afterEach(() => {
     delete window.__TAVRUN_IPC__;

@@ -1,0 +1,48 @@
+// A save the page began and can no longer end, in the real window: a reload
+// or the app quitting removes the file it was writing beside the chosen
+// place, and nothing appears there.
+import assert from 'node:assert/strict';
+import { mkdir, readdir } from 'node:fs/promises';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import { focusAppWindow, quitWithCtrlQ, startApp, waitFor, waitForCloseGuard } from './harness.mjs';
+import { sharedDisplay } from './shared_app.mjs';
+
+const shared = sharedDisplay('tavrun-save-pieces-');
+
+/** Begins a save into `folder`, sends one piece and leaves it open. */
+async function leaveASaveOpen(app, folder) {
+  const failure = await app.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    const ipc = window.__TAVRUN_IPC__;
+    ipc.invoke('save_begin', new Uint8Array(), { 'x-name': 'Halv', 'x-ext': 'pdf', 'x-label': 'PDF' })
+      .then((save) => ipc.invoke('save_part', new Uint8Array(70000).fill(37), { 'x-save': String(save) }))
+      .then(() => done(null), (error) => done(JSON.stringify(error)));`);
+  assert.equal(failure, null);
+  const names = await readdir(folder);
+  assert.equal(names.length, 1, names.join(', '));
+  assert.match(names[0], /^\.tavrun-[0-9a-f]{16}\.tmp$/);
+}
+
+test('a reload and a quit each leave nothing of a save the page had begun', async () => {
+  const folder = path.join(shared.scratch, 'Mappe');
+  await mkdir(folder);
+  const app = await startApp(shared.display, { args: [`--test-save-as=${path.join(folder, 'Halv')}`] });
+  try {
+    await leaveASaveOpen(app, folder);
+    await app.execute('location.reload();');
+    await waitFor(async () => (await readdir(folder)).length === 0, { what: 'the temporary file to go after the reload', timeout: 20000 });
+    await waitFor(() => app.execute('return document.documentElement.dataset.rendered === "true";'), {
+      what: 'the page after the reload',
+      timeout: 20000,
+    });
+    await leaveASaveOpen(app, folder);
+    await waitForCloseGuard(app);
+    await focusAppWindow(shared.display);
+    await quitWithCtrlQ(shared.display, app);
+  } finally {
+    await app.stop({ removeData: true });
+  }
+  assert.deepEqual(await readdir(folder), [], 'nothing left after the quit');
+});
