@@ -1,15 +1,21 @@
 // Presenter mode in the desktop window: the time from the key press that
-// moves to the next slide until that slide is painted (the frame after the
-// change), on a 20-slide deck with five photos, six charts and shapes, in the
-// slide-alone view and in the cue-card view (which redraws the current and
-// the next slide). For presses onto a photo, also the time until the photo's
-// decode() has resolved: WebKit decodes a large picture apart from the frame.
+// moves to the next slide until that slide is painted with its pictures, on
+// a 20-slide deck with five photos, six charts and shapes, in the slide-alone
+// view and in the cue-card view (which redraws the current and the next
+// slide). A slide counts as painted at the end of the first frame that begins
+// after every picture in the view has decoded: WebKit decodes a large picture
+// apart from the frame, so the frame after the change may show the photo's
+// box without the photo. Presses onto a view with a photo are shown apart.
+//
+// Each slide stays shown for a while before the next key, as when presenting
+// (the presenter decodes the neighbours' pictures meanwhile); the key it
+// ignores waits the same. `--dwell MS` sets the while (0: keys back to back).
 //
 // The floor, from the same run: a key the presentation takes and ignores
 // ("q"), timed the same way, so the frame itself and the key's dispatch.
 // Goal: p95 ≤ 50 ms.
 //
-// Usage: node bench/deck/presenter.mjs
+// Usage: node bench/deck/presenter.mjs [--dwell MS]
 //   TAVRUN_BINARY (desktop build) as for the tests.
 import { startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
 import { seedScript } from '../pageWindows.mjs';
@@ -17,6 +23,9 @@ import { percentile } from '../stats.mjs';
 
 const SLIDES = 20;
 const PRESSES = 60;
+const DWELL_FLAG = process.argv.indexOf('--dwell');
+/** How long each view stays before the next key, in ms. */
+const DWELL_MS = DWELL_FLAG >= 0 ? Number(process.argv[DWELL_FLAG + 1]) : 300;
 const GOAL_MS = 50;
 
 /** Runs in the page: a presentation note with photos made in the page; answers its id. */
@@ -62,22 +71,26 @@ const SEED = seedScript('Historie', `
 
 /**
  * Runs in the page with the presenter open: times key presses, the moving key
- * interleaved with the floor's key. Each press gives two times: to the frame
- * after the change (the slide drawn), and on until its pictures' decode()
- * has resolved, which WebKit may finish after that frame for a large photo.
+ * interleaved with the floor's key. A press is timed until the end of the
+ * first frame whose animation callback finds every picture of the view
+ * decoded, so that frame paints them.
  */
 const MEASURE = `
-  const [presses, slides, done] = arguments;
-  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const [presses, slides, dwell, done] = arguments;
   const press = async (key) => {
+    await new Promise((resolve) => setTimeout(resolve, dwell));
     const start = performance.now();
     window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
     await null; // the presenter's update commits in a microtask of the key's own
-    await frame();
-    const painted = performance.now() - start;
     const pictures = [...document.querySelectorAll('.presenter img')];
-    await Promise.all(pictures.map((picture) => picture.decode().catch(() => {})));
-    return { painted, decoded: performance.now() - start, photo: pictures.some((picture) => !picture.src.startsWith('data:')) };
+    let decoded = false;
+    void Promise.all(pictures.map((picture) => picture.decode().catch(() => {}))).then(() => (decoded = true));
+    for (;;) {
+      const shows = await new Promise((resolve) => requestAnimationFrame(() => resolve(decoded)));
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      if (shows) break;
+    }
+    return { painted: performance.now() - start, photo: pictures.some((picture) => !picture.src.startsWith('data:')) };
   };
   const position = () => document.querySelector('.presenter-bar-position').textContent;
   (async () => {
@@ -97,16 +110,20 @@ const MEASURE = `
 
 function report(view, { moves, floor }) {
   const row = (name, values) => `${name.padEnd(44)} p50 ${percentile(values, 0.5).toFixed(1)} ms  p95 ${percentile(values, 0.95).toFixed(1)} ms`;
-  const painted = moves.map((move) => move.painted);
   const floorPainted = floor.map((press) => press.painted);
-  const p95 = percentile(painted, 0.95);
   const floorP95 = percentile(floorPainted, 0.95);
-  console.log(`\n${view}: ${moves.length} presses, ${moves.filter((move) => move.photo).length} onto a view with a photo`);
-  console.log(row('next slide painted (frame after the change)', painted));
+  const photos = moves.filter((move) => move.photo).map((move) => move.painted);
+  const plain = moves.filter((move) => !move.photo).map((move) => move.painted);
+  console.log(`\n${view}: ${moves.length} presses ${DWELL_MS} ms apart, ${photos.length} onto a view with a photo`);
   console.log(row('floor (an ignored key, same frame)', floorPainted));
-  console.log(`ratio at p95: ${(p95 / floorP95).toFixed(2)}; goal p95 <= ${GOAL_MS} ms: ${p95 <= GOAL_MS ? 'met' : 'MISSED'}`);
-  const photos = moves.filter((move) => move.photo).map((move) => move.decoded);
-  if (photos.length > 0) console.log(row('  with a photo, until its decode() resolved', photos));
+  for (const [name, values] of [
+    ['next slide painted, no photo in the view', plain],
+    ['next slide painted, a photo in the view', photos],
+  ]) {
+    const p95 = percentile(values, 0.95);
+    console.log(row(name, values));
+    console.log(`  ratio at p95: ${(p95 / floorP95).toFixed(2)}; goal p95 <= ${GOAL_MS} ms: ${p95 <= GOAL_MS ? 'met' : 'MISSED'}`);
+  }
 }
 
 const display = await startDisplay();
@@ -115,6 +132,7 @@ try {
   await waitFor(() => app.execute('return !!window.__TAVRUN_AUTOMATION__;'), { what: 'the automation hooks' });
   const id = await app.executeAsync(SEED, SLIDES);
   if (typeof id !== 'string') throw new Error(JSON.stringify(id));
+  await app.session.setTimeouts({ script: 300000 });
   await app.execute(`location.hash = '#/notes/${id}';`);
   for (const [view, item] of [
     ['slide alone', 'Præsentér'],
@@ -128,7 +146,7 @@ try {
       what: `the menu item ${item}`,
     });
     await waitFor(() => app.execute(`return !!document.querySelector('.presenter-bar-position');`), { what: 'the presenter' });
-    const result = await app.executeAsync(MEASURE, PRESSES, SLIDES);
+    const result = await app.executeAsync(MEASURE, PRESSES, SLIDES, DWELL_MS);
     if (result.error) throw new Error(result.error);
     report(`desktop window (WebKitGTK), ${view}`, result);
     await app.execute(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));`);

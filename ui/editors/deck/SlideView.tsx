@@ -3,7 +3,7 @@
 // share the canvas's coordinates. Elements are memoised, so redrawing one
 // dragged element does not redraw its neighbours' charts.
 
-import { memo, useMemo, type CSSProperties, type ReactNode } from 'react';
+import { memo, useLayoutEffect, useMemo, useRef, type CSSProperties, type ReactNode } from 'react';
 import { chartSvg } from '../sheet/charts/chartSvg';
 import {
   CANVAS_HEIGHT,
@@ -22,6 +22,12 @@ import {
 import { chartLook, shapeFill, textColor, textLines } from './model/elementLook';
 import './deck.css';
 
+/**
+ * Gives the picture element to show for an image of a slide, made by the
+ * caller (the presenter hands over pictures it has decoded ahead).
+ */
+export type PictureSource = (slideId: string, elementId: string, address: string) => HTMLImageElement;
+
 export interface SlideViewProps {
   slide: Slide;
   theme: ThemeId;
@@ -35,6 +41,8 @@ export interface SlideViewProps {
   children?: ReactNode;
   className?: string;
   style?: CSSProperties;
+  /** Where the pictures come from; without it each image is an <img> of its own. */
+  pictures?: PictureSource;
 }
 
 /** A text element's type and colour in `theme`, alike wherever its text is shown or typed. */
@@ -74,7 +82,16 @@ function ShapeView({ element, theme, hidden }: { element: ShapeElement; theme: T
   return <div className="slide-element" data-element-id={element.id} data-shape={element.shape} style={style} />;
 }
 
-function ImageView({ element, theme, hidden, address }: { element: ImageElement; theme: Theme; hidden: boolean; address: string }) {
+interface ImageViewProps {
+  element: ImageElement;
+  theme: Theme;
+  hidden: boolean;
+  address: string;
+  slideId: string;
+  pictures?: PictureSource;
+}
+
+function ImageView({ element, theme, hidden, address, slideId, pictures }: ImageViewProps) {
   if (!address) {
     return (
       <div
@@ -84,6 +101,7 @@ function ImageView({ element, theme, hidden, address }: { element: ImageElement;
       />
     );
   }
+  if (pictures) return <GivenPictureView element={element} hidden={hidden} picture={pictures(slideId, element.id, address)} />;
   return (
     <img
       className="slide-element"
@@ -94,6 +112,23 @@ function ImageView({ element, theme, hidden, address }: { element: ImageElement;
       style={{ ...placed(element, hidden), objectFit: element.fit }}
     />
   );
+}
+
+/** A picture element made elsewhere, moved into the slide before the frame is painted. */
+function GivenPictureView({ element, hidden, picture }: { element: ImageElement; hidden: boolean; picture: HTMLImageElement }) {
+  const box = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    const holder = box.current;
+    if (!holder) return undefined;
+    picture.className = 'slide-picture';
+    picture.style.objectFit = element.fit;
+    holder.appendChild(picture);
+    return () => {
+      // The same picture may have moved on into another slide already.
+      if (picture.parentNode === holder) picture.remove();
+    };
+  }, [picture, element.fit]);
+  return <div ref={box} className="slide-element" data-element-id={element.id} style={placed(element, hidden)} />;
 }
 
 function ChartView({ element, theme, hidden }: { element: ChartElement; theme: Theme; hidden: boolean }) {
@@ -111,11 +146,15 @@ const ElementView = memo(function ElementView({
   theme,
   hidden,
   address,
+  slideId,
+  pictures,
 }: {
   element: SlideElement;
   theme: Theme;
   hidden: boolean;
   address: string;
+  slideId: string;
+  pictures?: PictureSource;
 }) {
   switch (element.type) {
     case 'text':
@@ -123,13 +162,13 @@ const ElementView = memo(function ElementView({
     case 'shape':
       return <ShapeView element={element} theme={theme} hidden={hidden} />;
     case 'image':
-      return <ImageView element={element} theme={theme} hidden={hidden} address={address} />;
+      return <ImageView element={element} theme={theme} hidden={hidden} address={address} slideId={slideId} pictures={pictures} />;
     case 'chart':
       return <ChartView element={element} theme={theme} hidden={hidden} />;
   }
 });
 
-export const SlideView = memo(function SlideView({ slide, theme, width, images, hiddenId, children, className, style }: SlideViewProps) {
+export const SlideView = memo(function SlideView({ slide, theme, width, images, hiddenId, children, className, style, pictures }: SlideViewProps) {
   const look = THEMES[theme] ?? THEMES.light;
   const shown = Number.isFinite(width) && width > 0 ? width : 0;
   const scale = shown / CANVAS_WIDTH;
@@ -149,6 +188,8 @@ export const SlideView = memo(function SlideView({ slide, theme, width, images, 
             theme={look}
             hidden={element.id === hiddenId}
             address={element.type === 'image' && element.attachment ? (images[element.attachment] ?? '') : ''}
+            slideId={slide.id}
+            pictures={pictures}
           />
         ))}
         {children}

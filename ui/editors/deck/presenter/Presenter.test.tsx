@@ -5,7 +5,8 @@
 // closing with the index shown last; the slide fitted to the window; the
 // cue-card view with its cards, time and next slide; the control bar; and
 // full screen left however the presentation ends (closing, the page going
-// away, a failure while drawing), or never entered.
+// away, a failure while drawing), or never entered; and the photos shown
+// from the elements decoded ahead.
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installTestBridge, removeTestBridge } from '../../../shell/ipc/testBridge';
@@ -241,6 +242,55 @@ describe('the cue-card view', () => {
     expect(within(layer()).getByText('0:00')).toBeTruthy();
     act(() => void vi.advanceTimersByTime(65_000));
     expect(within(layer()).getByText('1:05')).toBeTruthy();
+  });
+});
+
+describe('photos decoded ahead', () => {
+  /** Four slides with one photo each, pN of attachment aN. */
+  const PHOTOS: Deck = parseDeck(
+    JSON.stringify({
+      slides: [0, 1, 2, 3].map((n) => ({ id: `s${n}`, elements: [{ id: `p${n}`, type: 'image', attachment: `a${n}`, fit: 'cover' }] })),
+    }),
+  );
+  const IMAGES = { a0: 'blob:0', a1: 'blob:1', a2: 'blob:2', a3: 'blob:3' };
+  const pictureOf = (elementId: string) => layer().querySelector<HTMLImageElement>(`[data-element-id="${elementId}"] img`);
+
+  it('shows the next slide’s photo from the element that was decoded for it, and lets go of those left behind', () => {
+    const decoded: HTMLImageElement[] = [];
+    HTMLImageElement.prototype.decode = vi.fn(function (this: HTMLImageElement) {
+      decoded.push(this);
+      return Promise.resolve();
+    });
+    try {
+      open({ deck: PHOTOS, images: IMAGES, start: 0, withCards: true });
+      const [current, next] = [...layer().querySelectorAll('.slide-view')];
+      const nextPhoto = pictureOf('p1')!;
+      expect(next.contains(nextPhoto)).toBe(true);
+      expect([nextPhoto.getAttribute('src'), nextPhoto.style.objectFit]).toEqual(['blob:1', 'cover']);
+      expect(decoded).toContain(nextPhoto);
+      const firstPhoto = pictureOf('p0')!;
+      expect(current.contains(firstPhoto)).toBe(true);
+      // The slide after the next one is decoded before it is shown.
+      const laterPhoto = decoded.find((picture) => picture.getAttribute('src') === 'blob:2')!;
+      expect(laterPhoto.isConnected).toBe(false);
+
+      press('ArrowRight');
+      press('ArrowRight');
+      const [nowCurrent, nowNext] = [...layer().querySelectorAll('.slide-view')];
+      expect(nowCurrent.contains(laterPhoto)).toBe(true);
+      expect(nowNext.contains(pictureOf('p3'))).toBe(true);
+      expect(firstPhoto.hasAttribute('src')).toBe(false);
+      expect(nextPhoto.getAttribute('src')).toBe('blob:1');
+    } finally {
+      delete (HTMLImageElement.prototype as Partial<HTMLImageElement>).decode;
+    }
+  });
+
+  it('lets go of every photo when the presentation ends', () => {
+    const { unmount } = open({ deck: PHOTOS, images: IMAGES, start: 1 });
+    const shown = pictureOf('p1')!;
+    unmount();
+    expect(shown.hasAttribute('src')).toBe(false);
   });
 });
 

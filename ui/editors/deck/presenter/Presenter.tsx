@@ -15,8 +15,9 @@ import { setFullscreen } from '../../../shell/fullscreen';
 import { useToast } from '../../../shell/kit/toast';
 import { slideTitle } from '../model/deckContent';
 import type { Deck, Slide } from '../model/deckFormat';
-import { SlideView } from '../SlideView';
+import { type PictureSource, SlideView } from '../SlideView';
 import { presenterStep } from './presenterKeys';
+import { picturesNear, ReadyPictures } from './readyPictures';
 import { cardsViewColumns, CARDS_VIEW_SPACE, currentSlideWidth, elapsedText, fitSlideWidth, nextSlideWidth } from './presenterLayout';
 import './presenter.css';
 
@@ -124,6 +125,21 @@ function useElapsed() {
   return elapsedText(startedAt, now);
 }
 
+/** Pictures of the slides around `index` decoded ahead, let go as the index moves on and when the view goes. */
+function useReadyPictures(deck: Deck, images: Readonly<Record<string, string>>, index: number, withCards: boolean): PictureSource {
+  const [ready] = useState(() => new ReadyPictures());
+  useEffect(() => {
+    // Only a head start: a neighbour that cannot be drawn ends the presentation when it is shown, with its reason.
+    try {
+      ready.keepOnly(picturesNear(deck, images, index, withCards));
+    } catch (error) {
+      console.error('Pictures of the neighbouring slides not prepared', error);
+    }
+  }, [ready, deck, images, index, withCards]);
+  useEffect(() => () => ready.releaseAll(), [ready]);
+  return ready.picture;
+}
+
 interface ViewProps extends PresenterProps {
   onShown: (index: number) => void;
   onEnd: () => void;
@@ -136,6 +152,7 @@ function PresenterView({ deck, images, cards, start, withCards, onShown, onEnd }
   const { width, height } = useWindowSize();
   const elapsed = useElapsed();
   const index = within(wanted, count);
+  const pictures = useReadyPictures(deck, images, index, cardsShown);
   // After the commit: a slide that failed to draw was never shown.
   useEffect(() => onShown(index), [index, onShown]);
 
@@ -171,10 +188,11 @@ function PresenterView({ deck, images, cards, start, withCards, onShown, onEnd }
           width={width}
           height={height}
           elapsed={elapsed}
+          pictures={pictures}
         />
       ) : (
         <div className="presenter-stage" onClick={() => go(index + 1)}>
-          <SlideView slide={slide} theme={deck.theme} width={fitSlideWidth(width, height)} images={images} />
+          <SlideView slide={slide} theme={deck.theme} width={fitSlideWidth(width, height)} images={images} pictures={pictures} />
         </div>
       )}
       <div className="presenter-bar" onClick={(event) => event.stopPropagation()}>
@@ -211,9 +229,10 @@ interface CardsViewProps {
   width: number;
   height: number;
   elapsed: string;
+  pictures: PictureSource;
 }
 
-function CardsView({ deck, images, cards, index, width, height, elapsed }: CardsViewProps) {
+function CardsView({ deck, images, cards, index, width, height, elapsed, pictures }: CardsViewProps) {
   const slide = deck.slides[index];
   const next = deck.slides[index + 1];
   const own = cards.filter((card) => card.slide_id === slide.id);
@@ -224,7 +243,7 @@ function CardsView({ deck, images, cards, index, width, height, elapsed }: Cards
       style={{ padding: CARDS_VIEW_SPACE, gap: CARDS_VIEW_SPACE, gridTemplateColumns: `${left}px ${right}px` }}
     >
       <div className="presenter-current">
-        <SlideView slide={slide} theme={deck.theme} width={currentSlideWidth(width, height)} images={images} />
+        <SlideView slide={slide} theme={deck.theme} width={currentSlideWidth(width, height)} images={images} pictures={pictures} />
         <p className="presenter-caption">{caption(slide, index, deck.slides.length)}</p>
       </div>
       <div className="presenter-side">
@@ -247,7 +266,14 @@ function CardsView({ deck, images, cards, index, width, height, elapsed }: Cards
         <section className="presenter-next">
           <h2>Næste</h2>
           {next ? (
-            <SlideView slide={next} theme={deck.theme} width={nextSlideWidth(width)} images={images} className="presenter-next-slide" />
+            <SlideView
+              slide={next}
+              theme={deck.theme}
+              width={nextSlideWidth(width)}
+              images={images}
+              pictures={pictures}
+              className="presenter-next-slide"
+            />
           ) : (
             <p className="presenter-none">Sidste slide</p>
           )}
