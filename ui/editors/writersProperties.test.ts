@@ -64,7 +64,7 @@ describe('the writers over stored content of any shape', () => {
     await fc.assert(
       fc.asyncProperty(storedSheet, fc.constantFrom('portrait', 'landscape') as fc.Arbitrary<'portrait' | 'landscape'>, async (stored, orientation) => {
         const sheet = parseSheet(JSON.stringify(stored));
-        expect(text(sheetToPdf(sheet, 'Ark', orientation, pictures, [PICTURE]), 5)).toBe('%PDF-');
+        expect(text(Buffer.concat(sheetToPdf(sheet, 'Ark', orientation, pictures, [PICTURE])), 5)).toBe('%PDF-');
         const zip = await JSZip.loadAsync(await sheetToXlsx(sheet, 'Ark', pictures, [{ png: PICTURE.bytes, w: 640, h: 384 }]));
         expect(zip.file('xl/workbook.xml')).not.toBeNull();
       }),
@@ -76,7 +76,7 @@ describe('the writers over stored content of any shape', () => {
     await fc.assert(
       fc.asyncProperty(storedDeck, async (stored) => {
         const deck = parseDeck(JSON.stringify(stored));
-        expect(text(writeDeckPdf(deck, pictures, new Map()), 5)).toBe('%PDF-');
+        expect(text(Buffer.concat(writeDeckPdf(deck, pictures, new Map())), 5)).toBe('%PDF-');
         const zip = await JSZip.loadAsync(await writeDeckPptx(deck, 'Oplæg', [], pictures));
         expect(zip.file('ppt/presentation.xml')).not.toBeNull();
       }),

@@ -17,7 +17,7 @@ afterAll(() => rmSync(folder, { recursive: true, force: true }));
 
 function written(doc: ExportDocument, name: string): string {
   const file = path.join(folder, name);
-  writeFileSync(file, docToPdf(doc, new Map()));
+  writeFileSync(file, Buffer.concat(docToPdf(doc, new Map())));
   return file;
 }
 
@@ -53,15 +53,15 @@ describe('the sample document', () => {
   it('links the linked word', () => {
     const raw = execFileSync('pdftotext', ['-raw', file, '-']).toString();
     expect(raw).toContain('her');
-    const bytes = docToPdf(SAMPLE_DOCUMENT, new Map());
-    expect(Buffer.from(bytes).toString('latin1')).toContain('https://example.org/celler');
+    const bytes = Buffer.concat(docToPdf(SAMPLE_DOCUMENT, new Map()));
+    expect(bytes.toString('latin1')).toContain('https://example.org/celler');
   });
 });
 
 describe('pictures', () => {
   it('places a stored picture at its own pixel size', () => {
     const file = path.join(folder, 'picture.pdf');
-    writeFileSync(file, docToPdf({ title: 'Billede', subtitle: '', blocks: [{ t: 'image', attachment: 'a', alt: 'x' }] }, new Map([['a', pngOf(400, 200)]])));
+    writeFileSync(file, Buffer.concat(docToPdf({ title: 'Billede', subtitle: '', blocks: [{ t: 'image', attachment: 'a', alt: 'x' }] }, new Map([['a', pngOf(400, 200)]]))));
     const rows = run('pdfimages', '-list', file).trim().split('\n').slice(2);
     expect(rows).toHaveLength(1);
     expect(rows[0]).toMatch(/^\s*1\s+0\s+image\s+400\s+200\s+rgb\b/);
@@ -72,7 +72,7 @@ describe('pictures', () => {
     const file = path.join(folder, 'twice.pdf');
     const pictures = new Map([['a', pngOf(300, 100)]]);
     const image = { t: 'image', attachment: 'a', alt: 'x' } as const;
-    writeFileSync(file, docToPdf({ title: 'To gange', subtitle: '', blocks: [image, image] }, pictures));
+    writeFileSync(file, Buffer.concat(docToPdf({ title: 'To gange', subtitle: '', blocks: [image, image] }, pictures)));
     // pdfimages lists each place a picture is drawn, with the object it draws.
     const objects = run('pdfimages', '-list', file).trim().split('\n').slice(2).map((row) => row.trim().split(/\s+/)[10]);
     expect(objects).toHaveLength(2);

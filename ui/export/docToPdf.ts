@@ -337,8 +337,8 @@ function cellRuns(blocks: readonly ExportBlock[]): ExportRun[] {
   return parts.flatMap((runs, index) => (index > 0 ? [{ text: '\n' }, ...runs] : runs));
 }
 
-/** The document as PDF bytes. Takes the pictures' bytes: each entry of `pictures` is emptied once it is in the document. */
-export function docToPdf(doc: ExportDocument, pictures: Map<string, ExportPicture>): Uint8Array {
+/** The document as the PDF file's parts in order. Takes the pictures' bytes: each entry of `pictures` is emptied once it is in the document. */
+export function docToPdf(doc: ExportDocument, pictures: Map<string, ExportPicture>): Uint8Array[] {
   const layout = new Layout(pictures);
   const pdf = layout.pdf;
   pdf.setProperties({ title: doc.title });

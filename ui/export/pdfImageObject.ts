@@ -12,7 +12,8 @@ import { jpegFrame } from './loadExportImages';
 export interface ImageObject {
   /** The dictionary's entries but /Length (and /SMask, which the writer numbers). */
   dict: string;
-  stream: Uint8Array;
+  /** The stream's bytes in order, often views into the picture's own file (its IDAT chunks), never joined. */
+  stream: readonly Uint8Array[];
   /** The alpha as a grey image, when any pixel is not fully opaque. */
   smask?: ImageObject;
 }
@@ -53,15 +54,10 @@ export class Scratch {
   }
 }
 
-/** The chunks as one stream: the one chunk itself, or a copy into `into` (a new buffer without it). */
-function joined(chunks: readonly Uint8Array[], into?: Uint8Array): Uint8Array {
-  return chunks.length === 1 ? chunks[0] : joinBytes(chunks, into);
-}
-
 /** The picture's rows as they stand after inflation, each with its filter byte, in scratch. */
 function inflated(png: Png, rowBytes: number, scratch: Scratch): Uint8Array {
   const size = (rowBytes + 1) * png.h;
-  const data = png.chunks.length === 1 ? png.chunks[0] : joined(png.chunks, scratch.get('joined', png.chunks.reduce((sum, chunk) => sum + chunk.length, 0)));
+  const data = png.chunks.length === 1 ? png.chunks[0] : joinBytes(png.chunks, scratch.get('joined', png.chunks.reduce((sum, chunk) => sum + chunk.length, 0)));
   const rows = unzlibSync(data, { out: scratch.get('rows', size) });
   if (rows.length < size) throw new Error('the PNG picture is cut short');
   return rows;
@@ -149,7 +145,7 @@ function unfilter(raw: Uint8Array, rowBytes: number, bpp: number, h: number): vo
 }
 
 function softMask(alpha: Uint8Array, w: number, h: number): ImageObject {
-  return { dict: imageDict(w, h, '/DeviceGray', 8, ' /Filter /FlateDecode'), stream: zlibSync(alpha) };
+  return { dict: imageDict(w, h, '/DeviceGray', 8, ' /Filter /FlateDecode'), stream: [zlibSync(alpha)] };
 }
 
 /**
@@ -203,10 +199,10 @@ function splitAlpha(png: Png, scratch: Scratch): ImageObject {
   }
   const space = colours === 3 ? '/DeviceRGB' : '/DeviceGray';
   const smask = opaque ? undefined : softMask(alpha, w, h);
-  if (!repack) return { dict: imageDict(w, h, space, depth), stream: raw.slice(0, rowBytes * h), smask };
+  if (!repack) return { dict: imageDict(w, h, space, depth), stream: [raw.slice(0, rowBytes * h)], smask };
   return {
     dict: imageDict(w, h, space, depth, ` /Filter /FlateDecode ${predictor(colours, depth, w)}`),
-    stream: zlibSync(raw.subarray(0, (rowBytes + 1) * h), { level: 6 }),
+    stream: [zlibSync(raw.subarray(0, (rowBytes + 1) * h), { level: 6 })],
     smask,
   };
 }
@@ -242,7 +238,7 @@ function pngObject(png: Png, scratch: Scratch): ImageObject {
     const palette = png.palette!;
     const space = `[/Indexed /DeviceRGB ${palette.length / 3 - 1} <${hex(palette)}>]`;
     const alpha = png.transparency ? paletteAlpha(png, png.transparency, scratch) : undefined;
-    return { dict: imageDict(w, h, space, depth, filter), stream: joined(png.chunks), smask: alpha && softMask(alpha, w, h) };
+    return { dict: imageDict(w, h, space, depth, filter), stream: png.chunks, smask: alpha && softMask(alpha, w, h) };
   }
   // Grey or colour with one transparent colour: the PDF's colour-key mask says the same.
   let mask = '';
@@ -250,7 +246,7 @@ function pngObject(png: Png, scratch: Scratch): ImageObject {
     const samples = Array.from({ length: colours }, (_, k) => (png.transparency![2 * k] << 8) | png.transparency![2 * k + 1]);
     mask = ` /Mask [${samples.map((value) => `${value} ${value}`).join(' ')}]`;
   }
-  return { dict: imageDict(w, h, colours === 3 ? '/DeviceRGB' : '/DeviceGray', depth, filter + mask), stream: joined(png.chunks) };
+  return { dict: imageDict(w, h, colours === 3 ? '/DeviceRGB' : '/DeviceGray', depth, filter + mask), stream: png.chunks };
 }
 
 function jpegObject(bytes: Uint8Array): ImageObject {
@@ -259,7 +255,7 @@ function jpegObject(bytes: Uint8Array): ImageObject {
   const space = frame.components === 1 ? '/DeviceGray' : frame.components === 4 ? '/DeviceCMYK' : '/DeviceRGB';
   // Four-component JPEGs come from Adobe's tools with their inks inverted.
   const decode = frame.components === 4 ? ' /Decode [1 0 1 0 1 0 1 0]' : '';
-  return { dict: imageDict(frame.w, frame.h, space, 8, ` /Filter /DCTDecode${decode}`), stream: bytes };
+  return { dict: imageDict(frame.w, frame.h, space, 8, ` /Filter /DCTDecode${decode}`), stream: [bytes] };
 }
 
 /**

@@ -41,7 +41,7 @@ function pageWith(pictures: Array<[string, ExportPicture]>, repeat = 1): string 
     for (const [name, picture] of pictures) drawn.draw(name, picture, 50, 50, 2 * SQUARE, 2 * SQUARE);
   }
   const out = file('page.pdf');
-  writeFileSync(out, drawn.output());
+  writeFileSync(out, Buffer.concat(drawn.output()));
   return out;
 }
 
@@ -236,5 +236,13 @@ describe('the finished file', () => {
     expect(text).toMatch(new RegExp(`/Size ${size}\\n`));
     expect(text.match(/\/Subtype \/Image/g)).toHaveLength(3);
     poppler('pdfinfo', pdf);
+  });
+
+  it('holds a picture that goes in as it is by its own bytes, not a copy of them', () => {
+    const pdf = new PdfPictures(new jsPDF({ unit: 'pt' }));
+    pdf.draw('red', red, 0, 0, 10, 10);
+    pdf.draw('red', red, 20, 0, 10, 10);
+    // The fixture's file has two IDAT chunks: both are in the file as views into it.
+    expect(pdf.output().filter((part) => part.buffer === red.bytes.buffer)).toHaveLength(2);
   });
 });

@@ -8,7 +8,6 @@
 
 import type { jsPDF } from 'jspdf';
 import type { ExportPicture } from './exportDocument';
-import { joinBytes } from './joinBytes';
 import { type ImageObject, imageObjectOf, Scratch } from './pdfImageObject';
 
 const latin1 = (bytes: Uint8Array) => String.fromCharCode(...bytes);
@@ -40,15 +39,17 @@ function indexOf(bytes: Uint8Array, text: string, from: number): number {
 
 function objectBytes(id: number, object: ImageObject, smask?: number): Uint8Array[] {
   const extra = smask === undefined ? '' : ` /SMask ${smask} 0 R`;
-  return [ascii(`${id} 0 obj\n<< ${object.dict}${extra} /Length ${object.stream.length} >>\nstream\n`), object.stream, ascii('\nendstream\nendobj')];
+  const length = object.stream.reduce((sum, part) => sum + part.length, 0);
+  return [ascii(`${id} 0 obj\n<< ${object.dict}${extra} /Length ${length} >>\nstream\n`), ...object.stream, ascii('\nendstream\nendobj')];
 }
 
 /**
  * `pdf` with the objects `replaced` names swapped for new ones and the
  * soft masks they need added at the end, its cross-reference table and
- * trailer written for the new offsets.
+ * trailer written for the new offsets: the file's parts in order, views
+ * into `pdf` and the objects' own bytes, never joined into one buffer.
  */
-export function replaceImageObjects(pdf: Uint8Array, replaced: ReadonlyMap<number, ImageObject>): Uint8Array {
+export function replaceImageObjects(pdf: Uint8Array, replaced: ReadonlyMap<number, ImageObject>): Uint8Array[] {
   const tail = latin1(pdf.subarray(Math.max(0, pdf.length - 64)));
   const start = /startxref\s+(\d+)\s+%%EOF\s*$/.exec(tail);
   if (!start) throw new Error('the PDF has no cross-reference table');
@@ -108,7 +109,7 @@ export function replaceImageObjects(pdf: Uint8Array, replaced: ReadonlyMap<numbe
   const entries = newOffsets.map((offset, id) => (id === 0 ? '0000000000 65535 f \n' : `${String(offset).padStart(10, '0')} 00000 n \n`));
   push(ascii(`xref\n0 ${nextId}\n${entries.join('')}${trailer.replace(/\/Size \d+/, `/Size ${nextId}`)}startxref\n${newXref}\n%%EOF`));
 
-  return joinBytes(parts);
+  return parts;
 }
 
 /** The pictures of one jsPDF document, drawn by name and put in as their own bytes when the file is made. */
@@ -131,8 +132,8 @@ export class PdfPictures {
     this.pdf.addImage(standIn(picture.w, picture.h), 'JPEG', x, y, w, h, name, 'NONE');
   }
 
-  /** The finished file's bytes. */
-  output(): Uint8Array {
+  /** The finished file as its parts in order (saveBytes takes them as they are). */
+  output(): Uint8Array[] {
     const bytes = new Uint8Array(this.pdf.output('arraybuffer'));
     const images = (this.pdf.internal as unknown as { collections: Record<string, Record<string, JsPdfImage> | undefined> }).collections.addImage_images ?? {};
     const replaced = new Map<number, ImageObject>();
@@ -142,6 +143,6 @@ export class PdfPictures {
       if (image.objectId === undefined) throw new Error(`the PDF lost the picture ${image.alias}`);
       replaced.set(image.objectId, object);
     }
-    return replaced.size > 0 ? replaceImageObjects(bytes, replaced) : bytes;
+    return replaced.size > 0 ? replaceImageObjects(bytes, replaced) : [bytes];
   }
 }

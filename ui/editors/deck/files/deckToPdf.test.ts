@@ -25,7 +25,7 @@ let count = 0;
 function written(deck: Deck, pictures = new Map<string, ExportPicture>(), charts = new Map<string, Uint8Array>()): string {
   count += 1;
   const file = path.join(folder, `deck-${count}.pdf`);
-  writeFileSync(file, writeDeckPdf(deck, pictures, charts));
+  writeFileSync(file, Buffer.concat(writeDeckPdf(deck, pictures, charts)));
   return file;
 }
 

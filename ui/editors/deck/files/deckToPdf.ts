@@ -109,9 +109,10 @@ class SlidePainter {
 /**
  * The deck's PDF from pictures already loaded (attachment id to picture;
  * each entry is emptied once the PDF holds it) and charts already drawn
- * (chart element id to PNG bytes). A missing picture or chart is left out.
+ * (chart element id to PNG bytes), as the file's parts in order. A missing
+ * picture or chart is left out.
  */
-export function writeDeckPdf(deck: Deck, pictures: Map<string, ExportPicture>, charts: ReadonlyMap<string, Uint8Array>): Uint8Array {
+export function writeDeckPdf(deck: Deck, pictures: Map<string, ExportPicture>, charts: ReadonlyMap<string, Uint8Array>): Uint8Array[] {
   const pdf = new jsPDF({ orientation: 'landscape', unit: 'pt', format: PAGE, compress: true, putOnlyUsedFonts: true });
   const drawn = new PdfPictures(pdf);
   const painter = new SlidePainter(pdf, drawn, THEMES[deck.theme], pictures, charts);
@@ -122,8 +123,8 @@ export function writeDeckPdf(deck: Deck, pictures: Map<string, ExportPicture>, c
   return drawn.output();
 }
 
-/** The deck as PDF bytes, its pictures read from the attachment store (an unreadable one is left out). */
-export async function deckToPdf(deck: Deck): Promise<Uint8Array> {
+/** The deck's PDF file in parts, its pictures read from the attachment store (an unreadable one is left out). */
+export async function deckToPdf(deck: Deck): Promise<Uint8Array[]> {
   const charts = await drawDeckCharts(deck);
   return writeDeckPdf(deck, await loadExportImages(imageIds(deck)), charts);
 }

@@ -23,7 +23,7 @@ let written = 0;
 function pdfFile(sheet: Sheet, orientation: Orientation = 'portrait', pictures = new Map<string, ExportPicture>(), charts: ExportPicture[] = []): string {
   written += 1;
   const file = path.join(folder, `sheet-${written}.pdf`);
-  writeFileSync(file, sheetToPdf(sheet, 'Regnskab 2026', orientation, pictures, charts));
+  writeFileSync(file, Buffer.concat(sheetToPdf(sheet, 'Regnskab 2026', orientation, pictures, charts)));
   return file;
 }
 

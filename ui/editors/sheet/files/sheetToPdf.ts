@@ -41,7 +41,7 @@ interface RowPiece {
 }
 
 /**
- * The sheet's PDF bytes. `pictures` are the loaded floating pictures (the
+ * The sheet's PDF file in parts. `pictures` are the loaded floating pictures (the
  * others are left out); `charts` the charts with data, drawn at
  * `pdfChartSize` of the orientation.
  */
@@ -51,7 +51,7 @@ export function sheetToPdf(
   orientation: Orientation,
   pictures: ReadonlyMap<string, ExportPicture>,
   charts: readonly ExportPicture[] = [],
-): Uint8Array {
+): Uint8Array[] {
   const page = pageSize(orientation);
   const pdf = pxDocument(orientation, [page.width, page.height]);
   pdf.setProperties({ title });
