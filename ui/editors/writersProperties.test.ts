@@ -77,7 +77,7 @@ describe('the writers over stored content of any shape', () => {
       fc.asyncProperty(storedDeck, async (stored) => {
         const deck = parseDeck(JSON.stringify(stored));
         expect(text(Buffer.concat(writeDeckPdf(deck, pictures, new Map())), 5)).toBe('%PDF-');
-        const zip = await JSZip.loadAsync(await writeDeckPptx(deck, 'Oplæg', [], pictures));
+        const zip = await JSZip.loadAsync(Buffer.concat(await writeDeckPptx(deck, 'Oplæg', [], pictures)));
         expect(zip.file('ppt/presentation.xml')).not.toBeNull();
       }),
       RUNS,

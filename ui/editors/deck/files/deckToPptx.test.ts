@@ -33,8 +33,8 @@ function chart(type: ChartType, data: ChartData, title = ''): SlideElement {
   return { id: `c-${type}`, type: 'chart', ...box, chart: type, title, data, source: null };
 }
 
-async function unzip(bytes: Uint8Array) {
-  const zip = await JSZip.loadAsync(bytes);
+async function unzip(parts: Uint8Array[]) {
+  const zip = await JSZip.loadAsync(Buffer.concat(parts));
   // Spaces between tags dropped, line ends read as an XML reader reads them.
   const text = async (name: string) => (await zip.file(name)!.async('string')).replace(/>\s+</g, '><').replace(/\r\n?/g, '\n');
   const names = (pattern: RegExp) => Object.keys(zip.files).filter((name) => pattern.test(name)).sort();
@@ -216,6 +216,13 @@ describe('pictures', () => {
     for (const n of [1, 17, 30]) expect(await text(`ppt/slides/_rels/slide${n}.xml.rels`)).toContain('Target="../media/billede-1.png"');
   });
 
+  it('holds a photo by its own bytes in the finished file, not a copy of them', async () => {
+    const photo = pngOf(64, 64);
+    const parts = await written(deckOf([[imageElement(box, 'a')]]), [], new Map([['a', photo]]));
+    const views = parts.filter((part) => part.buffer === photo.bytes.buffer);
+    expect(views.reduce((sum, part) => sum + part.length, 0)).toBe(photo.bytes.length);
+  });
+
   it.each([
     // A 400 × 100 picture in a 200 × 200 box: cover crops 3/8 off each side; contain is 200 × 50, centred.
     ['cover', '<a:srcRect l="37500" r="37500" t="0" b="0"/>', '<a:off x="127000" y="127000"/><a:ext cx="1270000" cy="1270000"/>'],
@@ -253,8 +260,8 @@ describe('opened by LibreOffice Impress', () => {
     const cards = [{ slide_id: 's1', content: 'Start' }, { slide_id: 's1', content: '' }, { slide_id: 's1', content: 'Slut' }];
     const pptx = await written(deck, cards);
     const { 'deck.pdf': pdf, 'deck.odp': odp } = {
-      ...(await convertWithLibreOffice({ 'deck.pptx': pptx }, 'pdf')),
-      ...(await convertWithLibreOffice({ 'deck.pptx': pptx }, 'odp')),
+      ...(await convertWithLibreOffice({ 'deck.pptx': Buffer.concat(pptx) }, 'pdf')),
+      ...(await convertWithLibreOffice({ 'deck.pptx': Buffer.concat(pptx) }, 'odp')),
     };
     const file = path.join(folder, 'deck.pdf');
     writeFileSync(file, pdf);

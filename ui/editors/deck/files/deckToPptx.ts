@@ -62,11 +62,11 @@ function addImage(slide: PptxGenJS.Slide, element: ImageElement, picture: Export
 }
 
 /**
- * The deck as .pptx bytes from pictures already loaded (attachment id to
+ * The deck as a .pptx file from pictures already loaded (attachment id to
  * picture); an element whose picture is missing, or a chart without series,
- * is left out. `cards` in speaking order.
+ * is left out. `cards` in speaking order. The file comes as its parts in order.
  */
-export async function writeDeckPptx(deck: Deck, title: string, cards: Cards, pictures: ReadonlyMap<string, ExportPicture>): Promise<Uint8Array> {
+export async function writeDeckPptx(deck: Deck, title: string, cards: Cards, pictures: ReadonlyMap<string, ExportPicture>): Promise<Uint8Array[]> {
   const theme = THEMES[deck.theme];
   const fontFace = theme.font === 'serif' ? 'Georgia' : 'Arial';
   const pptx = new PptxGenJS();
@@ -108,7 +108,7 @@ export async function writeDeckPptx(deck: Deck, title: string, cards: Cards, pic
   return placePictures(written, ids.map((id) => pictures.get(id)!));
 }
 
-/** The deck as .pptx bytes, its pictures read from the attachment store (an unreadable one is left out). */
-export async function deckToPptx(deck: Deck, title: string, cards: Cards = []): Promise<Uint8Array> {
+/** The deck's .pptx file in parts, its pictures read from the attachment store (an unreadable one is left out). */
+export async function deckToPptx(deck: Deck, title: string, cards: Cards = []): Promise<Uint8Array[]> {
   return writeDeckPptx(deck, title, cards, await loadExportImages(imageIds(deck)));
 }

@@ -6,6 +6,7 @@
 
 import JSZip from 'jszip';
 import type { ExportPicture } from '../../../export/exportDocument';
+import { zipParts } from '../../../export/zipParts';
 
 /** A 1 × 1 PNG: what slides hold until the real picture is put in. */
 export const STAND_IN_PNG = 'image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=';
@@ -20,9 +21,10 @@ const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&
 /**
  * The presentation with each stand-in replaced by its picture
  * (`pictures[index]`, the index its name carries), each picture stored once
- * and without recompression; the stand-ins are removed.
+ * and without recompression, as the file's parts in order (each picture's
+ * own bytes among them); the stand-ins are removed.
  */
-export async function placePictures(pptx: Uint8Array, pictures: readonly ExportPicture[]): Promise<Uint8Array> {
+export async function placePictures(pptx: Uint8Array, pictures: readonly ExportPicture[]): Promise<Uint8Array[]> {
   const zip = await JSZip.loadAsync(pptx);
   const standIns = new Set<string>();
   const used = new Set<number>();
@@ -49,5 +51,5 @@ export async function placePictures(pptx: Uint8Array, pictures: readonly ExportP
   for (const path of standIns) zip.remove(path);
   // Photos are compressed already; storing them as they are saves the time.
   for (const index of used) zip.file(`ppt/media/${mediaName(index)}`, pictures[index].bytes, { compression: 'STORE' });
-  return zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE', compressionOptions: { level: 6 } });
+  return zipParts(zip, { compression: 'DEFLATE', compressionOptions: { level: 6 } });
 }
