@@ -49,7 +49,10 @@ export async function placePictures(pptx: Uint8Array, pictures: readonly ExportP
     zip.file(relsPath, rels);
   }
   for (const path of standIns) zip.remove(path);
-  // Photos are compressed already; storing them as they are saves the time.
-  for (const index of used) zip.file(`ppt/media/${mediaName(index)}`, pictures[index].bytes, { compression: 'STORE' });
-  return zipParts(zip, { compression: 'DEFLATE', compressionOptions: { level: 6 } });
+  for (const index of used) zip.file(`ppt/media/${mediaName(index)}`, pictures[index].bytes);
+  // Every part is stored, none packed: photos are packed already, and JSZip
+  // gives each packed part a packer of about 270 kB, so the 150-odd small
+  // XML parts of a 30-slide deck cost the page some 50 MB at once to save
+  // about 200 kB of file.
+  return zipParts(zip, { compression: 'STORE' });
 }
