@@ -144,8 +144,15 @@ function unfilter(raw: Uint8Array, rowBytes: number, bpp: number, h: number): vo
   }
 }
 
+/**
+ * How pictures are packed: fflate sizes its hash table by the input, 2 MB
+ * for a chart's megabyte of rows, thrown away after each picture; 64 kB
+ * packs rows within a hundredth of a percent as small.
+ */
+const PACKING = { level: 6, mem: 4 } as const;
+
 function softMask(alpha: Uint8Array, w: number, h: number): ImageObject {
-  return { dict: imageDict(w, h, '/DeviceGray', 8, ' /Filter /FlateDecode'), stream: [zlibSync(alpha)] };
+  return { dict: imageDict(w, h, '/DeviceGray', 8, ' /Filter /FlateDecode'), stream: [zlibSync(alpha, PACKING)] };
 }
 
 /**
@@ -202,7 +209,7 @@ function splitAlpha(png: Png, scratch: Scratch): ImageObject {
   if (!repack) return { dict: imageDict(w, h, space, depth), stream: [raw.slice(0, rowBytes * h)], smask };
   return {
     dict: imageDict(w, h, space, depth, ` /Filter /FlateDecode ${predictor(colours, depth, w)}`),
-    stream: [zlibSync(raw.subarray(0, (rowBytes + 1) * h), { level: 6 })],
+    stream: [zlibSync(raw.subarray(0, (rowBytes + 1) * h), PACKING)],
     smask,
   };
 }
