@@ -91,11 +91,27 @@ test('the viewer shows a stored PDF in its frame with the web view\'s own PDF vi
   }
 });
 
-// A 2×1 PNG: one red pixel, one blue.
+// A 2×1 PNG, one red pixel and one blue, written by ImageMagick
+// (convert -size 1x1 xc:red xc:blue +append -strip PNG24:out.png). It must be
+// whole: the web view reports a damaged picture as loaded or as failed by
+// timing alone, so the tests read its pixels back.
 const PNG = Buffer.from(
-  'iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAAEElEQVR4nGP4z8DAwMDAAAAHAAH/ivWbAAAAAElFTkSuQmCC',
+  'iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAAD0lEQVQI12P4z8DAwPAfAAcAAf921adgAAAAAElFTkSuQmCC',
   'base64',
 );
+const RED_BLUE = [[255, 0, 0, 255], [0, 0, 255, 255]];
+
+/** The two pixels of the loaded picture `selector` finds, as the page's canvas reads them. */
+function drawnPixels(app, selector) {
+  return app.execute(`const image = document.querySelector(${JSON.stringify(selector)});
+    const canvas = document.createElement('canvas');
+    canvas.width = 2;
+    canvas.height = 1;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, 2, 1).data;
+    return [Array.from(data.slice(0, 4)), Array.from(data.slice(4, 8))];`);
+}
 
 test('the viewer draws a stored picture from the attachment address', async () => {
   const app = await startApp(shared.display);
@@ -110,6 +126,7 @@ test('the viewer draws a stored picture from the attachment address', async () =
     );
     assert.match(drawn.src, /^tavrun:\/\/localhost\/attachment\/[0-9a-f-]{36}-Tavle\.png$/);
     assert.equal(drawn.width, 2);
+    assert.deepEqual(await drawnPixels(app, 'img.viewer-image'), RED_BLUE);
   } finally {
     await app.stop({ removeData: true });
   }
@@ -143,6 +160,7 @@ test('a picture chosen in the dialog from the editor\'s picture button is copied
       throw new Error(`${error.message}; the text: ${text}; toasts: ${JSON.stringify(toasts)}; screenshot: ${await app.screenshot('picture-button-failed')}`);
     });
     assert.match(drawn, /^tavrun:\/\/localhost\/attachment\/[0-9a-f-]{36}-Tavle_fra_timen\.png$/);
+    assert.deepEqual(await drawnPixels(app, '.ProseMirror img'), RED_BLUE);
     const stored = (await readdir(path.join(app.dataDir, 'attachments'))).filter((name) => !name.startsWith('.'));
     assert.equal(stored.length, 1);
     assert.ok((await readFile(path.join(app.dataDir, 'attachments', stored[0]))).equals(PNG));
