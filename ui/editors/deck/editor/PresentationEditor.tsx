@@ -422,15 +422,15 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
       setPresenting({ withCards });
     },
   };
+  // The layer that held the focus is gone: the slide shown last takes it, so
+  // the keyboard goes on from the slide, not from the top of the page.
+  const focusShownSlide = useRef(false);
   const endPresenting = (shownLast: number) => {
     setPresenting(null);
     setCurrent(shownLast);
     setSelected(null);
     focusShownSlide.current = true;
   };
-  // The layer that held the focus is gone: the slide shown last takes it, so
-  // the keyboard goes on from the slide, not from the top of the page.
-  const focusShownSlide = useRef(false);
   useEffect(() => {
     if (presenting || !focusShownSlide.current) return;
     focusShownSlide.current = false;
