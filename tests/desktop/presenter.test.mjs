@@ -81,7 +81,9 @@ test('"Præsentér" shows the deck full screen; the arrow key moves on; Escape r
     what: 'the editor on slide 2',
   });
   // The slide shown last has the focus, and the keys go on from there.
-  assert.equal(await app.execute(`return document.activeElement.getAttribute('aria-label');`), 'Slide 2: Punkt 2');
+  await waitFor(async () => (await app.execute(`return document.activeElement.getAttribute('aria-label');`)) === 'Slide 2: Punkt 2', {
+    what: 'the focus on slide 2 in the slide list',
+  });
   await xdotool(display, ['key', 'Down']);
   await waitFor(async () => (await app.execute(`return document.querySelector('.deck-status').textContent;`)).startsWith('Slide 3 af 3 '), {
     what: 'the editor on slide 3',
