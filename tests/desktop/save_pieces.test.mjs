@@ -1,6 +1,6 @@
-// A save the page began and can no longer end, in the real window: a reload
-// or the app quitting removes the file it was writing beside the chosen
-// place, and nothing appears there.
+// A save the page began and can no longer end, in the real window: a reload,
+// the app quitting or the page's process ending removes the file it was
+// writing beside the chosen place, and nothing appears there.
 import assert from 'node:assert/strict';
 import { mkdir, readdir } from 'node:fs/promises';
 import path from 'node:path';
@@ -8,6 +8,7 @@ import { test } from 'node:test';
 
 import { focusAppWindow, quitWithCtrlQ, startApp, waitFor, waitForCloseGuard } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
+import { webProcessOf } from '../../bench/webProcess.mjs';
 
 const shared = sharedDisplay('tavrun-save-pieces-');
 
@@ -45,4 +46,20 @@ test('a reload and a quit each leave nothing of a save the page had begun', asyn
     await app.stop({ removeData: true });
   }
   assert.deepEqual(await readdir(folder), [], 'nothing left after the quit');
+});
+
+test('a page whose process ends leaves nothing of the save it had begun', async () => {
+  const folder = path.join(shared.scratch, 'Nedbrud');
+  await mkdir(folder);
+  const app = await startApp(shared.display, { args: [`--test-save-as=${path.join(folder, 'Halv')}`] });
+  try {
+    await leaveASaveOpen(app, folder);
+    const [hostPid] = await app.pids();
+    process.kill(await webProcessOf(hostPid), 'SIGKILL');
+    await waitFor(async () => (await readdir(folder)).length === 0, { what: 'the temporary file to go after the crash', timeout: 20000 });
+    // The automation session went with the page, and how the app ends is no matter here.
+    process.kill(hostPid, 'SIGKILL');
+  } finally {
+    await app.stop({ removeData: true });
+  }
 });
