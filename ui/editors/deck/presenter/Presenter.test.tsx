@@ -255,7 +255,7 @@ describe('photos decoded ahead', () => {
   const IMAGES = { a0: 'blob:0', a1: 'blob:1', a2: 'blob:2', a3: 'blob:3' };
   const pictureOf = (elementId: string) => layer().querySelector<HTMLImageElement>(`[data-element-id="${elementId}"] img`);
 
-  it('shows the next slide’s photo from the element that was decoded for it, and lets go of those left behind', () => {
+  it('shows the next slide’s photo from the element that was decoded for it, and lets go of those left behind', async () => {
     const decoded: HTMLImageElement[] = [];
     HTMLImageElement.prototype.decode = vi.fn(function (this: HTMLImageElement) {
       decoded.push(this);
@@ -270,8 +270,14 @@ describe('photos decoded ahead', () => {
       expect(decoded).toContain(nextPhoto);
       const firstPhoto = pictureOf('p0')!;
       expect(current.contains(firstPhoto)).toBe(true);
-      // The slide after the next one is decoded before it is shown.
-      const laterPhoto = decoded.find((picture) => picture.getAttribute('src') === 'blob:2')!;
+      // The slide after the next one is decoded before it is shown, once the first view is painted.
+      const laterPhoto = await act(async () =>
+        vi.waitFor(() => {
+          const found = decoded.find((picture) => picture.getAttribute('src') === 'blob:2');
+          expect(found).toBeDefined();
+          return found!;
+        }),
+      );
       expect(laterPhoto.isConnected).toBe(false);
 
       press('ArrowRight');
@@ -279,7 +285,7 @@ describe('photos decoded ahead', () => {
       const [nowCurrent, nowNext] = [...layer().querySelectorAll('.slide-view')];
       expect(nowCurrent.contains(laterPhoto)).toBe(true);
       expect(nowNext.contains(pictureOf('p3'))).toBe(true);
-      expect(firstPhoto.hasAttribute('src')).toBe(false);
+      await act(async () => await vi.waitFor(() => expect(firstPhoto.hasAttribute('src')).toBe(false)));
       expect(nextPhoto.getAttribute('src')).toBe('blob:1');
     } finally {
       delete (HTMLImageElement.prototype as Partial<HTMLImageElement>).decode;

@@ -12,6 +12,7 @@ import { createPortal } from 'react-dom';
 import { Timer } from 'lucide-react';
 import type { CueCardRow } from '../../../data/cueCards';
 import { setFullscreen } from '../../../shell/fullscreen';
+import { afterNextPaint } from '../../../shell/paintMark';
 import { useToast } from '../../../shell/kit/toast';
 import { slideTitle } from '../model/deckContent';
 import type { Deck, Slide } from '../model/deckFormat';
@@ -126,16 +127,21 @@ function useElapsed() {
 }
 
 /** Pictures of the slides around `index` decoded ahead, let go as the index moves on and when the view goes. */
-function useReadyPictures(deck: Deck, images: Readonly<Record<string, string>>, index: number, withCards: boolean): PictureSource {
+function useReadyPictures(deck: Deck, images: Readonly<Record<string, string>>, index: number): PictureSource {
   const [ready] = useState(() => new ReadyPictures());
-  useEffect(() => {
-    // Only a head start: a neighbour that cannot be drawn ends the presentation when it is shown, with its reason.
-    try {
-      ready.keepOnly(picturesNear(deck, images, index, withCards));
-    } catch (error) {
-      console.error('Pictures of the neighbouring slides not prepared', error);
-    }
-  }, [ready, deck, images, index, withCards]);
+  useEffect(
+    // After the frame that shows the change: reading and decoding the neighbours' files would hold it up.
+    () =>
+      afterNextPaint(() => {
+        // Only a head start: a neighbour that cannot be drawn ends the presentation when it is shown, with its reason.
+        try {
+          ready.keepOnly(picturesNear(deck, images, index));
+        } catch (error) {
+          console.error('Pictures of the neighbouring slides not prepared', error);
+        }
+      }),
+    [ready, deck, images, index],
+  );
   useEffect(() => () => ready.releaseAll(), [ready]);
   return ready.picture;
 }
@@ -152,7 +158,7 @@ function PresenterView({ deck, images, cards, start, withCards, onShown, onEnd }
   const { width, height } = useWindowSize();
   const elapsed = useElapsed();
   const index = within(wanted, count);
-  const pictures = useReadyPictures(deck, images, index, cardsShown);
+  const pictures = useReadyPictures(deck, images, index);
   // After the commit: a slide that failed to draw was never shown.
   useEffect(() => onShown(index), [index, onShown]);
 

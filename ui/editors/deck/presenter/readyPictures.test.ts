@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 // The pictures kept ready around the slide presented: which slides' pictures
-// as the index moves (alone and with the cue cards, at both ends), frames and
+// as the index moves (in the middle and at both ends), frames and
 // unknown addresses left out; one element per place, decoded ahead; let go
 // (address removed, out of the page) when the index moves away and at the end.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -24,18 +24,18 @@ const DECK = parseDeck(
 // a3 has no address (its file could not be found).
 const IMAGES = { a0: 'blob:0', a1: 'blob:1', a2: 'blob:2', a4: 'blob:4', a5: 'blob:5' };
 
-const placesNear = (index: number, withCards: boolean) =>
-  picturesNear(DECK, IMAGES, index, withCards).map(({ slideId, elementId, address }) => `${slideId}/${elementId} ${address}`);
+const placesNear = (index: number) =>
+  picturesNear(DECK, IMAGES, index).map(({ slideId, elementId, address }) => `${slideId}/${elementId} ${address}`);
 
 describe('picturesNear', () => {
   it.each([
-    ['the first slide alone', 0, false, ['s0/p0 blob:0', 's1/p1 blob:1']],
-    ['a middle slide alone', 2, false, ['s1/p1 blob:1', 's2/p2 blob:2']],
-    ['a middle slide with cards', 2, true, ['s1/p1 blob:1', 's2/p2 blob:2', 's4/p4 blob:4', 's4/logo blob:0']],
-    ['the next to last with cards', 4, true, ['s4/p4 blob:4', 's4/logo blob:0', 's5/p5 blob:5']],
-    ['the last slide alone', 5, false, ['s4/p4 blob:4', 's4/logo blob:0', 's5/p5 blob:5']],
-  ])('%s: the slide before, the current one and the next (with cards one more)', (_name, index, withCards, expected) => {
-    expect(placesNear(index, withCards)).toEqual(expected);
+    ['the first slide', 0, ['s0/p0 blob:0', 's1/p1 blob:1', 's2/p2 blob:2']],
+    ['the second slide', 1, ['s0/p0 blob:0', 's1/p1 blob:1', 's2/p2 blob:2']],
+    ['a middle slide', 2, ['s1/p1 blob:1', 's2/p2 blob:2', 's4/p4 blob:4', 's4/logo blob:0']],
+    ['the next to last', 4, ['s4/p4 blob:4', 's4/logo blob:0', 's5/p5 blob:5']],
+    ['the last slide', 5, ['s4/p4 blob:4', 's4/logo blob:0', 's5/p5 blob:5']],
+  ])('%s: the slide before, the current one and the two after', (_name, index, expected) => {
+    expect(placesNear(index)).toEqual(expected);
   });
 });
 
@@ -55,8 +55,8 @@ describe('ReadyPictures', () => {
 
   it('makes and decodes the pictures near the slide ahead, and hands out the same elements', () => {
     const ready = new ReadyPictures();
-    ready.keepOnly(picturesNear(DECK, IMAGES, 0, false));
-    expect(decoded).toEqual(['blob:0', 'blob:1']);
+    ready.keepOnly(picturesNear(DECK, IMAGES, 0));
+    expect(decoded).toEqual(['blob:0', 'blob:1', 'blob:2']);
     const next = ready.picture('s1', 'p1', 'blob:1');
     expect([next.getAttribute('src'), next.alt, next.draggable]).toEqual(['blob:1', '', false]);
     expect(ready.picture('s1', 'p1', 'blob:1')).toBe(next);
@@ -66,17 +66,17 @@ describe('ReadyPictures', () => {
 
   it('lets go of the pictures the index has moved away from, and keeps those still near', () => {
     const ready = new ReadyPictures();
-    ready.keepOnly(picturesNear(DECK, IMAGES, 0, false));
+    ready.keepOnly(picturesNear(DECK, IMAGES, 0));
     const first = ready.picture('s0', 'p0', 'blob:0');
     const second = ready.picture('s1', 'p1', 'blob:1');
     document.body.append(first);
-    ready.keepOnly(picturesNear(DECK, IMAGES, 2, false));
+    ready.keepOnly(picturesNear(DECK, IMAGES, 2));
     expect(first.hasAttribute('src')).toBe(false);
     expect(first.isConnected).toBe(false);
     expect(ready.picture('s1', 'p1', 'blob:1')).toBe(second);
     expect(second.getAttribute('src')).toBe('blob:1');
-    // Only the newcomer is decoded again.
-    expect(decoded).toEqual(['blob:0', 'blob:1', 'blob:2']);
+    // Only the newcomers are decoded: s4's photo and its picture of s0's file.
+    expect(decoded).toEqual(['blob:0', 'blob:1', 'blob:2', 'blob:4', 'blob:0']);
     // Asked again after it went, the first slide's picture is a new element.
     const again = ready.picture('s0', 'p0', 'blob:0');
     expect(again).not.toBe(first);
@@ -93,7 +93,7 @@ describe('ReadyPictures', () => {
 
   it('lets go of every picture at the end', () => {
     const ready = new ReadyPictures();
-    const places = picturesNear(DECK, IMAGES, 2, true);
+    const places = picturesNear(DECK, IMAGES, 2);
     ready.keepOnly(places);
     const kept = places.map(({ slideId, elementId, address }) => ready.picture(slideId, elementId, address));
     ready.releaseAll();

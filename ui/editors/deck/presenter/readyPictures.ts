@@ -17,13 +17,12 @@ export interface PicturePlace {
 }
 
 /**
- * The pictures of the slides the view may show after one step from `index`:
- * the one before, the current one and the next, and with the cue cards the
- * one after that too (it becomes the view's next slide).
+ * The pictures of the slides from the one before `index` to the second after
+ * it: what the cue-card view shows after one step (its next slide is one
+ * further on), and a head start of two slides when keys come fast.
  */
-export function picturesNear(deck: Deck, images: Readonly<Record<string, string>>, index: number, withCards: boolean): PicturePlace[] {
-  const last = index + (withCards ? 2 : 1);
-  return deck.slides.slice(Math.max(0, index - 1), last + 1).flatMap((slide) =>
+export function picturesNear(deck: Deck, images: Readonly<Record<string, string>>, index: number): PicturePlace[] {
+  return deck.slides.slice(Math.max(0, index - 1), index + 3).flatMap((slide) =>
     slide.elements.flatMap((element) => {
       const address = element.type === 'image' && element.attachment ? images[element.attachment] : undefined;
       return address ? [{ slideId: slide.id, elementId: element.id, address }] : [];
