@@ -31,14 +31,18 @@ function poppler(tool: string, ...args: string[]): string {
 const GREEN = [0, 170, 17];
 const SQUARE = 100;
 
-/** One page, green where the picture's right half lies, the picture drawn 200 × 200 pt from (50, 50). */
-function pageWith(pictures: Array<[string, ExportPicture]>, repeat = 1): string {
+/**
+ * One page, green where the picture's right half lies, the picture drawn 200 × 200 pt from (50, 50);
+ * `ahead`: each picture added before the page is drawn, and drawn by what the add answered.
+ */
+function pageWith(pictures: Array<[string, ExportPicture]>, repeat = 1, ahead = false): string {
   const pdf = new jsPDF({ unit: 'pt', format: [500, 500], compress: true });
   pdf.setFillColor(GREEN[0], GREEN[1], GREEN[2]);
   pdf.rect(150, 0, 350, 500, 'F');
   const drawn = new PdfPictures(pdf);
+  const toDraw = ahead ? pictures.map(([name, picture]): [string, ExportPicture] => [name, drawn.add(name, picture)]) : pictures;
   for (let time = 0; time < repeat; time += 1) {
-    for (const [name, picture] of pictures) drawn.draw(name, picture, 50, 50, 2 * SQUARE, 2 * SQUARE);
+    for (const [name, picture] of toDraw) drawn.draw(name, picture, 50, 50, 2 * SQUARE, 2 * SQUARE);
   }
   const out = file('page.pdf');
   writeFileSync(out, Buffer.concat(drawn.output()));
@@ -236,6 +240,22 @@ describe('the finished file', () => {
     expect(text).toMatch(new RegExp(`/Size ${size}\\n`));
     expect(text.match(/\/Subtype \/Image/g)).toHaveLength(3);
     poppler('pdfinfo', pdf);
+  });
+
+  const pixels = [[[...RED, 255], [...BLUE, 0]], [[...WHITE, 255], [...BLUE, 255]]];
+  it.each<[string, PngSpec, boolean]>([
+    ['with alpha', { colourType: 6, rows: pixels }, false],
+    // jsPDF reads an interlaced one itself when it is drawn.
+    ['interlaced', { colourType: 6, rows: pixels, interlaced: true }, true],
+  ])('takes a PNG %s ahead of its drawing, letting its bytes go once its object holds it', (_kind, spec, keeps) => {
+    const picture = png(spec);
+    const pdf = pageWith([['early', picture]], 2, true);
+    const at = shown(pdf);
+    expectNear(at(0, 0), RED);
+    expectNear(at(1, 0), GREEN);
+    expectNear(at(1, 1), BLUE);
+    const jsPdf = new PdfPictures(new jsPDF({ unit: 'pt' }));
+    expect(jsPdf.add('early', picture).bytes.length > 0).toBe(keeps);
   });
 
   it('holds a picture that goes in as it is by its own bytes, not a copy of them', () => {

@@ -106,15 +106,24 @@ class SlidePainter {
   }
 }
 
+/** A new deck document, to add pictures to before its slides are painted. */
+function deckPdfPictures(): PdfPictures {
+  return new PdfPictures(new jsPDF({ orientation: 'landscape', unit: 'pt', format: PAGE, compress: true, putOnlyUsedFonts: true }));
+}
+
 /**
  * The deck's PDF from pictures already loaded (attachment id to picture;
  * each entry is emptied once the PDF holds it) and charts already drawn
- * (chart element id to PNG bytes), as the file's parts in order. A missing
- * picture or chart is left out.
+ * (chart element id to PNG bytes), as the file's parts in order; `drawn`
+ * may hold pictures added ahead. A missing picture or chart is left out.
  */
-export function writeDeckPdf(deck: Deck, pictures: Map<string, ExportPicture>, charts: ReadonlyMap<string, Uint8Array>): Uint8Array[] {
-  const pdf = new jsPDF({ orientation: 'landscape', unit: 'pt', format: PAGE, compress: true, putOnlyUsedFonts: true });
-  const drawn = new PdfPictures(pdf);
+export function writeDeckPdf(
+  deck: Deck,
+  pictures: Map<string, ExportPicture>,
+  charts: ReadonlyMap<string, Uint8Array>,
+  drawn = deckPdfPictures(),
+): Uint8Array[] {
+  const pdf = drawn.pdf;
   const painter = new SlidePainter(pdf, drawn, THEMES[deck.theme], pictures, charts);
   deck.slides.forEach((slide, index) => {
     if (index > 0) pdf.addPage(PAGE, 'landscape');
@@ -126,5 +135,13 @@ export function writeDeckPdf(deck: Deck, pictures: Map<string, ExportPicture>, c
 /** The deck's PDF file in parts, its pictures read from the attachment store (an unreadable one is left out). */
 export async function deckToPdf(deck: Deck): Promise<Uint8Array[]> {
   const charts = await drawDeckCharts(deck);
-  return writeDeckPdf(deck, await loadExportImages(imageIds(deck)), charts);
+  const drawn = deckPdfPictures();
+  const pictures = new Map<string, ExportPicture>();
+  // Read one at a time and made into its object at once: a PNG with alpha
+  // becomes new samples, and its file is let go before the next is read.
+  for (const id of imageIds(deck)) {
+    const picture = (await loadExportImages([id])).get(id);
+    if (picture) pictures.set(id, drawn.add(id, picture));
+  }
+  return writeDeckPdf(deck, pictures, charts, drawn);
 }
