@@ -16,7 +16,7 @@ import { addAttachment } from '../../../data/attachments';
 import { useTestDatabase } from '../../../data/testing';
 import { useMemoryAttachmentStore } from '../../../data/testAttachments';
 import { makeTree } from '../../../data/testTree';
-import { pngOf } from '../../../export/exportFixture';
+import { pngFile, pngOf } from '../../../export/exportFixture';
 import { convertWithLibreOffice } from '../../testLibreOffice';
 import type { ChartType } from '../../sheet/sheetContent';
 import type { ChartData } from '../../sheet/charts/chartData';
@@ -217,10 +217,13 @@ describe('pictures', () => {
   });
 
   it('holds a photo by its own bytes in the finished file, not a copy of them', async () => {
-    const photo = pngOf(64, 64);
+    // Grain that does not pack: a file of some 110 kB, which JSZip passes on in several views.
+    const rows = Array.from({ length: 200 }, (_, y) => Array.from({ length: 200 }, (_, x) => [(x * 97 + y * 31) % 256, (x * y * 13) % 256, (x ^ (y * 7)) % 256]));
+    const photo = { bytes: pngFile({ colourType: 2, rows }), w: 200, h: 200, type: 'PNG' as const };
+    expect(photo.bytes.length).toBeGreaterThan(4 * 16384);
     const parts = await written(deckOf([[imageElement(box, 'a')]]), [], new Map([['a', photo]]));
-    const views = parts.filter((part) => part.buffer === photo.bytes.buffer);
-    expect(views.reduce((sum, part) => sum + part.length, 0)).toBe(photo.bytes.length);
+    // One part, not JSZip's 16 kB views, so the save does not copy them together.
+    expect(parts.filter((part) => part.buffer === photo.bytes.buffer).map((part) => part.length)).toEqual([photo.bytes.length]);
   });
 
   it.each([
