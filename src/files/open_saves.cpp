@@ -12,8 +12,14 @@ shell::Failure not_open(std::uint64_t id) {
 
 }  // namespace
 
-shell::Result<std::uint64_t> OpenSaves::begin(const std::filesystem::path& target) {
+std::uint64_t OpenSaves::page() const {
   std::lock_guard guard(lock_);
+  return page_;
+}
+
+shell::Result<std::uint64_t> OpenSaves::begin(const std::filesystem::path& target, std::uint64_t page) {
+  std::lock_guard guard(lock_);
+  if (page != page_) return shell::Failure{shell::FailureCode::bad_request, "the page that began the save is gone"};
   if (open_.size() >= kMaxOpen) {
     return shell::Failure{shell::FailureCode::resources, std::to_string(kMaxOpen) + " saves are open already"};
   }
@@ -70,6 +76,7 @@ void OpenSaves::abandon_all() {
   std::map<std::uint64_t, std::shared_ptr<Save>> abandoned;
   {
     std::lock_guard guard(lock_);
+    ++page_;
     abandoned.swap(open_);
   }
   for (auto& [id, save] : abandoned) {

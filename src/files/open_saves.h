@@ -27,9 +27,13 @@ class OpenSaves {
   OpenSaves& operator=(const OpenSaves&) = delete;
   ~OpenSaves() { abandon_all(); }
 
-  // Opens a save that will replace `target`; answers its id, `resources`
-  // when kMaxOpen are open, or the system's failure.
-  shell::Result<std::uint64_t> begin(const std::filesystem::path& target);
+  // The page whose saves are open now; abandon_all moves on to the next.
+  std::uint64_t page() const;
+  // Opens a save that will replace `target` for `page`, as page() said it
+  // before the dialog; answers its id, `bad-request` when that page has gone
+  // since (nobody would end the save), `resources` when kMaxOpen are open,
+  // or the system's failure.
+  shell::Result<std::uint64_t> begin(const std::filesystem::path& target, std::uint64_t page);
   // Writes `bytes` after the save's earlier pieces. `bad-request` for an id
   // that is not open; a failed write ends the save, its temporary removed.
   shell::Status append(std::uint64_t id, std::string_view bytes);
@@ -50,6 +54,7 @@ class OpenSaves {
   std::shared_ptr<Save> take(std::uint64_t id);
 
   mutable std::mutex lock_;
+  std::uint64_t page_ = 0;
   std::uint64_t next_id_ = 1;
   std::map<std::uint64_t, std::shared_ptr<Save>> open_;
 };

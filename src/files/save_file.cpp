@@ -44,6 +44,9 @@ CommandResult save_begin(const shell::Request& request, SaveDialog& dialog, Open
     return CommandResult::failure(FailureCode::cannot_save_here, "not a type we save: " + extension);
   }
 
+  // The dialog stays open as long as the student likes; the page may be gone
+  // by the answer.
+  const std::uint64_t page = saves.page();
   SaveQuestion question{.title = "Gem som", .default_path = file_name, .filter_name = *label, .extension = extension};
   std::filesystem::path target;
   for (;;) {
@@ -59,7 +62,7 @@ CommandResult save_begin(const shell::Request& request, SaveDialog& dialog, Open
     if (target == chosen || !std::filesystem::exists(std::filesystem::symlink_status(target, error))) break;
     question.default_path = target.string();
   }
-  auto opened = saves.begin(target);
+  auto opened = saves.begin(target, page);
   if (!opened.ok()) return CommandResult::failure(opened.failure());
   return CommandResult::success(opened.value());
 }

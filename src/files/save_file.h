@@ -42,7 +42,8 @@ inline constexpr std::string_view kSaveIdHeader = "x-save";
 // opens it there: answers the save's id, null when cancelled, or the failure:
 // `bad-request` for a request without its name or type, `cannot-save-here`,
 // `window-not-ready`, `resources` when too many saves are open, or the
-// system's. Nothing is written before a location is chosen.
+// system's; nothing is opened for a page gone while the dialog was open.
+// Nothing is written before a location is chosen.
 shell::CommandResult save_begin(const shell::Request& request, SaveDialog& dialog, OpenSaves& saves);
 
 // Writes the raw body after the earlier pieces of the save in kSaveIdHeader:

@@ -339,6 +339,33 @@ TEST_F(SaveFileTest, AbandonedSavesLeaveNoTemporaryFile) {
   EXPECT_FALSE(save_end(static_cast<std::int64_t>(b), saves_).ok());
 }
 
+// The page goes while the dialog is open: the place chosen for it gets no
+// temporary file that nobody would end, and later saves are not hindered.
+TEST_F(SaveFileTest, PageGoneWhileTheDialogIsOpenOpensNoSave) {
+  class PageGoesDialog : public SaveDialog {
+   public:
+    PageGoesDialog(OpenSaves& saves, fs::path answer) : saves_(saves), answer_(std::move(answer)) {}
+    SaveAnswer ask(const SaveQuestion&) override {
+      saves_.abandon_all();
+      return {Outcome::chosen, answer_.string()};
+    }
+
+   private:
+    OpenSaves& saves_;
+    fs::path answer_;
+  };
+  PageGoesDialog page_goes(saves_, dir_ / "a.pdf");
+  const auto gone = save_begin(begin_request(kPdf), page_goes, saves_);
+  ASSERT_FALSE(gone.ok());
+  EXPECT_EQ(gone.value()["code"], "bad-request");
+  EXPECT_TRUE(fs::is_empty(dir_)) << "no temporary file left";
+
+  dialog_.answers.push_back({Outcome::chosen, (dir_ / "b.pdf").string()});
+  const auto saved = save({"x"});
+  ASSERT_TRUE(saved.ok()) << saved.value();
+  EXPECT_EQ(names_in(dir_), std::vector<std::string>{"b.pdf"});
+}
+
 // Destroying the saves (the program ending) drops them too.
 TEST_F(SaveFileTest, SavesOpenWhenTheProgramEndsLeaveNoTemporaryFile) {
   {
