@@ -3,6 +3,7 @@
 
 import { deflateSync } from 'node:zlib';
 import type { ExportDocument, ExportPicture } from './exportDocument';
+import { joinBytes } from './joinBytes';
 
 export interface PngSpec {
   /** PNG colour type: 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA. */
@@ -118,13 +119,7 @@ export function pngFile(spec: PngSpec): Uint8Array {
     chunk('IDAT', data.subarray(half)),
     chunk('IEND', new Uint8Array()),
   ];
-  const bytes = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-  let at = 0;
-  for (const part of parts) {
-    bytes.set(part, at);
-    at += part.length;
-  }
-  return bytes;
+  return joinBytes(parts);
 }
 
 /** A valid RGB PNG of the given size, one colour. */

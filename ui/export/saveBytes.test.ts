@@ -4,6 +4,7 @@
 
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { BridgeObject } from '../shell/ipc/ipc';
+import { joinBytes } from './joinBytes';
 import { saveBytes, savedWhere, savePieces, suggestedFileName } from './saveBytes';
 
 const PDF = { extension: 'pdf', name: 'PDF' };
@@ -24,12 +25,6 @@ function stubHost(answers: Record<string, (body: unknown, headers?: Record<strin
 }
 
 afterEach(() => vi.unstubAllGlobals());
-
-function joinedForTest(pieces: Uint8Array[]): Uint8Array {
-  const whole = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
-  pieces.reduce((at, piece) => (whole.set(piece, at), at + piece.length), 0);
-  return whole;
-}
 
 describe('the suggested name', () => {
   it.each([
@@ -84,7 +79,7 @@ describe('saving on the desktop', () => {
     const pieces = calls.filter((call) => call.cmd === 'save_part').map((call) => call.body as Uint8Array);
     expect(pieces.map((piece) => piece.length)).toEqual([MiB, MiB, MiB / 2]);
     // Compared as buffers: a deep comparison of megabytes takes longer than a test may.
-    expect(Buffer.from(joinedForTest(pieces)).equals(Buffer.from(file))).toBe(true);
+    expect(Buffer.from(joinBytes(pieces)).equals(Buffer.from(file))).toBe(true);
     expect(calls[4].body).toEqual({ save: 7 });
   });
 

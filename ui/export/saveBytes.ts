@@ -4,6 +4,7 @@
 
 import { inDesktopShell, invoke, invokeRaw } from '../shell/ipc/ipc';
 import { downloadInBrowser } from '../shell/kit/browserDownload';
+import { joinBytes } from './joinBytes';
 
 export interface FileType {
   /** Without dot, lower case. */
@@ -36,15 +37,9 @@ function partsOf(data: FileBytes): readonly Uint8Array[] {
   return ArrayBuffer.isView(data) ? [data as Uint8Array] : (data as readonly Uint8Array[]);
 }
 
+/** One view as it is; several joined. */
 function joined(parts: readonly Uint8Array[]): Uint8Array {
-  if (parts.length === 1) return parts[0];
-  const whole = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-  let at = 0;
-  for (const part of parts) {
-    whole.set(part, at);
-    at += part.length;
-  }
-  return whole;
+  return parts.length === 1 ? parts[0] : joinBytes(parts);
 }
 
 /**

@@ -5,6 +5,8 @@
 //   const host = testSaveHost((headers) => `/home/anna/${decodeURIComponent(headers['x-name'])}`);
 //   invoke: async (cmd, body, headers) => host.commands[cmd]?.(body, headers)
 
+import { joinBytes } from './joinBytes';
+
 export interface SavedFile {
   body: Uint8Array;
   headers: Record<string, string>;
@@ -41,9 +43,7 @@ export function testSaveHost(where: (headers: Record<string, string>) => string 
       const id = (body as { save: number }).save;
       const save = openSave(id);
       open.delete(id);
-      const whole = new Uint8Array(save.pieces.reduce((sum, piece) => sum + piece.length, 0));
-      save.pieces.reduce((at, piece) => (whole.set(piece, at), at + piece.length), 0);
-      saved.push({ body: whole, headers: save.headers });
+      saved.push({ body: joinBytes(save.pieces), headers: save.headers });
       return save.path;
     },
     save_abort: (body) => {
