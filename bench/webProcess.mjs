@@ -2,20 +2,34 @@
 // benchmarks that watch what the page costs while it works.
 import { readdir, readFile } from 'node:fs/promises';
 
-/** The pid of the web process the host `hostPid` started. */
-export async function webProcessOf(hostPid) {
-  for (const entry of await readdir('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = await readFile(`/proc/${entry}/stat`, 'utf8');
-      const comm = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (ppid === hostPid && comm.startsWith('WebKitWebProc')) return Number(entry);
-    } catch {
-      // Gone while we looked.
+/**
+ * The pid of the web process the host `hostPid` started; null while it has
+ * none, or when the host is gone. A few small reads, so a caller that looks
+ * again and again sees it the moment it exists.
+ */
+export async function startedWebProcess(hostPid) {
+  let tasks;
+  try {
+    tasks = await readdir(`/proc/${hostPid}/task`);
+  } catch {
+    return null;
+  }
+  // Any thread may start it, and each thread lists its own children.
+  for (const task of tasks) {
+    const children = await readFile(`/proc/${hostPid}/task/${task}/children`, 'utf8').catch(() => '');
+    for (const child of children.split(' ').filter(Boolean)) {
+      const comm = await readFile(`/proc/${child}/comm`, 'utf8').catch(() => '');
+      if (comm.startsWith('WebKitWebProc')) return Number(child);
     }
   }
-  throw new Error('no web process found');
+  return null;
+}
+
+/** The pid of the web process the host `hostPid` started. */
+export async function webProcessOf(hostPid) {
+  const pid = await startedWebProcess(hostPid);
+  if (pid === null) throw new Error('no web process found');
+  return pid;
 }
 
 /** The pid of the host (the app or a benchmark's variant of it) whose data folder lies under `dataHome`. */

@@ -5,7 +5,8 @@
 // off after 4 s); the signals go through the same handshake.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { readFile, readdir, writeFile } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import { describe, test } from 'node:test';
@@ -26,6 +27,7 @@ import {
   xdotool,
 } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
+import { startedWebProcess } from '../../bench/webProcess.mjs';
 
 const execFileAsync = promisify(execFile);
 const WATCHDOG_MS = 6000;
@@ -96,24 +98,12 @@ async function exitAfter(recorder, start) {
   return { code, elapsed: Date.now() - start };
 }
 
-/** The page's process, the moment it exists: a few small reads per look, so it is caught early. */
-async function webProcessOf(pid, timeout = 10000) {
+/** The page's process, the moment it exists; null when the app is gone first or starts none in time. */
+async function webProcessWhenStarted(pid, timeout = 10000) {
   const end = Date.now() + timeout;
   while (Date.now() < end) {
-    let tasks;
-    try {
-      tasks = await readdir(`/proc/${pid}/task`);
-    } catch {
-      return null; // The app is gone.
-    }
-    // Any thread may start it, and each thread lists its own children.
-    for (const task of tasks) {
-      const children = await readFile(`/proc/${pid}/task/${task}/children`, 'utf8').catch(() => '');
-      for (const child of children.split(' ').filter(Boolean)) {
-        const comm = await readFile(`/proc/${child}/comm`, 'utf8').catch(() => '');
-        if (comm.startsWith('WebKitWebProces')) return Number(child);
-      }
-    }
+    const web = await startedWebProcess(pid);
+    if (web !== null || !existsSync(`/proc/${pid}`)) return web;
   }
   return null;
 }
@@ -157,7 +147,7 @@ describe('before the page is ready', () => {
     // interface (that takes it a few hundred milliseconds): the guard is never
     // installed. Had it been, the quit would wait for the frozen page until the
     // watchdog (6 s).
-    const web = await webProcessOf(child.pid);
+    const web = await webProcessWhenStarted(child.pid);
     assert.ok(web, 'the app started no web process');
     process.kill(web, 'SIGSTOP');
     try {
