@@ -7,6 +7,7 @@
 
 #include "shell/channel/bridge_script.h"
 #include "shell/channel/invoke_key.h"
+#include "shell/channel/main_thread_unref.h"
 #include "shell/channel/scheme_reply.h"
 #include "shell/channel/ascii_text.h"
 
@@ -89,15 +90,7 @@ void route_message(const IpcEndpoint& endpoint, WebKitURISchemeRequest* request,
   // Held until the answer is out; the last reference is dropped on the main
   // thread, since the answer may come from a worker.
   std::shared_ptr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
-                                               [](WebKitURISchemeRequest* r) {
-                                                 g_main_context_invoke(
-                                                     nullptr,
-                                                     +[](gpointer p) -> gboolean {
-                                                       g_object_unref(p);
-                                                       return G_SOURCE_REMOVE;
-                                                     },
-                                                     r);
-                                               });
+                                               [](WebKitURISchemeRequest* r) { unref_on_main_thread(r); });
   // The answer is written out (JSON text) on the thread that has it.
   Responder respond([held, allow_origin](CommandResult result) { finish_result(held.get(), allow_origin, result); });
   endpoint.route(std::move(message), Origin{endpoint.main_label, true}, respond);

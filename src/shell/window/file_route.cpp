@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/channel/main_thread_unref.h"
 #include "shell/channel/scheme_reply.h"
 #include "shell/window/byte_range.h"
 #include "shell/window/mime.h"
@@ -71,7 +72,7 @@ std::optional<std::string> read_bytes(int fd, std::uint64_t first, std::uint64_t
 }
 
 struct FileRead {
-  WebKitURISchemeRequest* request;  // a reference of our own
+  WebKitURISchemeRequest* request;  // a reference of our own, dropped on the main thread
   int fd;
   std::uint64_t first;
   std::uint64_t count;
@@ -90,7 +91,7 @@ void read_and_answer(GTask*, gpointer, gpointer data, GCancellable*) {
     read->reply = {.status = 500, .headers = {{"Content-Type", "text/plain; charset=utf-8"}}, .body = {}};
   }
   finish_scheme_request(read->request, std::move(read->reply));
-  g_object_unref(read->request);
+  unref_on_main_thread(read->request);
   delete read;
 }
 
