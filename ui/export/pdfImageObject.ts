@@ -161,10 +161,11 @@ function softMask(alpha: Uint8Array, w: number, h: number): ImageObject {
  * source). Where the file, alpha and all, is about as large as its colour
  * rows alone (noise, grainy photos), packing them again would only cost
  * time and a packer's buffers: they go in as plain samples, copied out
- * once. Otherwise each row is filtered again with the filter the file chose
- * for it, so they pack about as well as the file did.
+ * once, over `spare` when they fit there. Otherwise each row is filtered
+ * again with the filter the file chose for it, so they pack about as well
+ * as the file did.
  */
-function splitAlpha(png: Png, scratch: Scratch): ImageObject {
+function splitAlpha(png: Png, scratch: Scratch, spare?: Uint8Array): ImageObject {
   const { w, h, depth } = png;
   const colours = png.colourType === 6 ? 3 : 1;
   const sample = depth / 8;
@@ -206,7 +207,12 @@ function splitAlpha(png: Png, scratch: Scratch): ImageObject {
   }
   const space = colours === 3 ? '/DeviceRGB' : '/DeviceGray';
   const smask = opaque ? undefined : softMask(alpha, w, h);
-  if (!repack) return { dict: imageDict(w, h, space, depth), stream: [raw.slice(0, rowBytes * h)], smask };
+  if (!repack) {
+    const size = rowBytes * h;
+    const samples = spare && spare.length >= size ? spare.subarray(0, size) : new Uint8Array(size);
+    samples.set(raw.subarray(0, size));
+    return { dict: imageDict(w, h, space, depth), stream: [samples], smask };
+  }
   return {
     dict: imageDict(w, h, space, depth, ` /Filter /FlateDecode ${predictor(colours, depth, w)}`),
     stream: [zlibSync(raw.subarray(0, (rowBytes + 1) * h), PACKING)],
@@ -236,9 +242,9 @@ function paletteAlpha(png: Png, transparency: Uint8Array, scratch: Scratch): Uin
   return opaque ? undefined : alpha;
 }
 
-function pngObject(png: Png, scratch: Scratch): ImageObject {
+function pngObject(png: Png, scratch: Scratch, spare?: Uint8Array): ImageObject {
   const { w, h, depth, colourType } = png;
-  if (colourType === 4 || colourType === 6) return splitAlpha(png, scratch);
+  if (colourType === 4 || colourType === 6) return splitAlpha(png, scratch, spare);
   const colours = COLOURS_OF_PNG_TYPE[colourType];
   const filter = ` /Filter /FlateDecode ${predictor(colours, depth, w)}`;
   if (colourType === 3) {
@@ -268,9 +274,13 @@ function jpegObject(bytes: Uint8Array): ImageObject {
 /**
  * The picture's image object, or null for an interlaced PNG, whose rows the
  * PDF cannot read as they stand (the caller hands those to jsPDF).
+ * `spendFile`: the caller gives the file's bytes up, and a PNG with alpha
+ * whose colours go in as plain samples has them written over its own file
+ * once it is unpacked, so a photo's file and its samples are not held
+ * side by side while the garbage waits to be collected.
  */
-export function imageObjectOf(picture: ExportPicture, scratch: Scratch): ImageObject | null {
+export function imageObjectOf(picture: ExportPicture, scratch: Scratch, spendFile = false): ImageObject | null {
   if (picture.type === 'JPEG') return jpegObject(picture.bytes);
   const png = readPng(picture.bytes);
-  return png.interlaced ? null : pngObject(png, scratch);
+  return png.interlaced ? null : pngObject(png, scratch, spendFile ? picture.bytes : undefined);
 }

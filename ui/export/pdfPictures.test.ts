@@ -248,14 +248,23 @@ describe('the finished file', () => {
     // jsPDF reads an interlaced one itself when it is drawn.
     ['interlaced', { colourType: 6, rows: pixels, interlaced: true }, true],
   ])('takes a PNG %s ahead of its drawing, letting its bytes go once its object holds it', (_kind, spec, keeps) => {
-    const picture = png(spec);
-    const pdf = pageWith([['early', picture]], 2, true);
-    const at = shown(pdf);
+    const at = shown(pageWith([['early', png(spec)]], 2, true));
     expectNear(at(0, 0), RED);
     expectNear(at(1, 0), GREEN);
     expectNear(at(1, 1), BLUE);
-    const jsPdf = new PdfPictures(new jsPDF({ unit: 'pt' }));
-    expect(jsPdf.add('early', picture).bytes.length > 0).toBe(keeps);
+    const drawn = new PdfPictures(new jsPDF({ unit: 'pt' }));
+    expect(drawn.add('early', png(spec)).bytes.length > 0).toBe(keeps);
+  });
+
+  it('writes the plain samples of a PNG with alpha added ahead over its own file, which it was given', () => {
+    // Too small to pack again, so its colours go in as plain samples.
+    const spec: PngSpec = { colourType: 6, rows: [[[...RED, 255], [...BLUE, 255]], [[...WHITE, 255], [...RED, 255]]] };
+    const at = shown(pageWith([['given', png(spec)]], 1, true));
+    [RED, BLUE, WHITE, RED].forEach((colour, index) => expectNear(at(index % 2, index >> 1), colour));
+    const picture = png(spec);
+    const drawn = new PdfPictures(new jsPDF({ unit: 'pt' }));
+    drawn.draw('given', drawn.add('given', picture), 0, 0, 10, 10);
+    expect(drawn.output().filter((part) => part.buffer === picture.bytes.buffer).map((part) => part.length)).toEqual([12]);
   });
 
   it('holds a picture that goes in as it is by its own bytes, not a copy of them', () => {

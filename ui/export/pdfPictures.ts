@@ -122,12 +122,13 @@ export class PdfPictures {
   constructor(readonly pdf: jsPDF) {}
 
   /**
-   * Makes the picture's object under `name` now, before it is drawn, so the
-   * caller can let go of the file; answers the picture to draw it by, its
-   * bytes let go unless jsPDF will need them.
+   * Makes the picture's object under `name` now, before it is drawn, and
+   * takes its bytes: they may be written over (the caller must not use them
+   * again). Answers the picture to draw it by, its bytes let go unless
+   * jsPDF will need them.
    */
   add(name: string, picture: ExportPicture): ExportPicture {
-    if (!this.objects.has(name)) this.objects.set(name, imageObjectOf(picture, this.scratch));
+    if (!this.objects.has(name)) this.objects.set(name, imageObjectOf(picture, this.scratch, true));
     return this.objects.get(name) ? { ...picture, bytes: new Uint8Array(0) } : picture;
   }
 
