@@ -20,14 +20,20 @@ export async function chartPng(svg: string, width: number, height: number, scale
       image.src = url;
     });
     const canvas = document.createElement('canvas');
-    canvas.width = Math.round(width * scale);
-    canvas.height = Math.round(height * scale);
-    const context = canvas.getContext('2d');
-    if (!context) throw new Error(`${CHART_PNG_FAILED} Der var ingen tegneflade.`);
-    context.drawImage(image, 0, 0, canvas.width, canvas.height);
-    const png = canvas.toDataURL('image/png');
-    if (!png.startsWith('data:image/png')) throw new Error(`${CHART_PNG_FAILED} Billedet blev for stort.`);
-    return png;
+    try {
+      canvas.width = Math.round(width * scale);
+      canvas.height = Math.round(height * scale);
+      const context = canvas.getContext('2d');
+      if (!context) throw new Error(`${CHART_PNG_FAILED} Der var ingen tegneflade.`);
+      context.drawImage(image, 0, 0, canvas.width, canvas.height);
+      const png = canvas.toDataURL('image/png');
+      if (!png.startsWith('data:image/png')) throw new Error(`${CHART_PNG_FAILED} Billedet blev for stort.`);
+      return png;
+    } finally {
+      // A canvas keeps its pixels until it is collected; an export draws several.
+      canvas.width = 0;
+      canvas.height = 0;
+    }
   } finally {
     URL.revokeObjectURL(url);
   }
