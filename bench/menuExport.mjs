@@ -29,13 +29,29 @@ export const NOISE_PHOTOS = `
     context.putImageData(pixels, 0, 0);
     return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
   }
-  async function addNoisePhotos(note, count, width, height) {
+  // A phone's photo taken upright: a JPEG whose EXIF block asks to turn it a quarter.
+  async function noiseTurnedJpeg(width, height) {
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext('2d');
+    const pixels = context.createImageData(width, height);
+    for (let p = 0; p < pixels.data.length; p += 1) pixels.data[p] = (p & 3) === 3 ? 255 : Math.random() * 256;
+    context.putImageData(pixels, 0, 0);
+    const jpeg = new Uint8Array(await (await new Promise((resolve) => canvas.toBlob(resolve, 'image/jpeg', 0.92))).arrayBuffer());
+    const tiff = [0x4d, 0x4d, 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, 6, 0, 0, 0, 0, 0, 0];
+    const body = [0x45, 0x78, 0x69, 0x66, 0, 0, ...tiff];
+    const app1 = [0xff, 0xe1, (body.length + 2) >> 8, (body.length + 2) & 0xff, ...body];
+    return new Blob([jpeg.subarray(0, 2), new Uint8Array(app1), jpeg.subarray(2)], { type: 'image/jpeg' });
+  }
+  async function addNoisePhotos(note, count, width, height, turned = false) {
     const rows = [];
     let total = 0;
     for (let i = 0; i < count; i += 1) {
-      const blob = await noisePng(width, height);
+      const blob = turned ? await noiseTurnedJpeg(width, height) : await noisePng(width, height);
       total += blob.size;
-      rows.push(await data.addAttachment('note', note, new File([blob], 'foto' + i + '.png', { type: 'image/png' })));
+      const name = 'foto' + i + (turned ? '.jpg' : '.png');
+      rows.push(await data.addAttachment('note', note, new File([blob], name, { type: blob.type })));
     }
     return { rows, total };
   }`;

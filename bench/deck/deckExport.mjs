@@ -5,12 +5,15 @@
 // attachment store (the time), and the photos' total size (the memory).
 // Goals: each export at most 3 s, and the web process growing by at most 3×
 // the photos' size.
-// Usage: node bench/deck/deckExport.mjs [runs]   (TAVRUN_BINARY picks the app)
+// With "turned", the photos are JPEGs that ask to be turned (EXIF), which
+// the export draws turned.
+// Usage: node bench/deck/deckExport.mjs [runs] [turned]   (TAVRUN_BINARY picks the app)
 import { waitFor } from '../../tests/desktop/harness.mjs';
 import { seedNote, withData } from '../../tests/desktop/seed.mjs';
 import { benchExports, inExportWindow, NOISE_PHOTOS } from '../menuExport.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
+const turned = process.argv[3] === 'turned';
 const SLIDES = 30;
 const PHOTOS = 10;
 const CHARTS = 5;
@@ -20,8 +23,8 @@ await inExportWindow('deck', async (window) => {
   const made = await withData(app, `
     ${NOISE_PHOTOS}
     const note = args[0];
-    // 1000 × 1000 photos, about 3 MB each.
-    const { rows: photos, total } = await addNoisePhotos(note, ${PHOTOS}, 1000, 1000);
+    // 1000 × 1000 photos, about 3 MB each as PNG.
+    const { rows: photos, total } = await addNoisePhotos(note, ${PHOTOS}, 1000, 1000, ${turned});
     const slides = [];
     for (let i = 0; i < ${SLIDES}; i += 1) {
       const elements = [
@@ -65,6 +68,6 @@ await inExportWindow('deck', async (window) => {
     floorText: 'reading the photos from the store',
     goalSeconds: 3,
     photoBytes: made.total,
-    photoText: 'the photos',
+    photoText: turned ? 'the turned photos' : 'the photos',
   });
 });
