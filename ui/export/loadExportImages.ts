@@ -101,8 +101,9 @@ const VECTOR_LONG_SIDE = 1920;
  */
 async function redrawn(bytes: Uint8Array, mime: string, type: ExportPicture['type']): Promise<ExportPicture> {
   const address = URL.createObjectURL(new Blob([bytes as Uint8Array<ArrayBuffer>], { type: mime }));
+  const image = new Image();
+  const canvas = document.createElement('canvas');
   try {
-    const image = new Image();
     image.src = address;
     await image.decode();
     const vector = mime === 'image/svg+xml';
@@ -110,7 +111,6 @@ async function redrawn(bytes: Uint8Array, mime: string, type: ExportPicture['typ
     const w = Math.round(image.naturalWidth * scale);
     const h = Math.round(image.naturalHeight * scale);
     if (!(w > 0 && h > 0)) throw new Error('the picture has no size');
-    const canvas = document.createElement('canvas');
     canvas.width = w;
     canvas.height = h;
     const context = canvas.getContext('2d');
@@ -120,6 +120,11 @@ async function redrawn(bytes: Uint8Array, mime: string, type: ExportPicture['typ
     if (!blob) throw new Error('the picture could not be encoded');
     return { type, w, h, bytes: new Uint8Array(await blob.arrayBuffer()) };
   } finally {
+    // The decoded photo and the canvas as large as it go at once, not at the
+    // next collection: a deck's photos are drawn one after another.
+    canvas.width = 0;
+    canvas.height = 0;
+    image.removeAttribute('src');
     URL.revokeObjectURL(address);
   }
 }
