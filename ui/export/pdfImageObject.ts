@@ -54,10 +54,22 @@ export class Scratch {
   }
 }
 
-/** The picture's rows as they stand after inflation, each with its filter byte, in scratch. */
-function inflated(png: Png, rowBytes: number, scratch: Scratch): Uint8Array {
+/** The chunks, views into `file`, moved together to its start (they are views of nothing after). */
+function gatheredInFile(chunks: readonly Uint8Array[], file: Uint8Array): Uint8Array {
+  let size = 0;
+  for (const chunk of chunks) {
+    const from = chunk.byteOffset - file.byteOffset;
+    file.copyWithin(size, from, from + chunk.length);
+    size += chunk.length;
+  }
+  return file.subarray(0, size);
+}
+
+/** The picture's rows as they stand after inflation, each with its filter byte, in scratch; `spare`, its file given up, holds the chunks joined. */
+function inflated(png: Png, rowBytes: number, scratch: Scratch, spare?: Uint8Array): Uint8Array {
   const size = (rowBytes + 1) * png.h;
-  const data = png.chunks.length === 1 ? png.chunks[0] : joinBytes(png.chunks, scratch.get('joined', png.chunks.reduce((sum, chunk) => sum + chunk.length, 0)));
+  const packed = png.chunks.reduce((sum, chunk) => sum + chunk.length, 0);
+  const data = png.chunks.length === 1 ? png.chunks[0] : spare ? gatheredInFile(png.chunks, spare) : joinBytes(png.chunks, scratch.get('joined', packed));
   const rows = unzlibSync(data, { out: scratch.get('rows', size) });
   if (rows.length < size) throw new Error('the PNG picture is cut short');
   return rows;
@@ -174,7 +186,7 @@ function splitAlpha(png: Png, scratch: Scratch, spare?: Uint8Array): ImageObject
   const rowBytes = w * colourBytes;
   const packed = png.chunks.reduce((sum, chunk) => sum + chunk.length, 0);
   const repack = packed < PACKS_BELOW * (rowBytes + 1) * h;
-  const raw = inflated(png, w * bpp, scratch);
+  const raw = inflated(png, w * bpp, scratch, spare);
   unfilter(raw, w * bpp, bpp, h);
   const alpha = scratch.get('alpha', w * h);
   let previous = new Uint8Array(rowBytes);
@@ -274,10 +286,10 @@ function jpegObject(bytes: Uint8Array): ImageObject {
 /**
  * The picture's image object, or null for an interlaced PNG, whose rows the
  * PDF cannot read as they stand (the caller hands those to jsPDF).
- * `spendFile`: the caller gives the file's bytes up, and a PNG with alpha
- * whose colours go in as plain samples has them written over its own file
- * once it is unpacked, so a photo's file and its samples are not held
- * side by side while the garbage waits to be collected.
+ * `spendFile`: the caller gives the file's bytes up: a PNG with alpha is
+ * unpacked from its chunks gathered in its own file, and colours that go
+ * in as plain samples are written over the file, so a photo's file and its
+ * samples are not held side by side while the garbage waits to be collected.
  */
 export function imageObjectOf(picture: ExportPicture, scratch: Scratch, spendFile = false): ImageObject | null {
   if (picture.type === 'JPEG') return jpegObject(picture.bytes);

@@ -243,15 +243,15 @@ describe('the finished file', () => {
   });
 
   const pixels = [[[...RED, 255], [...BLUE, 0]], [[...WHITE, 255], [...BLUE, 255]]];
-  it.each<[string, PngSpec, boolean]>([
-    ['with alpha', { colourType: 6, rows: pixels }, false],
+  const halves = Array.from({ length: 40 }, () => Array.from({ length: 40 }, (_, x) => (x < 20 ? [...RED, 255] : [...BLUE, 0])));
+  it.each<[string, PngSpec, number[][], boolean]>([
+    ['with alpha', { colourType: 6, rows: pixels }, [RED, GREEN, WHITE, BLUE], false],
+    ['with alpha that packs well', { colourType: 6, rows: halves, filters: halves.map((_, y) => y % 5) }, [RED, GREEN, RED, GREEN], false],
     // jsPDF reads an interlaced one itself when it is drawn.
-    ['interlaced', { colourType: 6, rows: pixels, interlaced: true }, true],
-  ])('takes a PNG %s ahead of its drawing, letting its bytes go once its object holds it', (_kind, spec, keeps) => {
+    ['interlaced', { colourType: 6, rows: pixels, interlaced: true }, [RED, GREEN, WHITE, BLUE], true],
+  ])('takes a PNG %s ahead of its drawing, letting its bytes go once its object holds it', (_kind, spec, colours, keeps) => {
     const at = shown(pageWith([['early', png(spec)]], 2, true));
-    expectNear(at(0, 0), RED);
-    expectNear(at(1, 0), GREEN);
-    expectNear(at(1, 1), BLUE);
+    colours.forEach((colour, index) => expectNear(at(index % 2, index >> 1), colour));
     const drawn = new PdfPictures(new jsPDF({ unit: 'pt' }));
     expect(drawn.add('early', png(spec)).bytes.length > 0).toBe(keeps);
   });
