@@ -16,7 +16,7 @@ import JSZip from 'jszip';
 
 import { startApp, waitFor } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
-import { withData } from './seed.mjs';
+import { seedNote, withData } from './seed.mjs';
 import { pickMenuEntry } from './elements.mjs';
 import { toastHolding } from './toasts.mjs';
 import { RECORD_TOASTS } from '../shownToasts.mjs';
@@ -64,6 +64,11 @@ async function openDeck(app) {
       await data.saveNoteContent(note, JSON.stringify(deck), 'Fotosyntese og x⁴');
       await data.createCueCard({ deckId: note, slideId: 's1' }, 'Start med et spørgsmål');
       return note;`, LOGO, DOT_GIF);
+  await showDeck(app, noteId);
+}
+
+/** Opens the deck `noteId` and records the toasts from then on. */
+async function showDeck(app, noteId) {
   await app.execute(`location.hash = '#/notes/${noteId}';`);
   await waitFor(() => app.execute('return !!document.querySelector("[data-testid=deck-canvas] .slide-view");'), { what: 'the slide canvas' });
   await app.execute(RECORD_TOASTS);
@@ -130,22 +135,17 @@ test('"PDF (.pdf)" holds a photo turned as the slide shows it, and an SVG drawn 
   const chosen = path.join(shared.scratch, 'Billeder');
   const app = await startApp(shared.display, { args: [`--test-save-as=${chosen}`] });
   try {
-    const noteId = await withData(app, `
-        const education = await data.createEducation('Gymnasiet');
-        const year = await data.createYear(education, '2.g');
-        const subject = await data.createSubject(year, 'Biologi', 'mint', 'book');
-        const note = await data.createNote(subject, null, 'presentation', 'Billeder');
+    const noteId = await seedNote(app, 'presentation', 'Billeder');
+    await withData(app, `
+        const note = args[2];
         const photoBytes = Uint8Array.from(atob(args[0]), (char) => char.charCodeAt(0));
         const photo = await data.addAttachment('note', note, new File([photoBytes], 'foto.jpg', { type: 'image/jpeg' }));
         const drawing = await data.addAttachment('note', note, new File([args[1]], 'tegning.svg', { type: 'image/svg+xml' }));
         const deck = { v: 1, theme: 'light', slides: [{ id: 's1', layout: 'blank', elements: [
           { id: 'p', type: 'image', x: 100, y: 100, w: 400, h: 800, attachment: photo.id, fit: 'contain' },
           { id: 'd', type: 'image', x: 800, y: 100, w: 800, h: 400, attachment: drawing.id, fit: 'contain' }] }] };
-        await data.saveNoteContent(note, JSON.stringify(deck), '');
-        return note;`, TURNED_JPEG, SVG);
-    await app.execute(`location.hash = '#/notes/${noteId}';`);
-    await waitFor(() => app.execute('return !!document.querySelector("[data-testid=deck-canvas] .slide-view");'), { what: 'the slide canvas' });
-    await app.execute(RECORD_TOASTS);
+        await data.saveNoteContent(note, JSON.stringify(deck), '');`, TURNED_JPEG, SVG, noteId);
+    await showDeck(app, noteId);
     await exportAs(app, 'PDF (.pdf)');
     assert.equal(await shownToast(app, 'PDF gemt'), `PDF gemt i ${chosen}.pdf`);
     const { stdout: list } = await execFileAsync('pdfimages', ['-list', `${chosen}.pdf`]);
