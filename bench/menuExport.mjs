@@ -19,7 +19,7 @@ const mb = (value) => `${(value / MB).toFixed(1)} MB`;
 // and their total size: noise does not compress, so each PNG is about its
 // pixels' size, as photos are.
 export const NOISE_PHOTOS = `
-  async function noisePng(width, height) {
+  function noise(width, height, type, quality) {
     const canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
@@ -27,18 +27,11 @@ export const NOISE_PHOTOS = `
     const pixels = context.createImageData(width, height);
     for (let p = 0; p < pixels.data.length; p += 1) pixels.data[p] = (p & 3) === 3 ? 255 : Math.random() * 256;
     context.putImageData(pixels, 0, 0);
-    return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+    return new Promise((resolve) => canvas.toBlob(resolve, type, quality));
   }
   // A phone's photo taken upright: a JPEG whose EXIF block asks to turn it a quarter.
   async function noiseTurnedJpeg(width, height) {
-    const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    const context = canvas.getContext('2d');
-    const pixels = context.createImageData(width, height);
-    for (let p = 0; p < pixels.data.length; p += 1) pixels.data[p] = (p & 3) === 3 ? 255 : Math.random() * 256;
-    context.putImageData(pixels, 0, 0);
-    const jpeg = new Uint8Array(await (await new Promise((resolve) => canvas.toBlob(resolve, 'image/jpeg', 0.92))).arrayBuffer());
+    const jpeg = new Uint8Array(await (await noise(width, height, 'image/jpeg', 0.92)).arrayBuffer());
     const tiff = [0x4d, 0x4d, 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, 6, 0, 0, 0, 0, 0, 0];
     const body = [0x45, 0x78, 0x69, 0x66, 0, 0, ...tiff];
     const app1 = [0xff, 0xe1, (body.length + 2) >> 8, (body.length + 2) & 0xff, ...body];
@@ -48,7 +41,7 @@ export const NOISE_PHOTOS = `
     const rows = [];
     let total = 0;
     for (let i = 0; i < count; i += 1) {
-      const blob = turned ? await noiseTurnedJpeg(width, height) : await noisePng(width, height);
+      const blob = turned ? await noiseTurnedJpeg(width, height) : await noise(width, height, 'image/png');
       total += blob.size;
       const name = 'foto' + i + (turned ? '.jpg' : '.png');
       rows.push(await data.addAttachment('note', note, new File([blob], name, { type: blob.type })));
