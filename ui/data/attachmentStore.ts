@@ -30,7 +30,7 @@ export type StoredBytes = Uint8Array<ArrayBuffer>;
 export interface AttachmentStore {
   readonly kind: 'desktop' | 'preview';
   write(storagePath: string, bytes: Uint8Array): Promise<void>;
-  /** The stored bytes; rejects when they cannot be read. */
+  /** The stored bytes, a fresh copy the caller may spend (write over); rejects when they cannot be read. */
   read(storagePath: string): Promise<StoredBytes>;
   /** An address a picture or a frame shows the file from; rejects when the file cannot be read. */
   address(storagePath: string, mime: string): Promise<string>;

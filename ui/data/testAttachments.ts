@@ -27,7 +27,8 @@ export function useMemoryAttachmentStore(): Map<string, StoredBytes> {
       const bytes = files.get(path);
       // As the preview's own store refuses a file that is not there.
       if (!bytes) throw new UserFacingError(FILE_MISSING_MESSAGE);
-      return bytes;
+      // A copy, as the real stores read one: a reader may spend what it read.
+      return new Uint8Array(bytes);
     },
     address: async (path, mime) => objectUrlOf(await store.read(path), mime),
     copyChosen: async () => {
