@@ -5,6 +5,7 @@
 // page of its own.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -86,6 +87,20 @@ test('"Download som PDF" writes the grid and the chart on a page of its own', as
     const { stdout: list } = await execFileAsync('pdfimages', ['-list', `${chosen}.pdf`]);
     const images = list.trim().split('\n').slice(2).map((row) => row.trim().split(/\s+/)).filter((fields) => fields[2] === 'image');
     assert.deepEqual(images.map(([page, , , width, height]) => [page, width, height]), [['2', '1396', '838']]);
+  } finally {
+    await app.stop({ removeData: true });
+  }
+});
+
+// The host's failure reaches the page's toast as its Danish sentence.
+test('a download into a folder that is gone says so, and nothing is written', async () => {
+  const chosen = path.join(shared.scratch, 'Væk', 'Indkøb');
+  const app = await startApp(shared.display, { args: [`--test-save-as=${chosen}`] });
+  try {
+    await download(app, 'Download som CSV (kun tal og tekst)');
+    const shown = await toastHolding(app, ['Gemt som CSV', 'findes ikke', 'galt'], { what: 'the failure toast' });
+    assert.equal(shown, 'Filen eller mappen findes ikke (længere).');
+    assert.equal(existsSync(path.dirname(chosen)), false);
   } finally {
     await app.stop({ removeData: true });
   }
