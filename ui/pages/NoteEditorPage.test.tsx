@@ -8,7 +8,7 @@
 // and reopened.
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { Route } from 'react-router-dom';
-import { describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createAssignment, getAssignment, moveNoteIntoAssignment } from '../data/assignments';
 import { createFolder } from '../data/folders';
 import { createNote, getNote, setNoteArchived } from '../data/notes';
@@ -286,5 +286,38 @@ describe('a sheet note', () => {
     fireEvent.change(screen.getByLabelText('Titel'), { target: { value: 'Omdøbt' } });
     await waitFor(async () => expect((await getNote(noteId))!.title).toBe('Omdøbt'));
     expect((await getNote(noteId))!.content_json).toBe(stored);
+  });
+});
+
+describe('a download that fails', () => {
+  // The host's save dialog refuses as the case says.
+  function refuseSaves(failure: unknown) {
+    window.__TAVRUN_IPC__ = {
+      invoke: async () => {
+        throw failure;
+      },
+      listen: () => 0,
+      unlisten: () => {},
+      channel: () => 0,
+    };
+  }
+  afterEach(() => {
+    delete window.__TAVRUN_IPC__;
+  });
+
+  it.each([
+    ['a failure with no words of its own', 'Kunne ikke eksportere', new Error('dialog crashed')],
+    ['a full disk', 'Der er ikke plads nok på disken. Frigør plads, og prøv igen.', { code: 'disk-full', detail: 'ENOSPC' }],
+  ])('%s shows "%s" as an error toast', async (_case, expected, failure) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { subjectId } = await makeTree();
+    const noteId = await createNote(subjectId, null, 'sheet', 'Budget');
+    openPage(noteId);
+    await screen.findByRole('textbox', { name: 'Regneark' });
+    refuseSaves(failure);
+    fireEvent.click(screen.getByRole('button', { name: 'Flere handlinger' }));
+    fireEvent.click(await screen.findByRole('menuitem', { name: 'Download som CSV (kun tal og tekst)' }));
+    const toast = (await screen.findByText(expected)).closest('.toast');
+    expect(toast?.classList.contains('toast-error')).toBe(true);
   });
 });

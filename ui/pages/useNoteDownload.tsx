@@ -1,6 +1,7 @@
 // The download entries of the note and assignment pages: the formats the
 // note's kind offers, each saved after the page's pending saves are flushed,
-// with a toast that says where the file went (nothing after a cancel).
+// with a toast that says where the file went (nothing after a cancel), or
+// why it was not saved.
 
 import { FileDown } from 'lucide-react';
 import { useCallback } from 'react';
@@ -9,9 +10,11 @@ import { downloadChoices } from '../editors/registry';
 import { savedAs } from '../export/choices';
 import { savedWhere } from '../export/saveBytes';
 import { parseIsoDate } from '../shell/dates';
+import { ownErrorText } from '../shell/kit/errorText';
 import { useToast } from '../shell/kit/toast';
-import { useAction } from '../shell/kit/useAction';
 import type { MenuItem } from '../shell/Menu';
+
+const EXPORT_FAILED = 'Kunne ikke eksportere';
 
 export type DownloadRequest = Omit<ExportNoteRequest, 'format'>;
 
@@ -30,16 +33,19 @@ export function assignmentSubtitle(subjectName: string | null | undefined, dueIs
 
 /** The kind's download entries for a page menu; `request` is read when one is picked. */
 export function useDownloadItems(kind: string, request: () => DownloadRequest, flush: () => Promise<unknown>): MenuItem[] {
-  const action = useAction();
   const toast = useToast();
   const download = useCallback(
-    (format: ExportNoteRequest['format']) =>
-      action(async () => {
+    async (format: ExportNoteRequest['format']) => {
+      try {
         await flush();
         const saved = await exportNote({ ...request(), format });
         if (saved !== null) toast(`${savedAs(format)} ${await savedWhere(saved)}`);
-      })(),
-    [action, toast, flush, request],
+      } catch (error) {
+        console.error(error);
+        toast(ownErrorText(error) ?? EXPORT_FAILED, 'error');
+      }
+    },
+    [toast, flush, request],
   );
   return downloadChoices(kind).map((choice) => ({
     label: choice.label,

@@ -8,7 +8,7 @@ import { createDesktopDriver } from '../../data/desktopDriver';
 import type { DbDriver } from '../../data/driver';
 import { makeEngineDriver } from '../../data/engineDriver';
 import { engineFailure } from '../../data/engineFailure';
-import { asError, CodedFailure, RejectedValue } from '../../data/failures';
+import { asError, CodedFailure, RejectedValue, UserFacingError } from '../../data/failures';
 import { createFolder, FOLDER_INTO_ITSELF_MESSAGE, moveFolder } from '../../data/folders';
 import { DatabaseTooNewError } from '../../data/migrations';
 import { createEducation } from '../../data/educations';
@@ -17,7 +17,7 @@ import { createYear } from '../../data/years';
 import { damageTableForTesting, loadTestEngine, useTestDatabase } from '../../data/testing';
 import { FAILURE_CODES, type FailureCode } from '../ipc/failureCodes';
 import type { BridgeObject } from '../ipc/ipc';
-import { errorText, failureText, GENERAL_FAILURE, HOST_UNREACHABLE } from './errorText';
+import { errorText, failureText, GENERAL_FAILURE, HOST_UNREACHABLE, ownErrorText } from './errorText';
 
 const NOT_NULL = 'Et felt, der skal udfyldes, var tomt, så ændringen blev ikke gemt.';
 const UNIQUE = 'Der findes allerede noget med samme værdi, så ændringen blev ikke gemt.';
@@ -265,5 +265,23 @@ describe('everything else', () => {
     ['a number', 42, GENERAL_FAILURE],
   ])('%s', (_name, failure, text) => {
     expect(errorText(failure)).toBe(text);
+  });
+});
+
+// An action's own fallback stands in where the failure has no words of its own.
+describe('a failure\'s own text', () => {
+  it.each<[string, unknown, string | null]>([
+    ['a coded failure', { code: 'disk-full', detail: 'ENOSPC' }, 'Der er ikke plads nok på disken. Frigør plads, og prøv igen.'],
+    ['a host rejection handed on', new RejectedValue({ code: 'not-allowed', detail: 'EACCES' }),
+      'TAVRUN har ikke lov til at læse eller skrive dér. Tjek rettighederne, eller vælg en anden mappe.'],
+    ['a fault of our own code, coded', { code: 'internal', detail: 'boom' }, null],
+    ['our own Danish error', new UserFacingError('Teksten findes ikke længere.'), 'Teksten findes ikke længere.'],
+    ['our own error left empty', new UserFacingError(''), null],
+    ['a full browser store', new DOMException('The quota has been exceeded.', 'QuotaExceededError'),
+      'Browserens lager er fuldt, så ændringen blev ikke gemt. Frigør plads, og prøv igen.'],
+    ['a plain error', new Error('disk on fire'), null],
+    ['nothing at all', undefined, null],
+  ])('%s', (_name, failure, text) => {
+    expect(ownErrorText(failure)).toBe(text);
   });
 });

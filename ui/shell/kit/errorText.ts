@@ -168,11 +168,24 @@ export function failureCode(failure: unknown): FailureCode | null {
 
 /** What the student reads for a failure: always Danish, never empty. */
 export function errorText(failure: unknown): string {
+  return ownErrorText(failure) ?? GENERAL_FAILURE;
+}
+
+/**
+ * The failure's own Danish sentence, or null when it has none beyond the
+ * general text, so an action can say what failed instead:
+ * `ownErrorText(error) ?? 'Kunne ikke eksportere'`.
+ */
+export function ownErrorText(failure: unknown): string | null {
   const code = failureCode(failure);
-  if (code) return failureText(code);
-  if (failure instanceof UserFacingError) return failure.message || GENERAL_FAILURE;
+  const text = code ? failureText(code) : sentenceWithoutCode(failure);
+  return text === GENERAL_FAILURE ? null : text;
+}
+
+function sentenceWithoutCode(failure: unknown): string | null {
+  if (failure instanceof UserFacingError) return failure.message || null;
   if (failure instanceof Error && failure.name === 'QuotaExceededError') {
     return 'Browserens lager er fuldt, så ændringen blev ikke gemt. Frigør plads, og prøv igen.';
   }
-  return GENERAL_FAILURE;
+  return null;
 }

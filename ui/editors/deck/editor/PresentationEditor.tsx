@@ -18,7 +18,7 @@ import { savedWhere } from '../../../export/saveBytes';
 import { flushAllAutosaves } from '../../../shell/autosave';
 import { useDialogs } from '../../../shell/kit/dialogs';
 import { LoadError } from '../../../shell/kit/LoadError';
-import { errorText, GENERAL_FAILURE } from '../../../shell/kit/errorText';
+import { ownErrorText } from '../../../shell/kit/errorText';
 import { useToast } from '../../../shell/kit/toast';
 import { useAction } from '../../../shell/kit/useAction';
 import { modifierPrefix } from '../../../shell/shortcuts';
@@ -446,8 +446,7 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
       if (saved !== null) toast(`${format === 'pdf' ? 'PDF' : 'PowerPoint-fil'} gemt ${await savedWhere(saved)}`);
     } catch (error) {
       console.error(error);
-      const text = errorText(error);
-      toast(text === GENERAL_FAILURE ? 'Eksporten mislykkedes' : text, 'error');
+      toast(ownErrorText(error) ?? 'Eksporten mislykkedes', 'error');
     } finally {
       setExporting(false);
     }

@@ -14,7 +14,7 @@ import { useImageDropTarget } from '../../../attachments/useImageDropTarget';
 import { usePictureChooser } from '../../../attachments/usePictureChooser';
 import { savedAs } from '../../../export/choices';
 import { savedWhere } from '../../../export/saveBytes';
-import { errorText, GENERAL_FAILURE } from '../../../shell/kit/errorText';
+import { ownErrorText } from '../../../shell/kit/errorText';
 import { useToast } from '../../../shell/kit/toast';
 import { Menu, type MenuItem } from '../../../shell/Menu';
 import { modifierPrefix } from '../../../shell/shortcuts';
@@ -595,8 +595,8 @@ export default function SheetEditor({ initialJson, onChange, title, onUploadImag
       if (saved !== null) toast(`${savedAs(format)} ${await savedWhere(saved)}`);
     } catch (error) {
       console.error(error);
-      const reason = errorText(error);
-      toast(reason === GENERAL_FAILURE ? SAVE_FAILED : `${SAVE_FAILED}. ${reason}`, 'error');
+      const reason = ownErrorText(error);
+      toast(reason ? `${SAVE_FAILED}. ${reason}` : SAVE_FAILED, 'error');
     }
   };
 
