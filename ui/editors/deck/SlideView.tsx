@@ -101,7 +101,7 @@ function ImageView({ element, theme, hidden, address, slideId, pictures }: Image
       />
     );
   }
-  if (pictures) return <GivenPictureView element={element} hidden={hidden} picture={pictures(slideId, element.id, address)} />;
+  if (pictures) return <GivenPictureView element={element} hidden={hidden} slideId={slideId} address={address} pictures={pictures} />;
   return (
     <img
       className="slide-element"
@@ -114,12 +114,18 @@ function ImageView({ element, theme, hidden, address, slideId, pictures }: Image
   );
 }
 
-/** A picture element made elsewhere, moved into the slide before the frame is painted. */
-function GivenPictureView({ element, hidden, picture }: { element: ImageElement; hidden: boolean; picture: HTMLImageElement }) {
+/**
+ * A picture element made elsewhere, moved into the slide before the frame is
+ * painted. It is asked for when it is placed, not while rendering: the
+ * source may have let its elements go since (a view taken down and put up
+ * again), and then makes a new one.
+ */
+function GivenPictureView({ element, hidden, slideId, address, pictures }: Omit<ImageViewProps, 'theme'> & { pictures: PictureSource }) {
   const box = useRef<HTMLDivElement>(null);
   useLayoutEffect(() => {
     const holder = box.current;
     if (!holder) return undefined;
+    const picture = pictures(slideId, element.id, address);
     picture.className = 'slide-picture';
     picture.style.objectFit = element.fit;
     holder.appendChild(picture);
@@ -127,7 +133,7 @@ function GivenPictureView({ element, hidden, picture }: { element: ImageElement;
       // The same picture may have moved on into another slide already.
       if (picture.parentNode === holder) picture.remove();
     };
-  }, [picture, element.fit]);
+  }, [pictures, slideId, element.id, address, element.fit]);
   return <div ref={box} className="slide-element" data-element-id={element.id} style={placed(element, hidden)} />;
 }
 

@@ -6,8 +6,10 @@
 // cue-card view with its cards, time and next slide; the control bar; and
 // full screen left however the presentation ends (closing, the page going
 // away, a failure while drawing), or never entered; and the photos shown
-// from the elements decoded ahead.
+// from the elements decoded ahead, also after StrictMode has run the
+// effects twice.
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installTestBridge, removeTestBridge } from '../../../shell/ipc/testBridge';
 import { ToastProvider } from '../../../shell/kit/toast';
@@ -290,6 +292,17 @@ describe('photos decoded ahead', () => {
     } finally {
       delete (HTMLImageElement.prototype as Partial<HTMLImageElement>).decode;
     }
+  });
+
+  it('shows its photos after its effects are taken down and run again, as StrictMode does at the start', () => {
+    render(
+      <StrictMode>
+        <ToastProvider>
+          <Presenter deck={PHOTOS} images={IMAGES} cards={[]} start={0} withCards onClose={vi.fn()} />
+        </ToastProvider>
+      </StrictMode>,
+    );
+    expect([pictureOf('p0')?.getAttribute('src'), pictureOf('p1')?.getAttribute('src')]).toEqual(['blob:0', 'blob:1']);
   });
 
   it('lets go of every photo when the presentation ends', () => {
