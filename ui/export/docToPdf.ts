@@ -53,11 +53,15 @@ function styleOf(bold: boolean, italic: boolean): Style {
 }
 
 class Layout {
-  readonly pdf = new jsPDF({ unit: 'pt', format: 'a4', compress: true, putOnlyUsedFonts: true });
-  readonly drawn = new PdfPictures(this.pdf);
+  readonly pdf: jsPDF;
   y = MARGIN;
 
-  constructor(private readonly pictures: Map<string, ExportPicture>) {}
+  constructor(
+    private readonly pictures: Map<string, ExportPicture>,
+    readonly drawn: PdfPictures,
+  ) {
+    this.pdf = drawn.pdf;
+  }
 
   private readonly widths = new Map<string, number>();
 
@@ -337,9 +341,18 @@ function cellRuns(blocks: readonly ExportBlock[]): ExportRun[] {
   return parts.flatMap((runs, index) => (index > 0 ? [{ text: '\n' }, ...runs] : runs));
 }
 
-/** The document as the PDF file's parts in order. Takes the pictures' bytes: each entry of `pictures` is emptied once it is in the document. */
-export function docToPdf(doc: ExportDocument, pictures: Map<string, ExportPicture>): Uint8Array[] {
-  const layout = new Layout(pictures);
+/** A new document PDF, to add pictures to before its pages are laid out. */
+export function docPdfPictures(): PdfPictures {
+  return new PdfPictures(new jsPDF({ unit: 'pt', format: 'a4', compress: true, putOnlyUsedFonts: true }));
+}
+
+/**
+ * The document as the PDF file's parts in order. Takes the pictures' bytes:
+ * each entry of `pictures` is emptied once it is in the document; `drawn`
+ * may hold pictures added ahead.
+ */
+export function docToPdf(doc: ExportDocument, pictures: Map<string, ExportPicture>, drawn = docPdfPictures()): Uint8Array[] {
+  const layout = new Layout(pictures, drawn);
   const pdf = layout.pdf;
   pdf.setProperties({ title: doc.title });
   layout.paragraph([{ text: doc.title }], MARGIN, TEXT_W, { size: 24, bold: true, after: doc.subtitle ? 4 : 14 });

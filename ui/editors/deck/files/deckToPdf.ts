@@ -5,10 +5,10 @@
 
 import { jsPDF } from 'jspdf';
 import type { ExportPicture } from '../../../export/exportDocument';
-import { loadExportImages } from '../../../export/loadExportImages';
+import { pictureHeader } from '../../../export/loadExportImages';
+import { loadPdfPictures } from '../../../export/loadPdfPictures';
 import { PdfPictures } from '../../../export/pdfPictures';
 import { pdfSafe } from '../../../export/pdfSafe';
-import { pictureHeader } from '../../../export/loadExportImages';
 import { imageIds } from '../model/deckContent';
 import { CANVAS_HEIGHT, CANVAS_WIDTH, type Deck, type ImageElement, type TextElement, THEMES, type Theme } from '../model/deckFormat';
 import { shapeFill, textColor, textLines } from '../model/elementLook';
@@ -136,12 +136,5 @@ export function writeDeckPdf(
 export async function deckToPdf(deck: Deck): Promise<Uint8Array[]> {
   const charts = await drawDeckCharts(deck);
   const drawn = deckPdfPictures();
-  const pictures = new Map<string, ExportPicture>();
-  // Read one at a time and made into its object at once: a PNG with alpha
-  // becomes new samples, and its file is let go before the next is read.
-  for (const id of imageIds(deck)) {
-    const picture = (await loadExportImages([id])).get(id);
-    if (picture) pictures.set(id, drawn.add(id, picture));
-  }
-  return writeDeckPdf(deck, pictures, charts, drawn);
+  return writeDeckPdf(deck, await loadPdfPictures(imageIds(deck), drawn), charts, drawn);
 }
