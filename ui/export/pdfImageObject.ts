@@ -1,8 +1,10 @@
 // A picture as a PDF image object made from its own file: a JPEG goes in
 // byte for byte, a PNG's compressed rows go in as they are where the PDF can
 // read them (grey, colour, palette), and a PNG with an alpha channel is
-// unpacked once into its colours and a soft mask. Nothing here decodes a
-// photo into a string, and the object holds about the file's size.
+// unpacked once into its colours and a soft mask. An interlaced PNG, whose
+// rows come in seven passes the PDF cannot read, has them put in order and
+// packed again first. Nothing here decodes a photo into a string, and the
+// object holds about the file's size.
 
 import { unzlibSync, zlibSync } from 'fflate';
 import type { ExportPicture } from './exportDocument';
@@ -65,9 +67,8 @@ function gatheredInFile(chunks: readonly Uint8Array[], file: Uint8Array): Uint8A
   return file.subarray(0, size);
 }
 
-/** The picture's rows as they stand after inflation, each with its filter byte, in scratch; `spare`, its file given up, holds the chunks joined. */
-function inflated(png: Png, rowBytes: number, scratch: Scratch, spare?: Uint8Array): Uint8Array {
-  const size = (rowBytes + 1) * png.h;
+/** The picture's `size` bytes of rows as they stand after inflation, each with its filter byte, in scratch; `spare`, its file given up, holds the chunks joined. */
+function inflated(png: Png, size: number, scratch: Scratch, spare?: Uint8Array): Uint8Array {
   const packed = png.chunks.reduce((sum, chunk) => sum + chunk.length, 0);
   const data = png.chunks.length === 1 ? png.chunks[0] : spare ? gatheredInFile(png.chunks, spare) : joinBytes(png.chunks, scratch.get('joined', packed));
   const rows = unzlibSync(data, { out: scratch.get('rows', size) });
@@ -156,6 +157,58 @@ function unfilter(raw: Uint8Array, rowBytes: number, bpp: number, h: number): vo
   }
 }
 
+/** Where each of the seven passes of an interlaced PNG starts and how far its pixels lie apart: x, y, across, down. */
+const ADAM7 = [
+  [0, 0, 8, 8],
+  [4, 0, 8, 8],
+  [0, 4, 4, 8],
+  [2, 0, 4, 4],
+  [0, 2, 2, 4],
+  [1, 0, 2, 2],
+  [0, 1, 1, 2],
+] as const;
+
+/**
+ * The interlaced picture as the same pixels row after row, every row
+ * unfiltered, packed again as one chunk. The file itself is left as it is:
+ * its palette and transparency are still read from it.
+ */
+function deinterlaced(png: Png, scratch: Scratch): Png {
+  const { w, h, depth, colourType } = png;
+  const bits = COLOURS_OF_PNG_TYPE[colourType] * depth;
+  const pixelBytes = bits >> 3;
+  const mask = (1 << depth) - 1;
+  const rowBytes = Math.ceil((w * bits) / 8);
+  const passes = ADAM7.map(([x0, y0, dx, dy]) => {
+    const pw = w > x0 ? Math.ceil((w - x0) / dx) : 0;
+    const ph = h > y0 ? Math.ceil((h - y0) / dy) : 0;
+    // A pass without pixels has no rows at all, not even their filter bytes.
+    return { x0, y0, dx, dy, pw, ph, passRow: Math.ceil((pw * bits) / 8), size: pw > 0 && ph > 0 ? (Math.ceil((pw * bits) / 8) + 1) * ph : 0 };
+  });
+  const raw = inflated(png, passes.reduce((sum, pass) => sum + pass.size, 0), scratch);
+  const rows = new Uint8Array((rowBytes + 1) * h);
+  let at = 0;
+  for (const { x0, y0, dx, dy, pw, ph, passRow, size } of passes) {
+    if (size === 0) continue;
+    const pass = raw.subarray(at, at + size);
+    at += size;
+    unfilter(pass, passRow, Math.max(1, pixelBytes), ph);
+    for (let y = 0; y < ph; y += 1) {
+      const from = y * (passRow + 1) + 1;
+      const to = (y0 + y * dy) * (rowBytes + 1) + 1;
+      for (let x = 0, tx = x0; x < pw; x += 1, tx += dx) {
+        if (pixelBytes > 0) {
+          for (let k = 0; k < pixelBytes; k += 1) rows[to + tx * pixelBytes + k] = pass[from + x * pixelBytes + k];
+        } else {
+          const value = (pass[from + ((x * bits) >> 3)] >> (8 - bits - ((x * bits) & 7))) & mask;
+          rows[to + ((tx * bits) >> 3)] |= value << (8 - bits - ((tx * bits) & 7));
+        }
+      }
+    }
+  }
+  return { ...png, interlaced: false, chunks: [zlibSync(rows, PACKING)] };
+}
+
 /**
  * How pictures are packed: fflate sizes its hash table by the input, 2 MB
  * for a chart's megabyte of rows, thrown away after each picture; 64 kB
@@ -186,7 +239,7 @@ function splitAlpha(png: Png, scratch: Scratch, spare?: Uint8Array): ImageObject
   const rowBytes = w * colourBytes;
   const packed = png.chunks.reduce((sum, chunk) => sum + chunk.length, 0);
   const repack = packed < PACKS_BELOW * (rowBytes + 1) * h;
-  const raw = inflated(png, w * bpp, scratch, spare);
+  const raw = inflated(png, (w * bpp + 1) * h, scratch, spare);
   unfilter(raw, w * bpp, bpp, h);
   const alpha = scratch.get('alpha', w * h);
   let previous = new Uint8Array(rowBytes);
@@ -236,7 +289,7 @@ function splitAlpha(png: Png, scratch: Scratch, spare?: Uint8Array): ImageObject
 function paletteAlpha(png: Png, transparency: Uint8Array, scratch: Scratch): Uint8Array | undefined {
   const { w, h, depth } = png;
   const rowBytes = Math.ceil((w * depth) / 8);
-  const raw = inflated(png, rowBytes, scratch);
+  const raw = inflated(png, (rowBytes + 1) * h, scratch);
   unfilter(raw, rowBytes, 1, h);
   const alpha = scratch.get('alpha', w * h);
   const mask = (1 << depth) - 1;
@@ -284,15 +337,14 @@ function jpegObject(bytes: Uint8Array): ImageObject {
 }
 
 /**
- * The picture's image object, or null for an interlaced PNG, whose rows the
- * PDF cannot read as they stand (the caller hands those to jsPDF).
- * `spendFile`: the caller gives the file's bytes up: a PNG with alpha is
+ * The picture's image object; throws with its reason when the file cannot
+ * be read. `spendFile`: the caller gives the file's bytes up: a PNG with alpha is
  * unpacked from its chunks gathered in its own file, and colours that go
  * in as plain samples are written over the file, so a photo's file and its
  * samples are not held side by side while the garbage waits to be collected.
  */
-export function imageObjectOf(picture: ExportPicture, scratch: Scratch, spendFile = false): ImageObject | null {
+export function imageObjectOf(picture: ExportPicture, scratch: Scratch, spendFile = false): ImageObject {
   if (picture.type === 'JPEG') return jpegObject(picture.bytes);
   const png = readPng(picture.bytes);
-  return png.interlaced ? null : pngObject(png, scratch, spendFile ? picture.bytes : undefined);
+  return pngObject(png.interlaced ? deinterlaced(png, scratch) : png, scratch, spendFile ? picture.bytes : undefined);
 }

@@ -1,7 +1,8 @@
 // Pictures put into our PDFs as their own bytes, read back by poppler: a
 // JPEG is the very file (pdfimages -j gives it back), each kind of PNG
-// shows its colours and its transparency over what lies under it, and the
-// file's cross-reference table points at every object after the swap.
+// shows its colours and its transparency over what lies under it, an
+// interlaced one as its plain twin, and the file's cross-reference table
+// points at every object after the swap.
 
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -212,6 +213,50 @@ describe('PNG pictures', () => {
   });
 });
 
+describe('interlaced PNGs written by ImageMagick', () => {
+  // Each picture once interlaced and once not, from one drawing; the PDF must show both alike.
+  const source = file('source.png');
+  spawnSync('convert', ['-seed', '7', '-size', '37x23', 'plasma:', source]);
+
+  function written(options: string[], interlace: 'PNG' | 'none'): ExportPicture {
+    const out = file(`interlace-${interlace}.png`);
+    const result = spawnSync('convert', [source, ...options, '-interlace', interlace, out], { encoding: 'utf8' });
+    expect(result.stderr).toBe('');
+    const bytes = new Uint8Array(readFileSync(out));
+    return { ...pictureHeader(bytes)!, bytes };
+  }
+
+  const page = (picture: ExportPicture) => {
+    const pdf = new jsPDF({ unit: 'pt', format: [picture.w, picture.h], orientation: 'landscape', compress: true });
+    pdf.setFillColor(GREEN[0], GREEN[1], GREEN[2]);
+    pdf.rect(0, 0, picture.w, picture.h, 'F');
+    const drawn = new PdfPictures(pdf);
+    drawn.draw('picture', picture, 0, 0, picture.w, picture.h);
+    const out = file('interlaced.pdf');
+    writeFileSync(out, Buffer.concat(drawn.output()));
+    const render = file('interlaced');
+    poppler('pdftoppm', '-r', '72', '-singlefile', out, render);
+    return { images: listed(out), pixels: readFileSync(`${render}.ppm`) };
+  };
+
+  // The PNG's bit depth and colour type (IHDR bytes 24 and 25) say which kind ImageMagick wrote.
+  it.each<[string, string[], number, number]>([
+    ['black and white of 1 bit', ['-monochrome', '-define', 'png:bit-depth=1', '-define', 'png:color-type=0'], 1, 0],
+    ['grey of 16 bits', ['-colorspace', 'Gray', '-depth', '16', '-define', 'png:color-type=0'], 16, 0],
+    ['RGBA of 16 bits', ['-alpha', 'set', '-channel', 'A', '-fx', 'i/w', '+channel', '-depth', '16', '-define', 'png:color-type=6'], 16, 6],
+    ['palette of 4 bits with clear entries', ['-alpha', 'set', '-channel', 'A', '-fx', 'i/w>0.5', '+channel', '-colors', '12', '-define', 'png:bit-depth=4', '-define', 'png:color-type=3'], 4, 3],
+    ['RGB of 3 × 5, some passes empty', ['-resize', '3x5!', '-depth', '8', '-define', 'png:color-type=2'], 8, 2],
+  ])('%s', (_kind, options, depth, colourType) => {
+    const interlaced = written(options, 'PNG');
+    const plain = written(options, 'none');
+    expect([interlaced.bytes[24], interlaced.bytes[25], interlaced.bytes[28]]).toEqual([depth, colourType, 1]);
+    expect([plain.bytes[24], plain.bytes[25], plain.bytes[28]]).toEqual([depth, colourType, 0]);
+    const [fromInterlaced, fromPlain] = [page(interlaced), page(plain)];
+    expect(fromInterlaced.images.map(({ type, colour, bpc }) => [type, colour, bpc])).toEqual(fromPlain.images.map(({ type, colour, bpc }) => [type, colour, bpc]));
+    expect(Buffer.compare(fromInterlaced.pixels, fromPlain.pixels)).toBe(0);
+  });
+});
+
 describe('the finished file', () => {
   const red = png({ colourType: 2, rows: [[RED, RED], [RED, RED]] });
   const clear = png({ colourType: 6, rows: [[[...BLUE, 0], [...BLUE, 90]], [[...BLUE, 255], [...BLUE, 255]]] });
@@ -244,16 +289,15 @@ describe('the finished file', () => {
 
   const pixels = [[[...RED, 255], [...BLUE, 0]], [[...WHITE, 255], [...BLUE, 255]]];
   const halves = Array.from({ length: 40 }, () => Array.from({ length: 40 }, (_, x) => (x < 20 ? [...RED, 255] : [...BLUE, 0])));
-  it.each<[string, PngSpec, number[][], boolean]>([
-    ['with alpha', { colourType: 6, rows: pixels }, [RED, GREEN, WHITE, BLUE], false],
-    ['with alpha that packs well', { colourType: 6, rows: halves, filters: halves.map((_, y) => y % 5) }, [RED, GREEN, RED, GREEN], false],
-    // jsPDF reads an interlaced one itself when it is drawn.
-    ['interlaced', { colourType: 6, rows: pixels, interlaced: true }, [RED, GREEN, WHITE, BLUE], true],
-  ])('takes a PNG %s ahead of its drawing, letting its bytes go once its object holds it', (_kind, spec, colours, keeps) => {
+  it.each<[string, PngSpec, number[][]]>([
+    ['with alpha', { colourType: 6, rows: pixels }, [RED, GREEN, WHITE, BLUE]],
+    ['with alpha that packs well', { colourType: 6, rows: halves, filters: halves.map((_, y) => y % 5) }, [RED, GREEN, RED, GREEN]],
+    ['interlaced', { colourType: 6, rows: pixels, interlaced: true }, [RED, GREEN, WHITE, BLUE]],
+  ])('takes a PNG %s ahead of its drawing, letting its bytes go once its object holds it', (_kind, spec, colours) => {
     const at = shown(pageWith([['early', png(spec)]], 2, true));
     colours.forEach((colour, index) => expectNear(at(index % 2, index >> 1), colour));
     const drawn = new PdfPictures(new jsPDF({ unit: 'pt' }));
-    expect(drawn.add('early', png(spec)).bytes.length > 0).toBe(keeps);
+    expect(drawn.add('early', png(spec)).bytes).toHaveLength(0);
   });
 
   it('writes the plain samples of a PNG with alpha added ahead over its own file, which it was given', () => {

@@ -114,9 +114,7 @@ export function replaceImageObjects(pdf: Uint8Array, replaced: ReadonlyMap<numbe
 
 /** The pictures of one jsPDF document, drawn by name and put in as their own bytes when the file is made. */
 export class PdfPictures {
-  private readonly objects = new Map<string, ImageObject | null>();
-  /** Names whose picture jsPDF holds itself (an interlaced PNG). */
-  private readonly inJsPdf = new Set<string>();
+  private readonly objects = new Map<string, ImageObject>();
   private readonly scratch = new Scratch();
 
   constructor(readonly pdf: jsPDF) {}
@@ -124,22 +122,16 @@ export class PdfPictures {
   /**
    * Makes the picture's object under `name` now, before it is drawn, and
    * takes its bytes: they may be written over (the caller must not use them
-   * again). Answers the picture to draw it by, its bytes let go unless
-   * jsPDF will need them.
+   * again). Answers the picture to draw it by, its bytes let go.
    */
   add(name: string, picture: ExportPicture): ExportPicture {
     if (!this.objects.has(name)) this.objects.set(name, imageObjectOf(picture, this.scratch, true));
-    return this.objects.get(name) ? { ...picture, bytes: new Uint8Array(0) } : picture;
+    return { ...picture, bytes: new Uint8Array(0) };
   }
 
   /** Draws `picture` at (x, y) in w × h; the first draw or add of a name stores it, later ones show the same object. */
   draw(name: string, picture: ExportPicture, x: number, y: number, w: number, h: number): void {
     if (!this.objects.has(name)) this.add(name, picture);
-    if (!this.objects.get(name) && !this.inJsPdf.has(name)) {
-      this.inJsPdf.add(name);
-      this.pdf.addImage(picture.bytes, picture.type, x, y, w, h, name, 'FAST');
-      return;
-    }
     this.pdf.addImage(standIn(picture.w, picture.h), 'JPEG', x, y, w, h, name, 'NONE');
   }
 
