@@ -2,10 +2,11 @@
 // a top-to-bottom flow with our own line breaking, page breaks, lists,
 // tables, pictures and a page number on every page. Sizes are PDF points.
 
-import { jsPDF } from 'jspdf';
+import type { jsPDF } from 'jspdf';
 import type { ExportBlock, ExportDocument, ExportPicture, ExportRun } from './exportDocument';
 import { PdfPictures } from './pdfPictures';
 import { pdfSafe } from './pdfSafe';
+import { standardFontPdf } from './standardFontPdf';
 
 const PAGE_W = 595.28;
 const PAGE_H = 841.89;
@@ -343,7 +344,7 @@ function cellRuns(blocks: readonly ExportBlock[]): ExportRun[] {
 
 /** A new document PDF, to add pictures to before its pages are laid out. */
 export function docPdfPictures(): PdfPictures {
-  return new PdfPictures(new jsPDF({ unit: 'pt', format: 'a4', compress: true, putOnlyUsedFonts: true }));
+  return new PdfPictures(standardFontPdf({ unit: 'pt', format: 'a4', compress: true, putOnlyUsedFonts: true }));
 }
 
 /**
