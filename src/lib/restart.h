@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "db/sql_plugin.h"
 #include "lib/close_guard.h"
@@ -20,6 +21,15 @@ void request_restart(shell::AppHandle& app, CloseGuard& guard, std::filesystem::
 
 // True once request_restart was called in this run.
 bool restart_requested();
+
+// The file to execute for the running program, from what /proc/self/exe
+// links to: that path, so the process keeps its name (it would be "exe"
+// after executing the link). When the running file was replaced at its path
+// (an upgrade, a new build), the link reads "<path> (deleted)" and names no
+// file: the file now at the path, which a start by hand would run too. The
+// link itself, which still runs this image, when nothing is left there or
+// the link cannot be read (empty).
+std::string program_to_start_again(const std::string& link);
 
 // Closes the databases and executes the program request_restart named, else
 // /proc/self/exe, with `argv`. The instance

@@ -5,14 +5,15 @@
 // kept as a "Før gendannelse" snapshot holding "Beta". The backup section is
 // not on any page yet, so the page's own backup wrappers are driven through
 // the automation hooks; the file dialogs answer through --test-save-as and
-// --test-open.
+// --test-open. A restore also starts the app again when its program file
+// was replaced while it ran, as an upgrade or a new build does.
 import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
-import { readdir, readFile, stat, writeFile } from 'node:fs/promises';
+import { copyFile, readdir, readFile, rename, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { appPids, sqlite, startApp, waitFor } from './harness.mjs';
+import { appPids, BINARY, sqlite, startApp, waitFor } from './harness.mjs';
 import { withData } from './seed.mjs';
 import { sharedDisplay } from './shared_app.mjs';
 
@@ -20,6 +21,19 @@ const noteTitles = (file) => sqlite(file, 'SELECT group_concat(title, \'|\') FRO
 const storedFiles = async (folder) => (await readdir(folder).catch(() => [])).filter((name) => !name.startsWith('.'));
 
 const shared = sharedDisplay('tavrun-roundtrip-');
+
+// Waits for `file` to hold only the note "Alfa", as the restored start has
+// it; on a timeout, with what the app logged (a restart that failed says why).
+const restoredTitles = (app, file) => waitFor(async () => {
+  try {
+    return (await noteTitles(file)) === 'Alfa';
+  } catch {
+    return false;
+  }
+}, { what: 'the restored database', timeout: 30000 }).catch((error) => {
+  const said = app.driverLog().split('\n').filter((line) => line.startsWith('TAVRUN')).join(' | ');
+  throw new Error(`${error.message}${said ? `; the app said: ${said}` : ''}`);
+});
 
 test('a full backup restored from its file brings back the note and its picture, keeping the replaced data', async () => {
   const picture = path.join(shared.scratch, 'Celle.png');
@@ -73,15 +87,7 @@ test('a full backup restored from its file brings back the note and its picture,
         backup.restoreFromFile(data.SCHEMA_VERSION);
       }, 50);`);
 
-    const restored = await waitFor(async () => {
-      try {
-        const titles = await noteTitles(dbFile);
-        return titles === 'Alfa' ? titles : null;
-      } catch {
-        return null;
-      }
-    }, { what: 'the restored database', timeout: 30000 });
-    assert.equal(restored, 'Alfa');
+    await restoredTitles(app, dbFile);
     await waitFor(async () => (await appPids(dataHome)).length === 1, { what: 'the restarted app' });
     assert.deepEqual(await appPids(dataHome), before, 'started again in place, as the same process');
     assert.deepEqual(await storedFiles(attachments), [stored]);
@@ -111,6 +117,42 @@ test('a full backup restored from its file brings back the note and its picture,
         .then(async (backup) => (await backup.listSnapshots()).map((entry) => [entry.name, backup.snapshotLabel(entry.reason)]))
         .then(done, (error) => done(String(error)));`);
     assert.ok(listed.some(([name, label]) => name === kept && label === 'Før gendannelse'), JSON.stringify(listed));
+  } finally {
+    for (const pid of await appPids(dataHome)) process.kill(pid, 'SIGTERM');
+    await app.stop({ removeData: true });
+  }
+});
+
+test('a restore starts the app again by itself after its program file was replaced', async () => {
+  const program = path.join(shared.scratch, 'tavrun');
+  await copyFile(BINARY, program);
+  const app = await startApp(shared.display, { binary: program });
+  const { dataHome, dataDir } = app;
+  const dbFile = path.join(dataDir, 'tavrun.db');
+  try {
+    const snapshot = await withData(app, `
+      const education = await data.createEducation('Gymnasium');
+      const year = await data.createYear(education, '1.g');
+      const subject = await data.createSubject(year, 'Biologi', 'sky', 'book');
+      await data.createNote(subject, null, 'note', 'Alfa');
+      const entry = await (await window.__TAVRUN_AUTOMATION__.loadBackup()).snapshotNow();
+      await data.createNote(subject, null, 'note', 'Beta');
+      return entry.name;`);
+    assert.equal(await noteTitles(dbFile), 'Alfa|Beta');
+    // A new file takes the old one's name, as an upgrade's package does.
+    await copyFile(BINARY, `${program}.new`);
+    await rename(`${program}.new`, program);
+
+    const before = await appPids(dataHome);
+    assert.equal(before.length, 1);
+    await app.execute(`
+      setTimeout(async () => {
+        const [backup, data] = await Promise.all([window.__TAVRUN_AUTOMATION__.loadBackup(), window.__TAVRUN_AUTOMATION__.loadData()]);
+        backup.restoreSnapshot(${JSON.stringify(snapshot)}, data.SCHEMA_VERSION);
+      }, 50);`);
+    await restoredTitles(app, dbFile);
+    await waitFor(async () => (await appPids(dataHome)).length === 1, { what: 'the restarted app' });
+    assert.deepEqual(await appPids(dataHome), before, 'started again in place, as the same process');
   } finally {
     for (const pid of await appPids(dataHome)) process.kill(pid, 'SIGTERM');
     await app.stop({ removeData: true });
