@@ -37,9 +37,14 @@ function freePort() {
   });
 }
 
-/** An X server of our own, so tests never touch the user's display. */
+/**
+ * An X server of our own, so tests never touch the user's display. It never
+ * resets: by default an X server resets when its last client leaves, and a
+ * client connecting meanwhile is turned away, as the app is when it starts
+ * itself again in place (its old image was the display's only client).
+ */
 export async function startDisplay({ width = SCREEN.width, height = SCREEN.height } = {}) {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-noreset'], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
   });
   const number = await new Promise((resolve, reject) => {
