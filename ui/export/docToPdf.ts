@@ -27,16 +27,21 @@ const CELL_LINE = CELL_SIZE * LINE;
 
 type Style = 'normal' | 'bold' | 'italic' | 'bolditalic';
 
-interface Token {
-  kind: 'word' | 'space' | 'break';
-  text: string;
+/** How a run's text looks; one per run, shared by all its tokens. */
+interface Look {
   font: 'helvetica' | 'courier';
   style: Style;
   size: number;
-  width: number;
   underline: boolean;
   strike: boolean;
   link?: string;
+}
+
+interface Token {
+  kind: 'word' | 'space' | 'break';
+  text: string;
+  width: number;
+  look: Look;
 }
 
 interface ParagraphOptions {
@@ -64,35 +69,53 @@ class Layout {
     this.pdf = drawn.pdf;
   }
 
-  private readonly widths = new Map<string, number>();
+  /** Text widths by font, style and size, then by text. */
+  private readonly widths = new Map<string, Map<string, number>>();
 
-  /** Text widths, cached: a long text repeats its words, and each measurement costs a font switch. */
-  measure(text: string, font: Token['font'], style: Style, size: number): number {
-    const key = `${font}\u0001${style}\u0001${size}\u0001${text}`;
-    let width = this.widths.get(key);
-    if (width === undefined) {
-      this.pdf.setFont(font, style);
-      this.pdf.setFontSize(size);
-      width = this.pdf.getTextWidth(text);
-      this.widths.set(key, width);
+  /**
+   * A measure of texts in `look`, cached: a long text repeats its words, and
+   * each measurement costs a font switch. Asked once a run, so the words
+   * are looked up by themselves, not by a key made anew for each.
+   */
+  measurer(look: Look): (text: string) => number {
+    const lookKey = `${look.font} ${look.style} ${look.size}`;
+    let known = this.widths.get(lookKey);
+    if (!known) {
+      known = new Map();
+      this.widths.set(lookKey, known);
     }
-    return width;
+    const widths = known;
+    return (text) => {
+      let width = widths.get(text);
+      if (width === undefined) {
+        this.pdf.setFont(look.font, look.style);
+        this.pdf.setFontSize(look.size);
+        width = this.pdf.getTextWidth(text);
+        widths.set(text, width);
+      }
+      return width;
+    };
   }
 
   tokens(runs: readonly ExportRun[], size: number, forceBold = false): Token[] {
     const out: Token[] = [];
     for (const run of runs) {
-      const font = run.code ? 'courier' : 'helvetica';
-      const style = styleOf(forceBold || !!run.bold, !!run.italic);
-      const underline = !!run.underline || !!run.link;
-      const strike = !!run.strike;
-      // Each token written out whole: a spread of a shared base made every word's token a slow
-      // object, and 100 pages of text left some 160 MB of them for the collector.
-      const token = (kind: Token['kind'], text: string, width: number): Token => ({ kind, text, font, style, size, width, underline, strike, link: run.link });
+      // The look is shared, not copied into each token: a token is small, and
+      // 100 pages of words make no more of them for the collector than needed.
+      const look: Look = {
+        font: run.code ? 'courier' : 'helvetica',
+        style: styleOf(forceBold || !!run.bold, !!run.italic),
+        size,
+        underline: !!run.underline || !!run.link,
+        strike: !!run.strike,
+        link: run.link,
+      };
+      const measure = this.measurer(look);
+      const space = measure(' ');
       for (const piece of pdfSafe(run.text).match(/\n|[ \t]+|[^\n \t]+/g) ?? []) {
-        if (piece === '\n') out.push(token('break', '', 0));
-        else if (/^[ \t]/.test(piece)) out.push(token('space', ' ', this.measure(' ', font, style, size)));
-        else out.push(token('word', piece, this.measure(piece, font, style, size)));
+        if (piece === '\n') out.push({ kind: 'break', text: '', width: 0, look });
+        else if (piece[0] === ' ' || piece[0] === '\t') out.push({ kind: 'space', text: ' ', width: space, look });
+        else out.push({ kind: 'word', text: piece, width: measure(piece), look });
       }
     }
     return out;
@@ -142,18 +165,19 @@ class Layout {
       const width = pieces.reduce((sum, token) => sum + token.width, 0);
       const text = pieces.map((token) => token.text).join('');
       if (text.trim()) {
-        const tint = first.link ? LINK_COLOUR : colour;
-        pdf.setFont(first.font, first.style);
-        pdf.setFontSize(first.size);
+        const { font, style, size, underline, strike, link } = first.look;
+        const tint = link ? LINK_COLOUR : colour;
+        pdf.setFont(font, style);
+        pdf.setFontSize(size);
         pdf.setTextColor(...tint);
         pdf.text(text, at, baseline);
-        if (first.underline || first.strike) {
+        if (underline || strike) {
           pdf.setLineWidth(0.5);
           pdf.setDrawColor(...tint);
         }
-        if (first.underline) pdf.line(at, baseline + 1.5, at + width, baseline + 1.5);
-        if (first.strike) pdf.line(at, baseline - 0.3 * first.size, at + width, baseline - 0.3 * first.size);
-        if (first.link) pdf.link(at, baseline - first.size, width, first.size + 3, { url: first.link });
+        if (underline) pdf.line(at, baseline + 1.5, at + width, baseline + 1.5);
+        if (strike) pdf.line(at, baseline - 0.3 * size, at + width, baseline - 0.3 * size);
+        if (link) pdf.link(at, baseline - size, width, size + 3, { url: link });
       }
       at += width;
       index = end;
@@ -319,8 +343,8 @@ class Layout {
   }
 }
 
-function sameLook(a: Token, b: Token): boolean {
-  return a.font === b.font && a.style === b.style && a.size === b.size && a.underline === b.underline && a.strike === b.strike && a.link === b.link;
+function sameLook({ look: a }: Token, { look: b }: Token): boolean {
+  return a === b || (a.font === b.font && a.style === b.style && a.size === b.size && a.underline === b.underline && a.strike === b.strike && a.link === b.link);
 }
 
 /** A cell's blocks as one run list; blocks a cell cannot show are left out. */
