@@ -4,9 +4,10 @@
 // fits. Sizes are PDF points; every text goes through pdfSafe, since the
 // standard fonts print little beyond Latin-1.
 
-import { jsPDF } from 'jspdf';
+import type { jsPDF } from 'jspdf';
 import { UserFacingError } from '../../../data/failures';
 import { pdfSafe } from '../../../export/pdfSafe';
+import { standardFontPdf } from '../../../export/standardFontPdf';
 import { groupPlace, type CardGroup } from './cardGroups';
 import { cardsDocumentTitle } from './cardsText';
 
@@ -87,7 +88,7 @@ export function cueCardsPdf(title: string, groups: readonly CardGroup[], deckTit
     })),
   );
   if (!cards.length) throw new UserFacingError(NO_CARDS_TO_PRINT);
-  const pdf = new jsPDF({ unit: 'pt', format: 'a4', compress: true, putOnlyUsedFonts: true });
+  const pdf = standardFontPdf({ unit: 'pt', format: 'a4', compress: true, putOnlyUsedFonts: true });
   pdf.setProperties({ title: pdfSafe(cardsDocumentTitle(title)) });
   cards.forEach((card, index) => {
     const quarter = index % 4;

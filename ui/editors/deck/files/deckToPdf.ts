@@ -3,12 +3,13 @@
 // Helvetica. Texts pass pdfSafe like every PDF of ours, so what the standard
 // fonts cannot print becomes a readable stand-in, never stray glyphs.
 
-import { jsPDF } from 'jspdf';
+import type { jsPDF } from 'jspdf';
 import type { ExportPicture } from '../../../export/exportDocument';
 import { pictureHeader } from '../../../export/loadExportImages';
 import { loadPdfPictures } from '../../../export/loadPdfPictures';
 import { PdfPictures } from '../../../export/pdfPictures';
 import { pdfSafe } from '../../../export/pdfSafe';
+import { standardFontPdf } from '../../../export/standardFontPdf';
 import { imageIds } from '../model/deckContent';
 import { CANVAS_HEIGHT, CANVAS_WIDTH, type Deck, type ImageElement, type TextElement, THEMES, type Theme } from '../model/deckFormat';
 import { shapeFill, textColor, textLines } from '../model/elementLook';
@@ -108,7 +109,7 @@ class SlidePainter {
 
 /** A new deck document, to add pictures to before its slides are painted. */
 function deckPdfPictures(): PdfPictures {
-  return new PdfPictures(new jsPDF({ orientation: 'landscape', unit: 'pt', format: PAGE, compress: true, putOnlyUsedFonts: true }));
+  return new PdfPictures(standardFontPdf({ orientation: 'landscape', unit: 'pt', format: PAGE, compress: true, putOnlyUsedFonts: true }));
 }
 
 /**

@@ -2,8 +2,9 @@
 // PDF's own Helvetica at size 13. The workbook writer sizes its rows by the
 // same count, so a text that wraps is not cut off in the other program.
 
-import { jsPDF } from 'jspdf';
+import type { jsPDF } from 'jspdf';
 import { pdfSafe } from '../../../export/pdfSafe';
+import { standardFontPdf } from '../../../export/standardFontPdf';
 import type { CellFormat } from '../cellFormat';
 
 export const CELL_FONT_SIZE = 13;
@@ -26,7 +27,7 @@ export function fontStyle(format: CellFormat | undefined): FontStyle {
 
 /** A document in the sheet PDF's units (px), so widths measured on it are the printed ones. */
 export function pxDocument(orientation: 'portrait' | 'landscape' = 'portrait', format: [number, number] = [794, 1123]): jsPDF {
-  return new jsPDF({ unit: 'px', format, orientation, compress: true, hotfixes: ['px_scaling'] });
+  return standardFontPdf({ unit: 'px', format, orientation, compress: true, hotfixes: ['px_scaling'] });
 }
 
 let measuring: jsPDF | undefined;
