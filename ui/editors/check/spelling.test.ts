@@ -3,7 +3,7 @@
 
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { HunspellDictionary } from './hunspell';
-import { abbreviationStops, cachedSpeller, spellCheck } from './spelling';
+import { cachedSpeller, spellingOfText, type Speller } from './spelling';
 import { danishHunspell } from './testDictionary';
 
 let hunspell: HunspellDictionary;
@@ -11,6 +11,7 @@ beforeAll(async () => {
   hunspell = await danishHunspell();
 }, 60_000);
 
+const spellCheck = (text: string, speller: Speller) => spellingOfText(text, speller).findings;
 const flagged = (text: string) => spellCheck(text, hunspell).map((f) => text.slice(f.from, f.to));
 
 describe('flagged words', () => {
@@ -66,7 +67,7 @@ describe('stops that end an abbreviation', () => {
     ['a stop at the end of the text', 'Køb 3 stk.', []],
     ['inside a web address', 'Se www.stk. nu', []],
   ])('%s', (_, text, expected) => {
-    expect(abbreviationStops(text, hunspell)).toEqual(expected);
+    expect(spellingOfText(text, hunspell).abbreviationStops).toEqual(expected);
   });
 });
 

@@ -50,11 +50,7 @@ function known(speller: Speller, form: string, beforeStop: boolean): boolean {
   return speller.spell(form) || (beforeStop && speller.spell(`${form}.`));
 }
 
-/** Spelling findings of `text`, each with an empty suggestion list that marks it as a dictionary finding. */
-export function spellCheck(text: string, speller: Speller): Finding[] {
-  return findingsIn(maskAddresses(text), speller);
-}
-
+// Spelling findings, each with an empty suggestion list that marks it as a dictionary finding.
 function findingsIn(masked: string, speller: Speller): Finding[] {
   const out: Finding[] = [];
   for (const m of masked.matchAll(WORD)) {
@@ -72,15 +68,9 @@ function findingsIn(masked: string, speller: Speller): Finding[] {
 // read back by hand, which costs far less than a pattern tried at every letter.
 const STOP_BEFORE_SMALL = /\. +\p{Ll}/gu;
 
-/**
- * The offsets of full stops that end a word the dictionary knows only with
- * its stop ("stk."): such a stop ends no sentence, so the page drops the
- * capital-letter finding after it.
- */
-export function abbreviationStops(text: string, speller: Speller): number[] {
-  return stopsIn(maskAddresses(text), speller);
-}
-
+// The offsets of full stops that end a word the dictionary knows only with
+// its stop ("stk."): such a stop ends no sentence, so the page drops the
+// capital-letter finding after it.
 function stopsIn(masked: string, speller: Speller): number[] {
   const stops: number[] = [];
   for (const m of masked.matchAll(STOP_BEFORE_SMALL)) {
