@@ -118,6 +118,10 @@ export function sheetToPdf(
   }
   const columnBands = splitPages(widthOf, columnCount, innerWidth / scale);
 
+  /** Whether a picture starts in the rows of pieces p1..p2 and reaches into columns c1..c2. */
+  const onBand = (picture: (typeof placed)[number], [p1, p2]: [number, number], [c1, c2]: [number, number]) =>
+    picture.y >= pieceTop(p1) && picture.y < pieceTop(p2) && picture.x < columnLeft[Math.min(c2, columnCount)] && picture.x + picture.w > columnLeft[c1];
+
   let pages = 0;
   const newPage = () => {
     if (pages > 0) pdf.addPage([page.width, page.height], orientation);
@@ -147,13 +151,9 @@ export function sheetToPdf(
   for (const [key, format] of Object.entries(sheet.fmt)) {
     if (format.fill) markCell(...(key.split(':').map(Number) as [number, number]));
   }
-  rowBands.forEach(([p1, p2], rowBand) => {
-    columnBands.forEach(([c1, c2], columnBand) => {
-      const onPage = placed.some(
-        (picture) =>
-          picture.y >= pieceTop(p1) && picture.y < pieceTop(p2) && picture.x < columnLeft[Math.min(c2, columnCount)] && picture.x + picture.w > columnLeft[c1],
-      );
-      if (onPage) mark(rowBand, columnBand);
+  rowBands.forEach((rows, rowBand) => {
+    columnBands.forEach((columns, columnBand) => {
+      if (placed.some((picture) => onBand(picture, rows, columns))) mark(rowBand, columnBand);
     });
   });
   if (filled.size === 0) mark(0, 0);
@@ -166,9 +166,7 @@ export function sheetToPdf(
       const y0 = PAGE_MARGIN - pieceTop(p1) * scale;
       for (let p = p1; p < p2; p += 1) drawPiece(pdf, sheet, values, pieces[p], c1, Math.min(c2, columnCount), columnLeft, x0, y0, scale, linesOf);
       for (const picture of placed) {
-        const inBand = picture.y >= pieceTop(p1) && picture.y < pieceTop(p2);
-        const across = picture.x < columnLeft[Math.min(c2, columnCount)] && picture.x + picture.w > columnLeft[c1];
-        if (!inBand || !across) continue;
+        if (!onBand(picture, [p1, p2], [c1, c2])) continue;
         const size = Math.min(scale, innerHeight / picture.h);
         drawn.draw(picture.id, picture.picture, x0 + picture.x * scale, y0 + picture.y * scale, picture.w * size, picture.h * size);
       }
