@@ -10,8 +10,8 @@ import { downloadChoices } from '../editors/registry';
 import { savedAs } from '../export/choices';
 import { savedWhere } from '../export/saveBytes';
 import { parseIsoDate } from '../shell/dates';
-import { ownErrorText } from '../shell/kit/errorText';
 import { useToast } from '../shell/kit/toast';
+import { useAction } from '../shell/kit/useAction';
 import type { MenuItem } from '../shell/Menu';
 
 const EXPORT_FAILED = 'Kunne ikke eksportere';
@@ -34,18 +34,19 @@ export function assignmentSubtitle(subjectName: string | null | undefined, dueIs
 /** The kind's download entries for a page menu; `request` is read when one is picked. */
 export function useDownloadItems(kind: string, request: () => DownloadRequest, flush: () => Promise<unknown>): MenuItem[] {
   const toast = useToast();
+  const action = useAction();
   const download = useCallback(
-    async (format: ExportNoteRequest['format']) => {
-      try {
-        await flush();
-        const saved = await exportNote({ ...request(), format });
-        if (saved !== null) toast(`${savedAs(format)} ${await savedWhere(saved)}`);
-      } catch (error) {
-        console.error(error);
-        toast(ownErrorText(error) ?? EXPORT_FAILED, 'error');
-      }
-    },
-    [toast, flush, request],
+    (format: ExportNoteRequest['format']) =>
+      action(
+        async () => {
+          await flush();
+          const saved = await exportNote({ ...request(), format });
+          if (saved !== null) toast(`${savedAs(format)} ${await savedWhere(saved)}`);
+        },
+        undefined,
+        EXPORT_FAILED,
+      )(),
+    [action, toast, flush, request],
   );
   return downloadChoices(kind).map((choice) => ({
     label: choice.label,

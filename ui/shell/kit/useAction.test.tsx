@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 // useAction: the ok toast on success, the error toast in the student's words
 // for each shape of failure with the raw failure in the console, and a
-// wrapped function that never rejects.
+// wrapped function that never rejects; a failure text of the caller stands
+// for a failure with no words of its own.
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { CodedFailure, UserFacingError } from '../../data/failures';
@@ -63,5 +64,17 @@ describe('useAction', () => {
     expect(screen.getByText(text).closest('.toast-error')).toBeTruthy();
     expect(screen.queryByText('Gemt')).toBeNull();
     expect(log).toHaveBeenCalledWith(failure);
+  });
+
+  it.each([
+    ['a failure with no words of its own', new TypeError('x is undefined'), 'Kunne ikke eksportere'],
+    ['a failure with its own words', new UserFacingError('Navnet er for langt'), 'Navnet er for langt'],
+  ])('with a failure text, shows %s as "%s"', async (_name, failure, text) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const action = withAction();
+    await act(async () => {
+      await action(() => Promise.reject(failure), undefined, 'Kunne ikke eksportere')();
+    });
+    expect(screen.getByText(text).closest('.toast-error')).toBeTruthy();
   });
 });
