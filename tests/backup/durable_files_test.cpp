@@ -10,16 +10,12 @@
 #include <string>
 
 #include "../shell/test_app.h"
+#include "backup_fixtures.h"
 
 namespace tavrun::backup {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class CopyOpenFile : public ::testing::Test {
  protected:
@@ -51,19 +47,19 @@ TEST_F(CopyOpenFile, CopiesEveryByteAcrossBufferBoundaries) {
     auto copied = copy(bytes, 4u << 20);
     ASSERT_TRUE(copied.ok()) << copied.failure().detail;
     EXPECT_EQ(copied.value(), c.size);
-    EXPECT_TRUE(read(target) == bytes) << c.size;
+    EXPECT_TRUE(testing::read_bytes(target) == bytes) << c.size;
     EXPECT_EQ(entries(), 1u) << c.size;
   }
 }
 
 TEST_F(CopyOpenFile, ASourcePastTheLimitLeavesNothing) {
   ASSERT_TRUE(copy("0123456789", 10).ok());
-  EXPECT_EQ(read(target), "0123456789");
+  EXPECT_EQ(testing::read_bytes(target), "0123456789");
   auto over = copy("0123456789A", 10);
   ASSERT_FALSE(over.ok());
   EXPECT_EQ(over.failure().code, shell::FailureCode::too_large);
   // The earlier copy stays as it was, and no temporary file is left.
-  EXPECT_EQ(read(target), "0123456789");
+  EXPECT_EQ(testing::read_bytes(target), "0123456789");
   EXPECT_EQ(entries(), 1u);
 }
 
