@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "../shell/test_app.h"
 #include "shell/channel/failure.h"
 
 namespace tavrun::testing {
@@ -97,11 +98,6 @@ inline std::string integrity(const std::filesystem::path& path) {
   }
   sqlite3_close(db);
   return result;
-}
-
-inline std::string read_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline void write_bytes(const std::filesystem::path& path, const std::string& bytes) {

@@ -18,11 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -35,7 +30,7 @@ TEST(WriteReplacing, CreatesThenReplacesTheFileWhole) {
   const fs::path target = root.path() / "noter.json";
   ASSERT_TRUE(write_replacing(target, "gammel").ok());
   ASSERT_TRUE(write_replacing(target, "ny").ok());
-  EXPECT_EQ(read(target), "ny");
+  EXPECT_EQ(testing::read_bytes(target), "ny");
   EXPECT_EQ(names_in(root.path()), std::vector<std::string>{"noter.json"});
 }
 
@@ -53,7 +48,7 @@ TEST(WriteReplacing, AnyNameTheFolderCanHoldIsWritten) {
     const fs::path target = root.path() / name;
     const auto written = write_replacing(target, "indhold");
     ASSERT_TRUE(written.ok()) << written.failure().detail;
-    EXPECT_EQ(read(target), "indhold");
+    EXPECT_EQ(testing::read_bytes(target), "indhold");
     fs::remove(target);
   }
   EXPECT_EQ(names_in(root.path()), std::vector<std::string>{});
@@ -108,7 +103,7 @@ TEST(CommitTemporary, ATemporaryThatCannotBeRenamedIsRemoved) {
 
   std::ofstream(temp) << "new";
   EXPECT_TRUE(commit_temporary(temp, root.path() / "file").ok());
-  EXPECT_EQ(read(root.path() / "file"), "new");
+  EXPECT_EQ(testing::read_bytes(root.path() / "file"), "new");
   EXPECT_FALSE(fs::exists(temp));
 }
 
@@ -129,7 +124,7 @@ TEST(ReplacingFile, ReplacesTheTargetOnlyWhenCommitted) {
       auto file = ReplacingFile::open(target);
       ASSERT_TRUE(file.ok()) << file.failure().detail;
       for (const char* piece : {"n", "", "y"}) ASSERT_TRUE(file.value().append(piece).ok());
-      EXPECT_EQ(read(target), "gammel");
+      EXPECT_EQ(testing::read_bytes(target), "gammel");
       EXPECT_EQ(names_in(root.path()).size(), 2u);
       if (end == End::commit) {
         ASSERT_TRUE(file.value().commit().ok());
@@ -139,7 +134,7 @@ TEST(ReplacingFile, ReplacesTheTargetOnlyWhenCommitted) {
         EXPECT_FALSE(file.value().append("x").ok()) << "nothing after the end";
       }
     }
-    EXPECT_EQ(read(target), after);
+    EXPECT_EQ(testing::read_bytes(target), after);
     EXPECT_EQ(names_in(root.path()), std::vector<std::string>{"noter.pdf"});
   }
 }

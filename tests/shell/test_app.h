@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -32,6 +34,12 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The whole of a file's bytes; empty for a file that cannot be read.
+inline std::string read_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class TestApp : public shell::AppHandle {
  public:
