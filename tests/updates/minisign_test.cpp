@@ -126,8 +126,12 @@ TEST(Minisign, ReadsTheToolsFormat) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  const auto key_file = test::base64(read(dir / "key.pub"));
-  EXPECT_EQ(key_file.size(), 152u);
+  // The comment line names the key id without leading zeros, so only the key
+  // line has a fixed length: algorithm, id and key in base64.
+  const auto key_text = read(dir / "key.pub");
+  const auto key_line_start = key_text.find('\n') + 1;
+  EXPECT_EQ(key_text.find('\n', key_line_start) - key_line_start, 56u) << key_text;
+  const auto key_file = test::base64(key_text);
   const auto signature = test::base64(read(dir / "package.minisig"));
   EXPECT_TRUE(check(key_file, signature, read(dir / "package"), "1.3.5").ok());
   EXPECT_FALSE(check(key_file, signature, "the new program?\n", "1.3.5").ok());
