@@ -18,7 +18,6 @@ import { savedWhere } from '../../../export/saveBytes';
 import { flushAllAutosaves } from '../../../shell/autosave';
 import { useDialogs } from '../../../shell/kit/dialogs';
 import { LoadError } from '../../../shell/kit/LoadError';
-import { ownErrorText } from '../../../shell/kit/errorText';
 import { useToast } from '../../../shell/kit/toast';
 import { useAction } from '../../../shell/kit/useAction';
 import { modifierPrefix } from '../../../shell/shortcuts';
@@ -437,20 +436,21 @@ export default function PresentationEditor({ itemId, title: noteTitle, initialJs
     rootRef.current?.querySelector<HTMLElement>('.deck-slide-thumb[aria-current="true"]')?.focus();
   }, [presenting, rootRef]);
 
-  const exportAs = async (format: DeckFormat) => {
-    setExporting(true);
-    try {
-      // The cards' newest words count: pending card texts are written, then read back.
-      await flushAllAutosaves();
-      const saved = await exportDeck(docRef.current.deck, noteTitle, format, await listDeckCards(itemId));
-      if (saved !== null) toast(`${format === 'pdf' ? 'PDF' : 'PowerPoint-fil'} gemt ${await savedWhere(saved)}`);
-    } catch (error) {
-      console.error(error);
-      toast(ownErrorText(error) ?? 'Eksporten mislykkedes', 'error');
-    } finally {
-      setExporting(false);
-    }
-  };
+  const exportAs = action(
+    async (format: DeckFormat) => {
+      setExporting(true);
+      try {
+        // The cards' newest words count: pending card texts are written, then read back.
+        await flushAllAutosaves();
+        const saved = await exportDeck(docRef.current.deck, noteTitle, format, await listDeckCards(itemId));
+        if (saved !== null) toast(`${format === 'pdf' ? 'PDF' : 'PowerPoint-fil'} gemt ${await savedWhere(saved)}`);
+      } finally {
+        setExporting(false);
+      }
+    },
+    undefined,
+    'Eksporten mislykkedes',
+  );
 
   const inspector: InspectorActions = {
     patch: patchSelected,
