@@ -25,9 +25,8 @@ std::optional<std::uint64_t> save_id(std::optional<std::string_view> text) {
   return id;
 }
 
-CommandResult not_open(std::int64_t id) {
-  return CommandResult::failure(FailureCode::bad_request, "no save is open as " + std::to_string(id));
-}
+// An id the host never gives (the open saves answer for ids it gave).
+CommandResult no_save_named() { return CommandResult::failure(FailureCode::bad_request, "no save named"); }
 
 }  // namespace
 
@@ -70,13 +69,13 @@ CommandResult save_begin(const shell::Request& request, SaveDialog& dialog, Open
 CommandResult save_part(const shell::Request& request, OpenSaves& saves) {
   if (!is_raw_body(request)) return CommandResult::failure(FailureCode::bad_request, "the body is not the file's bytes");
   const auto id = save_id(request.header(kSaveIdHeader));
-  if (!id) return CommandResult::failure(FailureCode::bad_request, "no save named");
+  if (!id) return no_save_named();
   if (auto written = saves.append(*id, request.body); !written.ok()) return CommandResult::failure(written.failure());
   return CommandResult::success(nullptr);
 }
 
 CommandResult save_end(std::int64_t id, OpenSaves& saves) {
-  if (id < 0) return not_open(id);
+  if (id < 0) return no_save_named();
   auto ended = saves.end(static_cast<std::uint64_t>(id));
   if (!ended.ok()) return CommandResult::failure(ended.failure());
   return CommandResult::success(path_text(ended.value()));
