@@ -8,7 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { appPids, startApp, startDisplay } from '../tests/desktop/harness.mjs';
 import { median } from './stats.mjs';
-import { rss, webProcessOf } from './webProcess.mjs';
+import { rss, webProcessOf } from '../tests/desktop/webProcess.mjs';
 
 const MB = 1024 * 1024;
 const seconds = (value) => `${(value / 1000).toFixed(2)} s`;

@@ -14,7 +14,7 @@ import path from 'node:path';
 import { appPids, startApp, startDisplay } from '../../tests/desktop/harness.mjs';
 import { withData } from '../../tests/desktop/seed.mjs';
 import { median } from '../stats.mjs';
-import { rss, webProcessOf } from '../webProcess.mjs';
+import { rss, webProcessOf } from '../../tests/desktop/webProcess.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const SIZE = 50 * 1024 * 1024;

@@ -23,7 +23,7 @@ import { clickText } from '../../tests/desktop/elements.mjs';
 import { withData } from '../../tests/desktop/seed.mjs';
 import { longestGap, WATCH_GAPS } from '../pageGap.mjs';
 import { seededRandom } from '../stats.mjs';
-import { rss, webProcessOf } from '../webProcess.mjs';
+import { rss, webProcessOf } from '../../tests/desktop/webProcess.mjs';
 
 const SUBJECTS = ['Dansk', 'Matematik', 'Engelsk', 'Historie', 'Biologi', 'Fysik', 'Kemi', 'Samfundsfag', 'Musik', 'Idræt'];
 const MB = 1024 * 1024;

@@ -17,7 +17,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { BINARY, IDENTIFIER, makeDataHome, startApp, startDisplay, waitFor } from '../../tests/desktop/harness.mjs';
-import { hostPidOf, rss, webProcessOf } from '../webProcess.mjs';
+import { hostPidOf, rss, webProcessOf } from '../../tests/desktop/webProcess.mjs';
 import { seedStudyData } from './seed.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));

@@ -27,7 +27,7 @@ import {
   xdotool,
 } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
-import { startedWebProcess } from '../../bench/webProcess.mjs';
+import { startedWebProcess } from './webProcess.mjs';
 
 const execFileAsync = promisify(execFile);
 const WATCHDOG_MS = 6000;

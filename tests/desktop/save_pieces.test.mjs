@@ -8,9 +8,17 @@ import { test } from 'node:test';
 
 import { focusAppWindow, quitWithCtrlQ, startApp, waitFor, waitForCloseGuard } from './harness.mjs';
 import { sharedDisplay } from './shared_app.mjs';
-import { webProcessOf } from '../../bench/webProcess.mjs';
+import { webProcessOf } from './webProcess.mjs';
 
 const shared = sharedDisplay('tavrun-save-pieces-');
+
+/** A new folder `name` and the app, whose save dialog answers a file in it. */
+async function appSavingInto(name) {
+  const folder = path.join(shared.scratch, name);
+  await mkdir(folder);
+  const app = await startApp(shared.display, { args: [`--test-save-as=${path.join(folder, 'Halv')}`] });
+  return { app, folder };
+}
 
 /** Begins a save into `folder`, sends one piece and leaves it open. */
 async function leaveASaveOpen(app, folder) {
@@ -27,9 +35,7 @@ async function leaveASaveOpen(app, folder) {
 }
 
 test('a reload and a quit each leave nothing of a save the page had begun', async () => {
-  const folder = path.join(shared.scratch, 'Mappe');
-  await mkdir(folder);
-  const app = await startApp(shared.display, { args: [`--test-save-as=${path.join(folder, 'Halv')}`] });
+  const { app, folder } = await appSavingInto('Mappe');
   try {
     await leaveASaveOpen(app, folder);
     await app.execute('location.reload();');
@@ -49,9 +55,7 @@ test('a reload and a quit each leave nothing of a save the page had begun', asyn
 });
 
 test('a page whose process ends leaves nothing of the save it had begun', async () => {
-  const folder = path.join(shared.scratch, 'Nedbrud');
-  await mkdir(folder);
-  const app = await startApp(shared.display, { args: [`--test-save-as=${path.join(folder, 'Halv')}`] });
+  const { app, folder } = await appSavingInto('Nedbrud');
   try {
     await leaveASaveOpen(app, folder);
     const [hostPid] = await app.pids();

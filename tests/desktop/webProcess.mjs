@@ -1,5 +1,6 @@
 // The app's web process and its resident memory, read from /proc, for the
-// benchmarks that watch what the page costs while it works.
+// tests that act on the page's process and the benchmarks that watch what
+// the page costs while it works.
 import { readdir, readFile } from 'node:fs/promises';
 
 /**
